@@ -1,0 +1,117 @@
+#include "platform/fs/paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace fs {
+
+QString findEntry(const QString &dir, const QString &name)
+{
+    const QDir d(dir.isEmpty() ? QStringLiteral(".") : dir);
+    if (QFileInfo::exists(d.filePath(name)))
+        return name;
+    const QStringList entries = d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                            | QDir::NoDotAndDotDot);
+    for (const QString &e : entries) {
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return e;
+    }
+    return {};
+}
+
+QString resolvePath(const QString &path)
+{
+    if (path.isEmpty())
+        return path;
+    const QString clean = QDir::cleanPath(path);
+    const bool absolute = clean.startsWith(QLatin1Char('/'));
+    const QStringList parts = clean.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString current = absolute ? QStringLiteral("/") : QString();
+    bool exists = true;
+    for (const QString &part : parts) {
+        QString chosen = part;
+        if (exists && part != QLatin1String(".") && part != QLatin1String("..")) {
+            const QString found = findEntry(current.isEmpty() ? QStringLiteral(".") : current, part);
+            if (found.isEmpty())
+                exists = false;
+            else
+                chosen = found;
+        }
+        if (current.isEmpty())
+            current = chosen;
+        else if (current.endsWith(QLatin1Char('/')))
+            current += chosen;
+        else
+            current += QLatin1Char('/') + chosen;
+    }
+    return current;
+}
+
+static bool matchFrom(const QString &p, qsizetype pi, const QString &n, qsizetype ni)
+{
+    // Iterative matcher with one back-track point for the last '*'.
+    qsizetype starP = -1, starN = 0;
+    while (ni < n.size()) {
+        if (pi < p.size() && p.at(pi) == QLatin1Char('*')) {
+            starP = pi++;
+            starN = ni;
+        } else if (pi < p.size()
+                   && (p.at(pi) == QLatin1Char('?')
+                       || p.at(pi).toCaseFolded() == n.at(ni).toCaseFolded())) {
+            ++pi;
+            ++ni;
+        } else if (starP >= 0) {
+            pi = starP + 1;
+            ni = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p.at(pi) == QLatin1Char('*'))
+        ++pi;
+    return pi == p.size();
+}
+
+bool wildcardMatch(const QString &pattern, const QString &name)
+{
+    return matchFrom(pattern, 0, name, 0);
+}
+
+QStringList findFiles(const QString &dir, const QString &pattern)
+{
+    QStringList out;
+    const QStringList entries = QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &e : entries) {
+        if (wildcardMatch(pattern, e))
+            out << e;
+    }
+    return out;
+}
+
+QString fromWindowsPath(const QString &path)
+{
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return p;
+}
+
+bool isPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && !name.contains(QChar(0));
+}
+
+bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace fs

@@ -1,0 +1,33 @@
+#include "platform/shell/shell.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace shell {
+
+namespace {
+class QtShell final : public ShellService {
+public:
+    bool openUrl(const QUrl &url) override { return QDesktopServices::openUrl(url); }
+    bool startProgram(const QString &program, const QStringList &arguments,
+                      const QString &workingDir) override
+    {
+        return QProcess::startDetached(program, arguments, workingDir);
+    }
+};
+} // namespace
+
+bool openDocument(const QString &path)
+{
+    return service().openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+} // namespace shell
+
+template <>
+shell::ShellService &ui::Service<shell::ShellService>::fallback()
+{
+    static shell::QtShell s;
+    return s;
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include "platform/ui/service.h"
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+namespace shell {
+
+// Opening documents and starting programs. Nothing here waits for what it starts.
+class ShellService {
+public:
+    virtual ~ShellService() = default;
+    // Opens a document, folder or address with its default program.
+    virtual bool openUrl(const QUrl &url) = 0;
+    // Starts `program` with `arguments` passed as they are (no shell, no splitting).
+    // An empty `workingDir` starts it in the current folder.
+    virtual bool startProgram(const QString &program, const QStringList &arguments,
+                              const QString &workingDir) = 0;
+};
+
+inline ShellService &service() { return ui::Service<ShellService>::get(); }
+
+// A file or folder opened with its default program.
+bool openDocument(const QString &path);
+inline bool openFolder(const QString &path) { return openDocument(path); }
+inline bool openUrl(const QUrl &url) { return service().openUrl(url); }
+inline bool startProgram(const QString &program, const QStringList &arguments = {},
+                         const QString &workingDir = {})
+{
+    return service().startProgram(program, arguments, workingDir);
+}
+
+} // namespace shell
+
+template <>
+shell::ShellService &ui::Service<shell::ShellService>::fallback();

@@ -1,0 +1,98 @@
+#include "platform/fs/paths.h"
+#include "platform/fs/programdir.h"
+#include "tests/support/tempdir.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ProgramDir, EnvironmentOverridesExecutableFolder)
+{
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    {
+        test::TempProgramDir dir;
+        EXPECT_EQ(fs::programDir(), QDir(dir.path()).absolutePath());
+    }
+    EXPECT_EQ(fs::programDir(), exeDir);
+}
+
+TEST(ResolvePath, FindsNamesWithoutRegardToCase)
+{
+    test::TempProgramDir dir;
+    dir.write(QStringLiteral("temporal.mdb"), "x");
+    dir.write(QStringLiteral("Facturas2026/9FacRec01.RPT"), "x");
+
+    EXPECT_EQ(fs::programFile(QStringLiteral("TEMPORAL.MDB")), dir.file(QStringLiteral("temporal.mdb")));
+    EXPECT_EQ(fs::resolvePath(dir.file(QStringLiteral("facturas2026/9FacRec01.rpt"))),
+              dir.file(QStringLiteral("Facturas2026/9FacRec01.RPT")));
+    // A name that does not exist keeps its spelling, under the existing folder's.
+    EXPECT_EQ(fs::resolvePath(dir.file(QStringLiteral("FACTURAS2026/Nuevo.pdf"))),
+              dir.file(QStringLiteral("Facturas2026/Nuevo.pdf")));
+    EXPECT_EQ(fs::findEntry(dir.path(), QStringLiteral("none")), QString());
+}
+
+struct WildcardCase {
+    const char *pattern;
+    const char *name;
+    bool matches;
+};
+
+TEST(Wildcard, MatchesWithoutRegardToCase)
+{
+    const WildcardCase cases[] = {
+        {"??????_2026*.pdf", "000042_20260131_000007_P.PDF", true},
+        {"??????_2026*.pdf", "00042_20260131.pdf", false},
+        {"flex*.tmp", "FLEX1234.TMP", true},
+        {"flex*.tmp", "flex.tmp", true},
+        {"flex*.tmp", "aflex1.tmp", false},
+        {"*.rpt", "9Fac0001.RPT", true},
+        {"*.rpt", "9Fac0001.rpt.bak", false},
+        {"9Fac????.rpt", "9FAC0021.RPT", true},
+        {"a*b*c", "axxbyyc", true},
+        {"a*b*c", "axxbyy", false},
+        {"*", "", true},
+        {"?", "", false},
+        {"Facturación*", "FACTURACIÓN 2026.pdf", true},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(fs::wildcardMatch(QString::fromUtf8(c.pattern), QString::fromUtf8(c.name)), c.matches)
+            << c.pattern << " vs " << c.name;
+    }
+}
+
+TEST(Wildcard, FindFilesInAFolder)
+{
+    test::TempProgramDir dir;
+    dir.write(QStringLiteral("flex1.tmp"), "");
+    dir.write(QStringLiteral("FLEX2.TMP"), "");
+    dir.write(QStringLiteral("other.tmp"), "");
+    EXPECT_EQ(fs::findFiles(dir.path(), QStringLiteral("flex*.tmp")),
+              (QStringList{QStringLiteral("FLEX2.TMP"), QStringLiteral("flex1.tmp")}));
+}
+
+TEST(Paths, WindowsSeparatorsAndPlainNames)
+{
+    EXPECT_EQ(fs::fromWindowsPath(QStringLiteral("C:\\ZVK\\Datos\\Tarvelo.mdb")),
+              QStringLiteral("C:/ZVK/Datos/Tarvelo.mdb"));
+    EXPECT_TRUE(fs::isPlainFileName(QStringLiteral("B12345678_A.pdf")));
+    for (const char *bad : {"", ".", "..", "a/b", "..\\x", "../etc"})
+        EXPECT_FALSE(fs::isPlainFileName(QString::fromUtf8(bad))) << bad;
+}
+
+TEST(AtomicWrite, ReplacesWholeFileAndKeepsOldOnFailure)
+{
+    test::TempProgramDir dir;
+    const QString p = dir.write(QStringLiteral("ZVK.INI"), "old");
+    ASSERT_TRUE(fs::writeFileAtomically(p, "new content"));
+    EXPECT_EQ(dir.read(QStringLiteral("ZVK.INI")), QByteArray("new content"));
+    QString error;
+    EXPECT_FALSE(fs::writeFileAtomically(dir.file(QStringLiteral("missing/ZVK.INI")), "x", &error));
+    EXPECT_FALSE(error.isEmpty());
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("ZVK.INI")});
+}
+
+} // namespace

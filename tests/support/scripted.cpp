@@ -1,0 +1,146 @@
+#include "tests/support/scripted.h"
+
+#include <gtest/gtest.h>
+
+namespace test {
+
+namespace {
+ScriptedMessageBoxes *gBoxes = nullptr;
+ScriptedDialogs *gDialogs = nullptr;
+FakeClock *gClock = nullptr;
+RecordingExit *gExit = nullptr;
+RecordingShell *gShell = nullptr;
+
+template <class T, class I>
+T *installFresh()
+{
+    auto impl = std::make_unique<T>();
+    T *raw = impl.get();
+    ui::Service<I>::install(std::move(impl));
+    return raw;
+}
+
+ui::MsgBoxResult cancelAnswer(int buttons)
+{
+    switch (buttons) {
+    case ui::vbOKOnly: return ui::vbOK;
+    case ui::vbYesNo: return ui::vbNo;
+    case ui::vbAbortRetryIgnore: return ui::vbAbort;
+    default: return ui::vbCancel;
+    }
+}
+
+template <class Q>
+auto take(Q &queue, const QString &what, const QString &title) -> typename Q::value_type
+{
+    if (queue.empty()) {
+        ADD_FAILURE() << "unexpected " << what.toStdString() << " dialog: \"" << title.toStdString()
+                      << "\"";
+        return {};
+    }
+    auto v = queue.front();
+    queue.pop_front();
+    return v;
+}
+} // namespace
+
+void ScriptedMessageBoxes::answer(ui::MsgBoxResult result) { answers_.push_back({{}, result}); }
+
+void ScriptedMessageBoxes::expect(const QString &text, ui::MsgBoxResult result)
+{
+    answers_.push_back({ui::normaliseLineBreaks(text), result});
+}
+
+ui::MsgBoxResult ScriptedMessageBoxes::show(const ui::MessageBoxRequest &request)
+{
+    shown_.push_back(request);
+    if (answers_.empty()) {
+        ADD_FAILURE() << "unexpected message box: \"" << request.text.toStdString()
+                      << "\" (title \"" << request.title.toStdString() << "\")";
+        return cancelAnswer(request.buttons);
+    }
+    const Answer a = answers_.front();
+    answers_.pop_front();
+    if (a.text && *a.text != request.text) {
+        ADD_FAILURE() << "message box shows \"" << request.text.toStdString()
+                      << "\", expected \"" << a.text->toStdString() << "\"";
+    }
+    return a.result;
+}
+
+QStringList ScriptedMessageBoxes::texts() const
+{
+    QStringList t;
+    for (const auto &r : shown_)
+        t << r.text;
+    return t;
+}
+
+std::optional<QString> ScriptedDialogs::inputBox(const QString &prompt, const QString &title,
+                                                 const QString &defaultText, QWidget *)
+{
+    asked.push_back({QStringLiteral("input"), prompt, title + QLatin1Char('|') + defaultText});
+    return take(inputs, QStringLiteral("input box"), prompt);
+}
+
+std::optional<QString> ScriptedDialogs::openFile(const QString &title, const QString &folder,
+                                                 const QString &filter, QWidget *)
+{
+    asked.push_back({QStringLiteral("open"), title, folder + QLatin1Char('|') + filter});
+    return take(openFiles, QStringLiteral("open file"), title);
+}
+
+std::optional<QString> ScriptedDialogs::saveFile(const QString &title, const QString &suggested,
+                                                 const QString &filter, QWidget *)
+{
+    asked.push_back({QStringLiteral("save"), title, suggested + QLatin1Char('|') + filter});
+    return take(saveFiles, QStringLiteral("save file"), title);
+}
+
+std::optional<QString> ScriptedDialogs::browseFolder(const QString &title, const QString &folder,
+                                                     QWidget *)
+{
+    asked.push_back({QStringLiteral("folder"), title, folder});
+    return take(folders, QStringLiteral("folder"), title);
+}
+
+std::optional<QColor> ScriptedDialogs::chooseColor(const QColor &initial, QWidget *)
+{
+    asked.push_back({QStringLiteral("color"), QString(), initial.name()});
+    return take(colors, QStringLiteral("colour"), initial.name());
+}
+
+bool ScriptedDialogs::printSetup(QPrinter &, QWidget *)
+{
+    asked.push_back({QStringLiteral("print"), QString(), QString()});
+    return take(printSetups, QStringLiteral("print"), QString());
+}
+
+size_t ScriptedDialogs::pending() const
+{
+    return inputs.size() + openFiles.size() + saveFiles.size() + folders.size() + colors.size()
+        + printSetups.size();
+}
+
+ScriptedMessageBoxes &messageBoxes() { return *gBoxes; }
+ScriptedDialogs &dialogs() { return *gDialogs; }
+FakeClock &clock() { return *gClock; }
+RecordingExit &exits() { return *gExit; }
+RecordingShell &shell() { return *gShell; }
+
+void installScriptedServices()
+{
+    gBoxes = installFresh<ScriptedMessageBoxes, ui::MessageBoxService>();
+    gDialogs = installFresh<ScriptedDialogs, ui::DialogService>();
+    gClock = installFresh<FakeClock, ui::ClockService>();
+    gExit = installFresh<RecordingExit, ui::ExitService>();
+    gShell = installFresh<RecordingShell, shell::ShellService>();
+}
+
+void checkScriptedServicesUsed()
+{
+    EXPECT_EQ(gBoxes->pending(), 0u) << "scripted message-box answers were not used";
+    EXPECT_EQ(gDialogs->pending(), 0u) << "scripted dialog answers were not used";
+}
+
+} // namespace test
