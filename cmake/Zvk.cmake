@@ -26,3 +26,42 @@ function(zvk_test folder)
     PROPERTIES LABELS ${folder} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# Libraries that `libs` names but that do not exist yet are left out, so a folder can name
+# what it will use before the folders it builds on have landed.
+function(zvk_existing_targets out)
+  set(found)
+  foreach(lib IN LISTS ARGN)
+    if(TARGET ${lib} OR NOT lib MATCHES "^zvk_")
+      list(APPEND found ${lib})
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# zvk_glob_library(<name> [LIBS ...])
+# A library of every .cpp in the calling folder; an interface library while there is none.
+function(zvk_glob_library name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  zvk_existing_targets(libs ${ARG_LIBS})
+  list(FILTER srcs INCLUDE REGEX "\\.cpp$")
+  if(srcs)
+    zvk_library(${name} SOURCES ${srcs} LIBS ${libs})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${libs})
+  endif()
+endfunction()
+
+# zvk_glob_test(<folder> [LIBS ...])
+# The test executable of a folder from every .cpp in the calling tests folder.
+function(zvk_glob_test folder)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  zvk_existing_targets(libs ${ARG_LIBS})
+  if(srcs)
+    zvk_test(${folder} SOURCES ${srcs} LIBS ${libs})
+  endif()
+endfunction()
