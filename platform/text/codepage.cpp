@@ -1,0 +1,140 @@
+#include "platform/text/codepage.h"
+
+#include <QList>
+#include <QStringDecoder>
+
+#include <array>
+
+namespace text {
+namespace {
+
+// Bytes 0x80 to 0xFF; bytes below 0x80 are ASCII in both pages.
+constexpr std::array<char16_t, 128> kWindows1252 = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 88
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98
+    0x00A0, 0x00A1, 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7, // A0
+    0x00A8, 0x00A9, 0x00AA, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x00AF, // A8
+    0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x00B4, 0x00B5, 0x00B6, 0x00B7, // B0
+    0x00B8, 0x00B9, 0x00BA, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x00BF, // B8
+    0x00C0, 0x00C1, 0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C6, 0x00C7, // C0
+    0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x00CC, 0x00CD, 0x00CE, 0x00CF, // C8
+    0x00D0, 0x00D1, 0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0x00D7, // D0
+    0x00D8, 0x00D9, 0x00DA, 0x00DB, 0x00DC, 0x00DD, 0x00DE, 0x00DF, // D8
+    0x00E0, 0x00E1, 0x00E2, 0x00E3, 0x00E4, 0x00E5, 0x00E6, 0x00E7, // E0
+    0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED, 0x00EE, 0x00EF, // E8
+    0x00F0, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7, // F0
+    0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF, // F8
+};
+
+constexpr std::array<char16_t, 128> kDos850 = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, // 80
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5, // 88
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, // 90
+    0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192, // 98
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, // A0
+    0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, // A8
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x00C0, // B0
+    0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510, // B8
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3, // C0
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4, // C8
+    0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE, // D0
+    0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580, // D8
+    0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE, // E0
+    0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4, // E8
+    0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8, // F0
+    0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0, // F8
+};
+
+const std::array<char16_t, 128> &upperHalf(CodePage page)
+{
+    return page == CodePage::Windows1252 ? kWindows1252 : kDos850;
+}
+
+int byteOrBaseLetter(char32_t ch, CodePage page)
+{
+    const int byte = byteOfChar(ch, page);
+    if (byte >= 0 || ch > 0xFFFF)
+        return byte;
+    // An accented letter the page lacks: its base letter, as a reader would write it.
+    const QString decomposed = QChar(char16_t(ch)).decomposition();
+    if (!decomposed.isEmpty() && QChar(char16_t(ch)).decompositionTag() == QChar::Canonical)
+        return byteOfChar(decomposed.at(0).unicode(), page);
+    return -1;
+}
+
+} // namespace
+
+char16_t charOfByte(unsigned char byte, CodePage page)
+{
+    return byte < 0x80 ? char16_t(byte) : upperHalf(page)[byte - 0x80];
+}
+
+int byteOfChar(char32_t ch, CodePage page)
+{
+    if (ch < 0x80)
+        return int(ch);
+    const auto &half = upperHalf(page);
+    for (int i = 0; i < 128; ++i) {
+        if (half[i] == ch)
+            return 0x80 + i;
+    }
+    return -1;
+}
+
+QString decode(QByteArrayView bytes, CodePage page)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar *p = out.data();
+    for (char b : bytes)
+        *p++ = QChar(charOfByte(static_cast<unsigned char>(b), page));
+    return out;
+}
+
+QByteArray encode(QStringView text, CodePage page, char replacement)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (char32_t ch : text.toUcs4()) {
+        const int byte = byteOrBaseLetter(ch, page);
+        out.append(byte >= 0 ? char(byte) : replacement);
+    }
+    return out;
+}
+
+bool canEncode(QStringView text, CodePage page)
+{
+    for (char32_t ch : text.toUcs4()) {
+        if (byteOfChar(ch, page) < 0)
+            return false;
+    }
+    return true;
+}
+
+QString decodeUtf8OrWindows1252(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString decoded = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return decoded;
+    return decode(bytes, CodePage::Windows1252);
+}
+
+QString oemToAnsi(QStringView oemBytes)
+{
+    QString out(oemBytes.size(), Qt::Uninitialized);
+    QChar *p = out.data();
+    for (QChar c : oemBytes)
+        *p++ = c.unicode() < 0x100 ? QChar(charOfByte(uchar(c.unicode()), CodePage::Dos850)) : c;
+    return out;
+}
+
+QString ansiToOem(QStringView text, char replacement)
+{
+    return QString::fromLatin1(encode(text, CodePage::Dos850, replacement));
+}
+
+} // namespace text
