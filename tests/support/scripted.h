@@ -13,7 +13,6 @@
 #include <QStringList>
 #include <QUrl>
 #include <deque>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -121,10 +120,6 @@ RecordingShell &shell();
 // and returns a check that reports unused scripted answers.
 void installScriptedServices();
 void checkScriptedServicesUsed();
-
-// Scripted services of later layers join the same cycle: `reset` runs with every
-// installScriptedServices() (before each test), `check` with checkScriptedServicesUsed().
-void registerScriptedService(std::function<void()> reset, std::function<void()> check);
 
 } // namespace test
 

@@ -1,0 +1,202 @@
+#include "common/settingsfile.h"
+
+#include "tests/support/child.h"
+#include "tests/support/tempdir.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString utf8(const QByteArray &bytes) { return QString::fromUtf8(bytes); }
+
+// Writes `count` keys "<prefix><n>" into section "Carga" of the file.
+ZVK_TEST_CHILD(writeManyKeys)
+{
+    const QString file = args.value(0);
+    const QString prefix = args.value(1);
+    const int count = args.value(2).toInt();
+    for (int i = 0; i < count; ++i) {
+        if (!GrabarIni(file, QStringLiteral("Carga"), prefix + QString::number(i),
+                       QStringLiteral("valor %1").arg(i)))
+            return 1;
+    }
+    return 0;
+}
+
+TEST(SettingsFile, MissingFileSectionOrKeyGivesTheDefaultAndCreatesNothing)
+{
+    test::TempProgramDir dir;
+    const QString ini = dir.file("ZVK.INI");
+    EXPECT_EQ(LeerIni(ini, "Facturación", "Ejercicio", "2026"), "2026");
+    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+
+    dir.write("ZVK.INI", "[Facturación]\r\nEjercicio=2025\r\n");
+    EXPECT_EQ(LeerIni(ini, "Remesas", "Texto", "?"), "?");
+    EXPECT_EQ(LeerIni(ini, "Facturación", "TipoIVA", "16"), "16");
+}
+
+TEST(SettingsFile, NamesAndFileMatchWithoutRegardToCase)
+{
+    test::TempProgramDir dir;
+    ASSERT_TRUE(GrabarIni(dir.file("ZVK.INI"), "Facturación", "Ejercicio", "2025"));
+    // The callers spell the path with Windows separators.
+    const QString lower = dir.path() + "\\zvk.ini";
+    EXPECT_EQ(LeerIni(lower, "facturación", "ejercicio", ""), "2025");
+    EXPECT_EQ(LeerIni(lower, "FACTURACIÓN", "EJERCICIO", ""), "2025");
+
+    // A write under other spellings replaces the same key of the same file.
+    ASSERT_TRUE(GrabarIni(lower, "FACTURACIÓN", "EJERCICIO", "2026"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"ZVK.INI"});
+    EXPECT_EQ(utf8(dir.read("ZVK.INI")), "[Facturación]\r\nEjercicio=2026\r\n");
+}
+
+TEST(SettingsFile, ValuesAreTrimmedUnquotedAndCut)
+{
+    const struct {
+        QByteArray line;
+        QString value;
+    } cases[] = {
+        {"K=  dos blancos  ", "dos blancos"},
+        {"K\t=\tcon tabulador\t", "con tabulador"},
+        {"K=\"entre comillas \"", "entre comillas "},
+        {"K='simples'", "simples"},
+        {"K=\"distintas'", "\"distintas'"},
+        {"K=\"", "\""},
+        {"K=\"\"", ""},
+        {"K=a=b", "a=b"},
+        {"K=\xc2\xa0" "duro\xc2\xa0", QString(QChar(0xA0)) + "duro" + QChar(0xA0)},
+        {"K=", ""},
+    };
+    test::TempProgramDir dir;
+    for (const auto &c : cases) {
+        dir.write("ZVK.INI", "[S]\r\n" + c.line + "\r\n");
+        EXPECT_EQ(LeerIni(dir.file("ZVK.INI"), "S", "K", "def"), c.value) << c.line.constData();
+    }
+
+    const QString long300 = QString(300, QLatin1Char('x'));
+    ASSERT_TRUE(GrabarIni(dir.file("ZVK.INI"), "S", "K", long300));
+    EXPECT_EQ(LeerIni(dir.file("ZVK.INI"), "S", "K", ""), long300.left(254));
+    EXPECT_EQ(LeerIni(dir.file("ZVK.INI"), "S", "K", "", 255), long300.left(255));
+    EXPECT_EQ(LeerIni(dir.file("ZVK.INI"), "S", "otra", long300), long300.left(254));
+    // Characters beyond 16 bits count as one and are never split.
+    const QString emoji = QString(253, QLatin1Char('e')) + QString::fromUtf8("\xf0\x9f\x98\x80\xf0\x9f\x98\x80");
+    ASSERT_TRUE(GrabarIni(dir.file("ZVK.INI"), "S", "K", emoji));
+    EXPECT_EQ(LeerIni(dir.file("ZVK.INI"), "S", "K", ""), emoji.left(255));
+}
+
+TEST(SettingsFile, LineBreaksInAValueAreWrittenAsBlanksAndAnEmptyValueIsKept)
+{
+    test::TempProgramDir dir;
+    const QString ini = dir.file("ZVK.INI");
+    ASSERT_TRUE(GrabarIni(ini, "servidor", "cuenta", "a\r\nb"));
+    ASSERT_TRUE(GrabarIni(ini, "servidor", "Usuario", ""));
+    EXPECT_EQ(utf8(dir.read("ZVK.INI")), "[servidor]\r\ncuenta=a  b\r\nUsuario=\r\n");
+    EXPECT_EQ(LeerIni(ini, "servidor", "cuenta", ""), "a  b");
+    EXPECT_EQ(LeerIni(ini, "servidor", "Usuario", "por defecto"), "");
+    // A line break in a name cannot add lines either.
+    ASSERT_TRUE(GrabarIni(ini, "RUTAS", "ZVK\n[servidor]", "x"));
+    EXPECT_EQ(LeerIni(ini, "RUTAS", "ZVK [servidor]", ""), "x");
+    EXPECT_EQ(utf8(dir.read("ZVK.INI")).count('\n'), 5);
+}
+
+TEST(SettingsFile, AWriteChangesOnlyItsKey)
+{
+    test::TempProgramDir dir;
+    const QByteArray before =
+        "; notas a mano\n"
+        "[Facturación]\n"
+        "  BaseDatos = C:\\ZVK\\Tarvelo.mdb  \n"
+        "línea sin igual\n"
+        "Ejercicio=2024\n"
+        "\n"
+        "[EXPEDIENTES]\n"
+        "DIASAVISO=5\n"
+        "\n"
+        "[Facturación]\n"
+        "Ejercicio=1999\n"
+        "[Remesas]\n"
+        "Texto=?"; // no line break at the end
+    dir.write("ZVK.INI", before);
+    const QString ini = dir.file("ZVK.INI");
+    ASSERT_TRUE(GrabarIni(ini, "facturación", "ejercicio", "2025"));
+    ASSERT_TRUE(GrabarIni(ini, "EXPEDIENTES", "AVISOFECHATOPE", "1"));
+    ASSERT_TRUE(GrabarIni(ini, "Remesas", "Nuevo", "n"));
+    ASSERT_TRUE(GrabarIni(ini, "PRIMERAIMPRESION", "ALBARANES", "1"));
+    EXPECT_EQ(utf8(dir.read("ZVK.INI")),
+              "; notas a mano\n"
+              "[Facturación]\n"
+              "  BaseDatos = C:\\ZVK\\Tarvelo.mdb  \n"
+              "línea sin igual\n"
+              "Ejercicio=2025\n"
+              "\n"
+              "[EXPEDIENTES]\n"
+              "DIASAVISO=5\n"
+              "AVISOFECHATOPE=1\n"
+              "\n"
+              "[Facturación]\n"
+              "Ejercicio=1999\n"
+              "[Remesas]\n"
+              "Texto=?\n"
+              "Nuevo=n\n"
+              "[PRIMERAIMPRESION]\n"
+              "ALBARANES=1\n");
+    // The first of two sections of one name is the one read.
+    EXPECT_EQ(LeerIni(ini, "Facturación", "Ejercicio", ""), "2025");
+    EXPECT_EQ(LeerIni(ini, "Facturación", "BaseDatos", ""), "C:\\ZVK\\Tarvelo.mdb");
+}
+
+TEST(SettingsFile, AWindows1252FileIsReadAndItsOtherLinesKeptOnTheNextWrite)
+{
+    test::TempProgramDir dir;
+    // "Facturación", "DígitosAbono", "Ordenante=Asesoría Núñez" and a euro sign in cp1252.
+    dir.write("ZVK.INI", "[Facturaci\xf3n]\r\nD\xedgitosAbono=12\r\nOrdenante=Asesor\xed" "a N\xfa\xf1" "ez \x80\r\n"
+                         "Ejercicio=2024\r\n");
+    const QString ini = dir.file("ZVK.INI");
+    EXPECT_EQ(LeerIni(ini, "Facturación", "Ordenante", ""), "Asesoría Núñez €");
+    EXPECT_EQ(LeerIni(ini, "FACTURACIÓN", "dígitosabono", ""), "12");
+
+    ASSERT_TRUE(GrabarIni(ini, "Facturación", "Ejercicio", "2025"));
+    // Written back in UTF-8, every other line as it was.
+    EXPECT_EQ(dir.read("ZVK.INI"),
+              QString("[Facturación]\r\nDígitosAbono=12\r\nOrdenante=Asesoría Núñez €\r\n"
+                      "Ejercicio=2025\r\n")
+                  .toUtf8());
+    EXPECT_EQ(LeerIni(ini, "Facturación", "Ordenante", ""), "Asesoría Núñez €");
+}
+
+TEST(SettingsFile, AFailedWriteReportsFalseAndChangesNothing)
+{
+    test::TempProgramDir dir;
+    EXPECT_FALSE(GrabarIni(dir.file("no/existe/ZVK.INI"), "S", "K", "v"));
+    EXPECT_EQ(LeerIni(dir.file("no/existe/ZVK.INI"), "S", "K", "def"), "def");
+
+    // A folder where the file should be.
+    QDir(dir.path()).mkdir("ZVK.INI");
+    EXPECT_FALSE(GrabarIni(dir.file("ZVK.INI"), "S", "K", "v"));
+    EXPECT_EQ(LeerIni(dir.file("ZVK.INI"), "S", "K", "def"), "def");
+}
+
+TEST(SettingsFile, TwoProgramsWritingAtOnceLoseNoKey)
+{
+    test::TempProgramDir dir;
+    const QString ini = dir.file("ZVK.INI");
+    ASSERT_TRUE(GrabarIni(ini, "Facturación", "Ejercicio", "2025"));
+    auto a = test::startChild("writeManyKeys", {ini, "A", "200"});
+    auto b = test::startChild("writeManyKeys", {ini, "B", "200"});
+    ASSERT_TRUE(a->waitForFinished(20000)) << a->readAll().constData();
+    ASSERT_TRUE(b->waitForFinished(20000)) << b->readAll().constData();
+    EXPECT_EQ(a->exitCode(), 0) << a->readAll().constData();
+    EXPECT_EQ(b->exitCode(), 0) << b->readAll().constData();
+
+    int found = 0;
+    for (const QString prefix : {"A", "B"}) {
+        for (int i = 0; i < 200; ++i)
+            found += LeerIni(ini, "Carga", prefix + QString::number(i), "") == QString("valor %1").arg(i);
+    }
+    EXPECT_EQ(found, 400);
+    EXPECT_EQ(LeerIni(ini, "Facturación", "Ejercicio", ""), "2025");
+}
+
+} // namespace
