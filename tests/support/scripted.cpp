@@ -11,6 +11,16 @@ FakeClock *gClock = nullptr;
 RecordingExit *gExit = nullptr;
 RecordingShell *gShell = nullptr;
 
+struct Registered {
+    std::function<void()> reset;
+    std::function<void()> check;
+};
+std::vector<Registered> &registered()
+{
+    static std::vector<Registered> r;
+    return r;
+}
+
 template <class T, class I>
 T *installFresh()
 {
@@ -135,12 +145,21 @@ void installScriptedServices()
     gClock = installFresh<FakeClock, ui::ClockService>();
     gExit = installFresh<RecordingExit, ui::ExitService>();
     gShell = installFresh<RecordingShell, shell::ShellService>();
+    for (const Registered &r : registered())
+        r.reset();
+}
+
+void registerScriptedService(std::function<void()> reset, std::function<void()> check)
+{
+    registered().push_back({std::move(reset), std::move(check)});
 }
 
 void checkScriptedServicesUsed()
 {
     EXPECT_EQ(gBoxes->pending(), 0u) << "scripted message-box answers were not used";
     EXPECT_EQ(gDialogs->pending(), 0u) << "scripted dialog answers were not used";
+    for (const Registered &r : registered())
+        r.check();
 }
 
 } // namespace test

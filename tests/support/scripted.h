@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -120,6 +121,10 @@ RecordingShell &shell();
 // and returns a check that reports unused scripted answers.
 void installScriptedServices();
 void checkScriptedServicesUsed();
+
+// Scripted services of later layers join the same cycle: `reset` runs with every
+// installScriptedServices() (before each test), `check` with checkScriptedServicesUsed().
+void registerScriptedService(std::function<void()> reset, std::function<void()> check);
 
 } // namespace test
 

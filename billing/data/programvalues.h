@@ -1,0 +1,23 @@
+#pragma once
+// Program-wide values of the billing program, one each for the whole process. The start-up
+// sets them when it loads the settings; every window reads them.
+#include <QString>
+
+namespace billing {
+
+// Working year, four digits.
+inline QString EjercicioActual;
+// Names of the delivery-note and invoice tables in use ("Albaranes2026", "Facturas2026").
+inline QString TablaAlbaranes;
+inline QString TablaFacturas;
+// Full path of the main database file, and its folder.
+inline QString RutaBaseDatos;
+inline QString CarpetaDatos;
+// User logged in; "" while nobody is.
+inline QString UsuarioActual;
+// The client list shows active clients only.
+inline bool VerSoloClientesEnAlta = false;
+// Text of the last search in a list.
+inline QString TextoBuscado;
+
+} // namespace billing

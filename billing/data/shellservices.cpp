@@ -1,0 +1,133 @@
+#include "billing/data/shellservices.h"
+
+#include "platform/fs/paths.h"
+#include "platform/fs/programdir.h"
+#include "platform/shell/shell.h"
+#include "platform/shell/singleinstance.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/processexit.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <QUrl>
+#include <QWidget>
+#include <cerrno>
+#include <system_error>
+
+namespace billing {
+
+namespace {
+int resultado(bool ok) { return ok ? kAbiertoCorrectamente : kErrorSinAsociacion; }
+
+// An address such as "https://…" or "mailto:…"; a drive letter ("C:") is no scheme.
+bool esDireccion(const QString &texto)
+{
+    const QUrl url(texto, QUrl::StrictMode);
+    return url.isValid() && url.scheme().size() > 1 && !url.isLocalFile();
+}
+
+QString ficheroDelPrograma(const QString &fichero)
+{
+    return QDir::isAbsolutePath(fichero) ? fs::resolvePath(fichero) : fs::programFile(fichero);
+}
+} // namespace
+
+int AbrirDocumento(const QString &fichero, const QString &parametros, const QString &modo)
+{
+    Q_UNUSED(modo);
+    const QString nombre = fichero.trimmed();
+    if (nombre.isEmpty())
+        return kErrorFicheroNoEncontrado;
+    if (esDireccion(nombre))
+        return resultado(shell::openUrl(QUrl(nombre, QUrl::StrictMode)));
+
+    QString ruta = ficheroDelPrograma(nombre);
+    if (!QFileInfo::exists(ruta) && nombre.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
+        ruta = ficheroDelPrograma(nombre.chopped(4));
+    const QFileInfo info(ruta);
+    if (!info.exists())
+        return kErrorFicheroNoEncontrado;
+    if (info.isFile() && info.isExecutable())
+        return resultado(shell::startProgram(info.absoluteFilePath(),
+                                             QProcess::splitCommand(parametros), fs::programDir()));
+    return resultado(shell::openDocument(info.absoluteFilePath()));
+}
+
+int AbrirCorreo(QWidget *ventana, const QString &direccion)
+{
+    Q_UNUSED(ventana);
+    const QByteArray codificada = QUrl::toPercentEncoding(direccion, "@");
+    return resultado(shell::openUrl(QUrl::fromEncoded("mailto:" + codificada, QUrl::StrictMode)));
+}
+
+bool ComprobarDisco(const QString &unidad, const QString &etiqueta)
+{
+    const QString u = unidad.trimmed();
+    const bool esLetra = !u.isEmpty() && u.at(0).isLetter()
+        && (u.size() == 1 || u.at(1) == QLatin1Char(':'));
+    if (esLetra) {
+        const QChar letra = u.at(0).toUpper();
+        if (letra == QLatin1Char('A') || letra == QLatin1Char('B')) {
+            // No disk drive answers to these letters: the disk is never ready.
+            while (ui::MsgBox(QStringLiteral("Por favor, introduzca un disco en la unidad ")
+                                  + u.at(0),
+                              ui::vbRetryCancel | ui::vbExclamation)
+                   == ui::vbRetry) {
+            }
+            return false;
+        }
+        throw std::system_error(ENXIO, std::generic_category(),
+                                "El dispositivo no está disponible");
+    }
+    const QStorageInfo disco(fs::resolvePath(u));
+    if (u.isEmpty() || !disco.isValid() || !disco.isReady())
+        throw std::system_error(ENOENT, std::generic_category(), "Disco no preparado");
+    return disco.name().compare(etiqueta, Qt::CaseInsensitive) == 0;
+}
+
+bool ExisteCarpeta(const QString &ruta)
+{
+    if (ruta.isEmpty())
+        return false;
+    return QFileInfo::exists(fs::resolvePath(ruta));
+}
+
+QString ElegirCarpeta(QWidget *ventana, const QString &titulo)
+{
+    const QString escritorio = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    QString carpeta = ui::dialogs().browseFolder(titulo, escritorio, ventana).value_or(QString());
+    if (const qsizetype nul = carpeta.indexOf(QChar(0)); nul >= 0)
+        carpeta.truncate(nul);
+    while (carpeta.size() > 1 && carpeta.endsWith(QLatin1Char('/')))
+        carpeta.chop(1);
+    return carpeta;
+}
+
+void TraerAlFrente(QWidget *ventana)
+{
+    if (!ventana)
+        return;
+    if (ventana->isMinimized())
+        ventana->showNormal();
+    ventana->raise();
+    ventana->activateWindow();
+}
+
+bool ActivarInstanciaPrevia(shell::SingleInstance &instancia, QWidget *ventanaPrincipal)
+{
+    if (!instancia.claim()) {
+        ui::exitProcess(0);
+        return false;
+    }
+    QPointer<QWidget> ventana = ventanaPrincipal;
+    QObject::connect(&instancia, &shell::SingleInstance::activationRequested, &instancia,
+                     [ventana] { TraerAlFrente(ventana); });
+    return true;
+}
+
+} // namespace billing
