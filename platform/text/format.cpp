@@ -365,16 +365,22 @@ QString formatDecimalText(QStringView plainNumber, QStringView pattern)
 
 QString formatDate(const QDateTime &value, QStringView pattern)
 {
+    if (!value.isValid())
+        return {};
     return formatDateTime(value.date(), value.time(), pattern);
 }
 
 QString formatDate(QDate value, QStringView pattern)
 {
+    if (!value.isValid())
+        return {};
     return formatDateTime(value, QTime(0, 0), pattern);
 }
 
 QString formatTime(QTime value, QStringView pattern)
 {
+    if (!value.isValid())
+        return {};
     return formatDateTime(kDayZero, value, pattern);
 }
 
@@ -489,6 +495,8 @@ QString format(const QVariant &value, QStringView pattern)
         const QDateTime dt = type == QMetaType::QDate ? QDateTime(value.toDate(), QTime(0, 0))
             : type == QMetaType::QTime                ? QDateTime(kDayZero, value.toTime())
                                                       : value.toDateTime();
+        if (!dt.isValid())
+            return {};
         if (kind == PatternKind::Number) {
             const double serial =
                 double(dateSerial(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;

@@ -45,6 +45,7 @@ QString formatInteger(std::int64_t value, QStringView pattern);
 // decimals), formatted exactly; a text that is no such number comes back unchanged.
 QString formatDecimalText(QStringView plainNumber, QStringView pattern);
 
+// An invalid date or time gives "".
 QString formatDate(const QDateTime &value, QStringView pattern);
 QString formatDate(QDate value, QStringView pattern);
 QString formatTime(QTime value, QStringView pattern);

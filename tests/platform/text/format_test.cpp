@@ -120,6 +120,7 @@ TEST(FormatDate, PatternsOfTheSuite)
             << c.pattern;
     EXPECT_EQ(text::formatDate(QDate(2026, 12, 31), text::kShortDate), QStringLiteral("31/12/2026"));
     EXPECT_EQ(text::formatTime(QTime(23, 5, 0), text::kLongTime), QStringLiteral("23:05:00"));
+    EXPECT_EQ(text::formatDate(QDate(), u"dddd mmmm"), QString());
 }
 
 TEST(FormatText, AlignedFields)
