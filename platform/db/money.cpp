@@ -114,11 +114,6 @@ std::optional<Money> parse(QStringView s, QChar decimalMark, QChar groupMark)
 
 } // namespace
 
-MoneyError::MoneyError(int number, const QString &description)
-    : std::runtime_error(description.toStdString()), number_(number)
-{
-}
-
 std::int64_t divideRounded(__int128 numerator, std::int64_t denominator, Rounding mode)
 {
     if (denominator == 0)

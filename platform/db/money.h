@@ -2,6 +2,8 @@
 // Money amount: a signed 64-bit count of ten-thousandths, the type of the CURRENCY columns
 // and of every amount the programs compute. Arithmetic is exact; a result outside the range
 // throws MoneyError (number 6), it never wraps.
+#include "platform/db/error.h"
+
 #include <QMetaType>
 #include <QString>
 #include <QStringView>
@@ -10,21 +12,13 @@
 #include <concepts>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 
 namespace db {
 
-// Arithmetic error of an amount, numbered as the run-time errors of the programs' callers:
-// 6 overflow, 11 division by zero.
-class MoneyError : public std::runtime_error {
+// Arithmetic error of an amount: number 6 overflow, 11 division by zero.
+class MoneyError : public Error {
 public:
-    enum : int { Overflow = 6, DivisionByZero = 11 };
-    MoneyError(int number, const QString &description);
-    int number() const { return number_; }
-    QString description() const { return QString::fromUtf8(what()); }
-
-private:
-    int number_;
+    using Error::Error;
 };
 
 // How a quotient that is not whole becomes whole.

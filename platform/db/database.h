@@ -1,0 +1,123 @@
+#pragma once
+// A connection to one database file (SQLite). Every connection is opened here, so each one
+// gets the same settings: rollback journal, a busy timeout, the ES collation, the SQL
+// functions registered with registerSqlFunction, and the shared lock of the sidecar file.
+// Engine errors are thrown as db::Error.
+#include "platform/db/error.h"
+#include "platform/db/lockfile.h"
+#include "platform/db/recordset.h"
+#include "platform/db/schema.h"
+#include "platform/db/value.h"
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+struct sqlite3;
+
+namespace db {
+
+enum class OpenMode { ReadWrite, ReadOnly };
+
+// Milliseconds a statement waits for another connection's lock before it fails.
+inline constexpr int BusyTimeoutMs = 5000;
+
+using Params = std::vector<Value>;
+
+// A copy refers to the same connection; the connection closes with close() or when the
+// last copy goes.
+class Database {
+public:
+    Database() = default;
+
+    // Opens an existing file, shared. A missing file, a file of the old Jet format and a
+    // file that is no database throw Error with a description that says which.
+    static Database open(const QString &path, OpenMode mode = OpenMode::ReadWrite);
+    // Creates a new, empty database file; an existing file throws Error.
+    static Database create(const QString &path);
+
+    bool isOpen() const;
+    QString path() const;
+    bool isReadOnly() const;
+    void close();
+
+    // Runs one statement with positional parameters ("?"); returns the rows it changed.
+    std::int64_t execute(const QString &sql, std::initializer_list<Value> params = {});
+    std::int64_t execute(const QString &sql, const Params &params);
+    // Runs one statement and reads every row of its result.
+    RecordSet query(const QString &sql, std::initializer_list<Value> params = {}) const;
+    RecordSet query(const QString &sql, const Params &params) const;
+    // The first column of the first row; null when there is no row.
+    Value scalar(const QString &sql, std::initializer_list<Value> params = {}) const;
+    Value scalar(const QString &sql, const Params &params) const;
+    // Several statements without parameters, one after the other.
+    void executeScript(const QString &sql);
+    // The counter value given to the last row inserted on this connection.
+    std::int64_t lastInsertId() const;
+
+    // Transactions nest: the outermost begin starts one, inner ones are savepoints.
+    void begin();
+    void commit();
+    void rollback();
+    int transactionDepth() const;
+
+    // The tables of the file (not SQLite's own), in the order they were created.
+    QStringList tables() const;
+    // The stored spelling of a table named without regard to case; "" when there is none.
+    QString tableName(QStringView name) const;
+    bool hasTable(QStringView name) const { return !tableName(name).isEmpty(); }
+    // Columns in their order; none for a missing table.
+    std::vector<ColumnInfo> columns(const QString &table) const;
+    std::optional<ColumnInfo> column(const QString &table, QStringView column) const;
+    std::vector<IndexInfo> indexes(const QString &table) const;
+
+    void createTable(const QString &table, const std::vector<ColumnDef> &columns);
+    void addColumn(const QString &table, const ColumnDef &column);
+    void createIndex(const QString &name, const QString &table, const QStringList &columns,
+                     bool unique = false);
+    void dropIndex(const QString &name);
+    // Gives a column a new type word by rebuilding the table (SQLite cannot alter a column):
+    // rows, their order, counter values and the counter's next number, the other columns
+    // and the table's indexes are kept. Numbers become exact amounts for CURRENCY, and null
+    // becomes no for LOGICAL.
+    void changeColumnType(const QString &table, const QString &column, const QString &typeWord);
+
+    // The SQLite handle, for what the layer does not offer.
+    sqlite3 *handle() const;
+
+private:
+    struct Impl;
+    explicit Database(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
+    Impl &impl() const;
+    static std::shared_ptr<Impl> connect(const QString &path, int flags);
+    std::int64_t run(const QString &sql, std::span<const Value> params);
+    RecordSet read(const QString &sql, std::span<const Value> params) const;
+    std::shared_ptr<Impl> impl_;
+};
+
+// Begins a transaction and rolls it back when the scope ends without commit(), also when an
+// exception leaves the scope.
+class Transaction {
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+    void rollback();
+    bool active() const { return active_; }
+
+private:
+    Database &db_;
+    bool active_ = true;
+};
+
+// An SQL function for every connection opened from now on. The function gets its
+// arguments as values; an exception it throws becomes the statement's error.
+using SqlFunction = std::function<Value(std::span<const Value> args)>;
+void registerSqlFunction(const QString &name, int argumentCount, SqlFunction function);
+
+} // namespace db

@@ -1,0 +1,309 @@
+#include "platform/db/collation.h"
+#include "platform/db/database.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+using db::ColumnKind;
+using db::Database;
+using db::Money;
+
+namespace {
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("Tarvelo.mdb"));
+    Database db = Database::create(path);
+
+    QByteArray fileBytes() const
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+int errorNumber(const std::function<void()> &f, QString *description = nullptr)
+{
+    try {
+        f();
+    } catch (const db::Error &e) {
+        if (description)
+            *description = e.description();
+        return e.number();
+    }
+    return 0;
+}
+
+TEST_F(DatabaseTest, ValuesKeepTheirStoredForms)
+{
+    db.createTable(QStringLiteral("T"), {{"Id", "COUNTER"},    {"Codigo", "LONG"},
+                                         {"Numero", "INTEGER"}, {"Tipo", "SINGLE"},
+                                         {"Importe", "CURRENCY"}, {"Fecha", "DATE"},
+                                         {"Alta", "DATE"},      {"Girar", "LOGICAL"},
+                                         {"Nombre", "TEXT(50)"}, {"Notas", "MEMO"}});
+    const QDate date(2024, 2, 29);
+    const QDateTime when(QDate(2024, 3, 1), QTime(9, 30, 5));
+    db.execute(QStringLiteral("INSERT INTO T (Codigo, Numero, Tipo, Importe, Fecha, Alta, Girar, "
+                              "Nombre, Notas) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {123456, 7, 0.21, Money::fromDouble(0.1) + Money::fromDouble(0.2), date, when, true,
+                QStringLiteral("Muñoz"), QStringLiteral("0012")});
+    EXPECT_EQ(db.lastInsertId(), 1);
+    db.execute(QStringLiteral("INSERT INTO T (Nombre, Importe, Fecha) VALUES (?, ?, ?)"),
+               {nullptr, db::Value(), QDate()});
+
+    // What is stored: yes as -1, dates as ISO text, the memo as text.
+    const db::RecordSet raw = db.query(QStringLiteral(
+        "SELECT typeof(Notas), Girar, Fecha, Alta, typeof(Importe) FROM T ORDER BY Id"));
+    EXPECT_EQ(raw[0].text(0), QStringLiteral("text"));
+    EXPECT_EQ(raw[0].integer(1), -1);
+    EXPECT_EQ(raw[0].text(2), QStringLiteral("2024-02-29"));
+    EXPECT_EQ(raw[0].text(3), QStringLiteral("2024-03-01 09:30:05"));
+    EXPECT_EQ(raw[0].text(4), QStringLiteral("real"));
+    EXPECT_EQ(raw[1].integer(1), 0); // LOGICAL defaults to no
+
+    const db::RecordSet rs = db.query(QStringLiteral("SELECT * FROM T ORDER BY Id"));
+    const db::Row &r = rs.first();
+    EXPECT_EQ(r.integer("codigo"), 123456);
+    EXPECT_EQ(r.integer("NUMERO"), 7);
+    EXPECT_DOUBLE_EQ(r.real("Tipo"), 0.21);
+    EXPECT_EQ(r.money("Importe"), *Money::fromText(u"0.3"));
+    EXPECT_EQ(r.date("Fecha"), date);
+    EXPECT_EQ(r.dateTime("Alta"), when);
+    EXPECT_TRUE(r.logical("Girar"));
+    EXPECT_EQ(r.text("Nombre"), QStringLiteral("Muñoz"));
+    EXPECT_EQ(r.text("Notas"), QStringLiteral("0012"));
+    // typed() gives each kind its C++ type.
+    EXPECT_EQ(r.typed("Importe").value<Money>(), *Money::fromText(u"0.3"));
+    EXPECT_EQ(r.typed("Girar"), QVariant(true));
+    EXPECT_EQ(r.typed("Fecha"), QVariant(date));
+    EXPECT_EQ(r.typed("Alta"), QVariant(when));
+    const db::Row &empty = rs[1];
+    EXPECT_TRUE(empty.isNull("Nombre"));
+    EXPECT_TRUE(empty.isNull("Importe"));
+    EXPECT_EQ(empty.text("Nombre"), QString());
+    EXPECT_EQ(empty.money("Importe"), Money());
+    EXPECT_FALSE(empty.date("Fecha").isValid());
+    EXPECT_FALSE(empty.typed("Nombre").isValid());
+
+    // The kind of every column, from the declared type and the column metadata.
+    const struct {
+        ColumnKind kind;
+        int length;
+    } kinds[] = {{ColumnKind::Counter, 0}, {ColumnKind::Long, 0},     {ColumnKind::Integer, 0},
+                 {ColumnKind::Single, 0},  {ColumnKind::Currency, 0}, {ColumnKind::Date, 0},
+                 {ColumnKind::Date, 0},    {ColumnKind::Logical, 0},  {ColumnKind::Text, 50},
+                 {ColumnKind::Memo, 0}};
+    ASSERT_EQ(rs.columnCount(), 10);
+    for (int i = 0; i < rs.columnCount(); ++i) {
+        EXPECT_EQ(rs.column(i).type.kind, kinds[i].kind) << i;
+        EXPECT_EQ(rs.column(i).type.length, kinds[i].length) << i;
+    }
+    const db::RecordSet expr = db.query(QStringLiteral("SELECT Importe * 2 AS Doble FROM T"));
+    EXPECT_EQ(expr.column(0).type.kind, ColumnKind::Other);
+    EXPECT_EQ(expr.first().money("doble"), *Money::fromText(u"0.6"));
+}
+
+TEST_F(DatabaseTest, AmountsSumExactlyThroughTheMoneyAccessor)
+{
+    db.createTable(QStringLiteral("A"), {{"Id", "COUNTER"}, {"Importe", "CURRENCY"}});
+    db::Transaction t(db);
+    for (int i = 0; i < 10000; ++i)
+        db.execute(QStringLiteral("INSERT INTO A (Importe) VALUES (?)"), {*Money::fromText(u"0.01")});
+    t.commit();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT SUM(Importe) FROM A")).toMoney(), Money(100));
+    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT SUM(Importe) FROM A WHERE Id < 0")).isNull());
+}
+
+TEST_F(DatabaseTest, CounterNeverReusesANumber)
+{
+    db.createTable(QStringLiteral("C"), {{"Id", "COUNTER"}, {"Texto", "TEXT(10)"}});
+    for (const char *t : {"a", "b", "c"})
+        db.execute(QStringLiteral("INSERT INTO C (Texto) VALUES (?)"), {t});
+    EXPECT_EQ(db.execute(QStringLiteral("DELETE FROM C WHERE Id = 3")), 1);
+    db.execute(QStringLiteral("INSERT INTO C (Texto) VALUES ('d')"));
+    EXPECT_EQ(db.lastInsertId(), 4);
+    db.execute(QStringLiteral("DELETE FROM C"));
+    db.close();
+    db = Database::open(path);
+    db.execute(QStringLiteral("INSERT INTO C (Texto) VALUES ('e')"));
+    EXPECT_EQ(db.lastInsertId(), 5);
+}
+
+TEST_F(DatabaseTest, TextComparesWithoutCaseAndSortsTheSpanishWay)
+{
+    db.createTable(QStringLiteral("USUARIOS"), {{"IdUsuario", "COUNTER"}, {"Nombre", "TEXT(30)"}});
+    for (const char *n : {"Muriel", "muñoz", "Administrador", "MUNO", "Muñiz", "Mur", "Nuñez", "Ñu"})
+        db.execute(QStringLiteral("INSERT INTO USUARIOS (Nombre) VALUES (?)"), {n});
+    const db::RecordSet found = db.query(
+        QStringLiteral("SELECT Nombre FROM USUARIOS WHERE Nombre = 'administrador'"));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.first().text(0), QStringLiteral("Administrador"));
+
+    QStringList order;
+    for (const db::Row &r :
+         db.query(QStringLiteral("SELECT Nombre FROM USUARIOS ORDER BY Nombre COLLATE ES")))
+        order << r.text(0);
+    EXPECT_EQ(order, (QStringList{"Administrador", "MUNO", "Muñiz", "muñoz", "Mur", "Muriel",
+                                  "Nuñez", "Ñu"}));
+}
+
+TEST(SpanishOrder, ComparesLettersAccentsAndCase)
+{
+    struct Case {
+        const char16_t *a, *b;
+        int sign;
+    };
+    const Case cases[] = {
+        {u"Muno", u"Muñoz", -1},  {u"Muñoz", u"Muriel", -1}, {u"muñoz", u"MUÑOZ", 0},
+        {u"Nz", u"Ña", -1},       {u"Ñz", u"Oa", -1},        {u"Álvarez", u"Alvarez", 1},
+        {u"Álvarez", u"Alvaro", -1}, {u"Pérez", u"PEREZ", 1}, {u"Güell", u"Guf", -1},
+        {u"Ana", u"Ana María", -1}, {u"Ana María", u"Anabel", -1}, {u"2 Plaza", u"Plaza", -1},
+        {u"Zoe", u"Ωmega", -1},   {u"", u"a", -1},           {u"chico", u"cinco", -1},
+    };
+    for (const Case &c : cases) {
+        const int r = db::compareSpanish(QStringView(c.a), QStringView(c.b));
+        const int back = db::compareSpanish(QStringView(c.b), QStringView(c.a));
+        EXPECT_EQ((r > 0) - (r < 0), c.sign) << QStringView(c.a).toString().toStdString() << " / "
+                                             << QStringView(c.b).toString().toStdString();
+        EXPECT_EQ((back > 0) - (back < 0), -c.sign);
+    }
+}
+
+TEST_F(DatabaseTest, RollbackLeavesTheFileAsItWas)
+{
+    db.createTable(QStringLiteral("F"), {{"Id", "COUNTER"}, {"Importe", "CURRENCY"}});
+    for (int i = 0; i < 50; ++i)
+        db.execute(QStringLiteral("INSERT INTO F (Importe) VALUES (?)"), {Money(i)});
+    const QByteArray before = fileBytes();
+    {
+        db::Transaction t(db);
+        db.execute(QStringLiteral("UPDATE F SET Importe = Importe * 2"));
+        db.execute(QStringLiteral("DELETE FROM F WHERE Id > 10"));
+        db.execute(QStringLiteral("INSERT INTO F (Importe) VALUES (1)"));
+        t.rollback();
+    }
+    EXPECT_EQ(fileBytes(), before);
+
+    // An exception inside the guard rolls back as well, and a nested level alone can be undone.
+    EXPECT_THROW(
+        {
+            db::Transaction t(db);
+            db.execute(QStringLiteral("DELETE FROM F"));
+            db.execute(QStringLiteral("INSERT INTO Missing VALUES (1)"));
+            t.commit();
+        },
+        db::Error);
+    EXPECT_EQ(db.transactionDepth(), 0);
+    EXPECT_EQ(fileBytes(), before);
+    {
+        db::Transaction outer(db);
+        db.execute(QStringLiteral("DELETE FROM F WHERE Id = 1"));
+        {
+            db::Transaction inner(db);
+            db.execute(QStringLiteral("DELETE FROM F"));
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM F")).toInteger(), 49);
+}
+
+TEST_F(DatabaseTest, EngineErrorsCarryNumberDescriptionAndStatement)
+{
+    db.createTable(QStringLiteral("E"), {{"Id", "COUNTER"}, {"Girar", "LOGICAL"}});
+    try {
+        db.execute(QStringLiteral("SELECT * FROM Nada"));
+        FAIL();
+    } catch (const db::Error &e) {
+        EXPECT_EQ(e.number(), SQLITE_ERROR);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("Nada")));
+        EXPECT_EQ(e.sql(), QStringLiteral("SELECT * FROM Nada"));
+        EXPECT_EQ(e.message(), e.description() + QStringLiteral(" [1]"));
+    }
+    QString description;
+    EXPECT_EQ(errorNumber([&] { db.execute(QStringLiteral("INSERT INTO E (Girar) VALUES (?)"), {nullptr}); },
+                          &description),
+              SQLITE_CONSTRAINT);
+    EXPECT_TRUE(description.startsWith(QStringLiteral("El valor no cumple"))) << description.toStdString();
+    EXPECT_EQ(errorNumber([&] { db.execute(QStringLiteral("INSERT INTO E (Girar) VALUES (?)"), {1, 2}); }),
+              SQLITE_RANGE);
+    // A second statement in one call is refused rather than silently left out.
+    EXPECT_EQ(errorNumber([&] { db.execute(QStringLiteral("DELETE FROM E; DROP TABLE E")); }), SQLITE_ERROR);
+    EXPECT_TRUE(db.hasTable(u"E"));
+    EXPECT_EQ(db.execute(QStringLiteral("DELETE FROM E; -- nothing more")), 0);
+    const db::RecordSet rs = db.query(QStringLiteral("SELECT Girar FROM E"));
+    EXPECT_EQ(errorNumber([&] { (void)rs.first(); }), db::Error::NoCurrentRow);
+    db.execute(QStringLiteral("INSERT INTO E (Girar) VALUES (0)"));
+    EXPECT_EQ(errorNumber([&] { (void)db.query(QStringLiteral("SELECT Girar FROM E")).first().text("Nada"); }),
+              db::Error::ItemNotFound);
+}
+
+TEST_F(DatabaseTest, FilesThatAreNoDatabaseGiveAClearError)
+{
+    QByteArray jet(4096, '\0');
+    jet.replace(4, 15, "Standard Jet DB");
+    struct Case {
+        const char *name;
+        QByteArray content;
+        const char *says;
+    };
+    const Case cases[] = {
+        {"Antigua.mdb", jet, "formato Jet"},
+        {"texto.mdb", QByteArray("Nombre;Ciudad\nMuñoz;Madrid\n").repeated(50), "no es una base de datos"},
+    };
+    for (const Case &c : cases) {
+        const QString file = dir.filePath(QString::fromUtf8(c.name));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.content);
+        f.close();
+        QString description;
+        EXPECT_EQ(errorNumber([&] { Database::open(file); }, &description), SQLITE_NOTADB) << c.name;
+        EXPECT_TRUE(description.contains(QString::fromUtf8(c.says))) << description.toStdString();
+        EXPECT_TRUE(description.contains(file));
+    }
+    // A damaged header past the first bytes is caught by the engine, with the same number.
+    QFile f(path);
+    db.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(16);
+    f.write(QByteArray(84, '\xff'));
+    f.close();
+    EXPECT_EQ(errorNumber([&] { Database::open(path); }), SQLITE_NOTADB);
+    EXPECT_EQ(errorNumber([&] { Database::open(dir.filePath(QStringLiteral("nada.mdb"))); }),
+              SQLITE_CANTOPEN);
+    EXPECT_EQ(errorNumber([&] { Database::create(path); }), SQLITE_CANTOPEN);
+}
+
+TEST_F(DatabaseTest, ReadOnlyConnectionsRefuseWrites)
+{
+    db.createTable(QStringLiteral("R"), {{"Id", "COUNTER"}});
+    // The name resolves without regard to case.
+    Database reader = Database::open(dir.filePath(QStringLiteral("TARVELO.MDB")), db::OpenMode::ReadOnly);
+    EXPECT_TRUE(reader.isReadOnly());
+    EXPECT_EQ(reader.path(), path);
+    EXPECT_TRUE(reader.query(QStringLiteral("SELECT * FROM R")).isEmpty());
+    EXPECT_EQ(errorNumber([&] { reader.execute(QStringLiteral("INSERT INTO R DEFAULT VALUES")); }),
+              SQLITE_READONLY);
+}
+
+TEST_F(DatabaseTest, RegisteredFunctionsReachEveryNewConnection)
+{
+    db::registerSqlFunction(QStringLiteral("Mitad"), 1, [](std::span<const db::Value> args) -> db::Value {
+        if (args[0].isNull())
+            throw db::Error(13, QStringLiteral("No coinciden los tipos"));
+        return args[0].toMoney() / 2;
+    });
+    Database other = Database::open(path);
+    EXPECT_EQ(other.scalar(QStringLiteral("SELECT Mitad(?)"), {*Money::fromText(u"0.03")}).toMoney(),
+              *Money::fromText(u"0.015"));
+    QString description;
+    EXPECT_EQ(errorNumber([&] { other.scalar(QStringLiteral("SELECT Mitad(NULL)")); }, &description),
+              SQLITE_ERROR);
+    EXPECT_TRUE(description.contains(QStringLiteral("No coinciden los tipos")));
+}
+
+} // namespace
