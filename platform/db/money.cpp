@@ -1,5 +1,9 @@
 #include "platform/db/money.h"
 
+#include "platform/text/format.h"
+
+#include <QMetaType>
+
 #include <algorithm>
 #include <cmath>
 
@@ -154,6 +158,22 @@ std::int64_t divideRounded(__int128 numerator, std::int64_t denominator, Roundin
         }
     }
     return checked(q);
+}
+
+namespace {
+
+const bool conversionsRegistered = [] {
+    QMetaType::registerConverter<Money, double>(&Money::toDouble);
+    QMetaType::registerConverter<Money, QString>(
+        [](const Money &m) { return m.toString().replace(QLatin1Char('.'), QLatin1Char(',')); });
+    return true;
+}();
+
+} // namespace
+
+QString Money::format(QStringView pattern) const
+{
+    return text::formatFixed(units_, 4, pattern);
 }
 
 Money Money::fromInt(std::int64_t whole)

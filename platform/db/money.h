@@ -69,6 +69,8 @@ public:
     // Spanish form with a fixed number of decimals (0 to 4, rounded half away from zero):
     // "1.234,50"; without grouping "1234,50".
     QString toSpanish(int decimals = 2, bool grouping = true) const;
+    // Through a Format pattern of the Spanish formatter ("#,##0.00" → "1.234,50"), exactly.
+    QString format(QStringView pattern) const;
 
     // "1234.5", "-0.05", ".5", "+3": '.' for decimals, no grouping. Blanks around are ignored.
     // Digits past the fourth decimal round half away from zero. Malformed text gives nullopt;
@@ -119,4 +121,6 @@ private:
 
 } // namespace db
 
+// In a QVariant an amount converts to double, and to text the way the programs write an
+// amount without a pattern: Spanish, as few decimals as needed ("1234,5").
 Q_DECLARE_METATYPE(db::Money)

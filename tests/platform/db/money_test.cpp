@@ -1,5 +1,6 @@
 #include "platform/db/money.h"
 
+#include <QVariant>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -156,6 +157,12 @@ TEST(Money, TextForms)
     EXPECT_EQ(M("1234567.891").toSpanish(0), QStringLiteral("1.234.568"));
     EXPECT_EQ(M("1234.5").toSpanish(4, false), QStringLiteral("1234,5000"));
     EXPECT_EQ(Money::max().toSpanish(0), QStringLiteral("922.337.203.685.478"));
+    // Patterns of the Spanish formatter, and the text and number an amount gives in a QVariant.
+    EXPECT_EQ(M("1234567.125").format(u"#,##0.00"), QStringLiteral("1.234.567,13"));
+    EXPECT_EQ(M("-0.5").format(u"0"), QStringLiteral("-1"));
+    const QVariant v = QVariant::fromValue(M("-1234.5"));
+    EXPECT_EQ(v.toString(), QStringLiteral("-1234,5"));
+    EXPECT_EQ(v.toDouble(), -1234.5);
 }
 
 TEST(Money, ParsesBothTextForms)
