@@ -1,52 +1,20 @@
 #include "billing/data/identificadores.h"
 
+#include "platform/text/checkdigits.h"
 #include "platform/text/strings.h"
 
 #include <algorithm>
 
 namespace {
 
-const QString kLetrasDni = QStringLiteral("TRWAGMYFPDXBNJZSQVHLCKE");
-
 bool soloDigitos(QStringView s)
 {
     return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-// Remainder by 23 of a number written in digits, of any length.
-int restoDe23(QStringView digitos)
+QChar digitoDeControl(QStringView digitos, int posiciones)
 {
-    int resto = 0;
-    for (QChar c : digitos)
-        resto = (resto * 10 + (c.unicode() - u'0')) % 23;
-    return resto;
-}
-
-QChar letraDni(QStringView digitos)
-{
-    return kLetrasDni[restoDe23(digitos)];
-}
-
-// Digit values of the rightmost characters times the weights, read from the right; a
-// character that is not a digit counts 0.
-int sumaPonderada(QStringView s, std::initializer_list<int> pesos)
-{
-    int suma = 0;
-    qsizetype i = s.size();
-    for (int peso : pesos) {
-        if (--i < 0)
-            break;
-        const QChar c = s[i];
-        if (c >= u'0' && c <= u'9')
-            suma += (c.unicode() - u'0') * peso;
-    }
-    return suma;
-}
-
-QChar digitoDeControl(int suma)
-{
-    const int valor = 11 - suma % 11;
-    return QChar(u'0' + (valor == 10 ? 1 : valor == 11 ? 0 : valor));
+    return QChar(u'0' + text::bankControlDigit(digitos, posiciones));
 }
 
 QString rellenar(const QString &s, int ancho)
@@ -65,8 +33,7 @@ QString CalcularDigitosControl(const QString &banco, const QString &sucursal, co
 {
     const QString entidad = rellenar(banco, 4) + rellenar(sucursal, 4);
     const QString numero = rellenar(cuenta, 10);
-    return QString(digitoDeControl(sumaPonderada(entidad, {6, 3, 7, 9, 10, 5, 8, 4})))
-        + digitoDeControl(sumaPonderada(numero, {6, 3, 7, 9, 10, 5, 8, 4, 2, 1}));
+    return QString(digitoDeControl(entidad, 8)) + digitoDeControl(numero, 10);
 }
 
 QString ValidarNif(const QString &identificador)
@@ -81,30 +48,25 @@ QString ValidarNif(const QString &identificador)
 
     // Personal identifier: eight digits and the letter of the number.
     if (primero.isDigit() && primero.unicode() < 0x80) {
-        const QChar letra = letraDni(QStringView(nif).left(8));
+        const QChar letra = text::nifLetter(QStringView(nif).left(8));
         return ultimo == letra ? QString() : marca(letra);
     }
     // Foreigner's identifier: X, Y, Z stand for 0, 1, 2.
     if (primero == u'X' || primero == u'Y' || primero == u'Z') {
-        const QChar letra = letraDni(QChar(u'0' + (primero.unicode() - u'X')) + centro.toString());
+        const QChar letra = text::nifLetter(QChar(u'0' + (primero.unicode() - u'X')) + centro.toString());
         return ultimo == letra ? QString() : marca(letra);
     }
     // Personal identifiers of Spaniards without a DNI and of foreigners without an NIE:
     // the letter of the seven digits.
     if (primero == u'K' || primero == u'L' || primero == u'M') {
-        const QChar letra = letraDni(centro);
+        const QChar letra = text::nifLetter(centro);
         return ultimo == letra ? QString() : marca(letra);
     }
     // Companies and entities: a control digit, a control letter, or either by the kind.
     if (QStringView(u"ABCDEFGHJNPQRSUVW").contains(primero)) {
-        int suma = 0;
-        for (int i = 0; i < 7; ++i) {
-            const int d = centro[i].unicode() - u'0';
-            suma += i % 2 == 0 ? (2 * d) / 10 + (2 * d) % 10 : d;
-        }
-        const int control = (10 - suma % 10) % 10;
+        const int control = text::companyControlValue(centro);
         const QChar digito(u'0' + control);
-        const QChar letra = control == 0 ? QChar(u'J') : QChar(u'A' + control - 1);
+        const QChar letra = text::companyControlLetter(control);
         if (QStringView(u"ABEH").contains(primero))
             return ultimo == digito ? QString() : marca(digito);
         if (QStringView(u"NPQRSW").contains(primero))
@@ -138,5 +100,5 @@ QString NormalizarNif(const QString &identificador)
     QString numero = digitos;
     while (numero.size() > 1 && numero[0] == u'0')
         numero.remove(0, 1);
-    return text::fitRight(numero.right(8), 8) + letraDni(digitos);
+    return text::fitRight(numero.right(8), 8) + text::nifLetter(digitos);
 }

@@ -1,0 +1,28 @@
+#pragma once
+// The checks the field runs when it is left: Spanish tax identifiers, bank account codes,
+// short dates, dates and times.
+#include <QString>
+#include <QStringView>
+
+namespace velnod {
+
+// A nine-character tax identifier (NIF, NIE beginning with X, or company identifier).
+// Valid identifiers may be completed in place: missing leading zeros and a missing NIF
+// letter are added, a company control letter typed for a digit replaces the digit form.
+// A blank text is valid when `optional`.
+bool checkTaxId(QString &text, bool optional);
+
+// A 20-digit bank account code. `marks` receives 1 for a wrong first control digit, 2 for
+// a wrong second one (3 both); a blank part makes the code invalid without a mark.
+// A blank text is valid when `optional`.
+bool checkBankAccount(QStringView text, bool optional, int &marks);
+
+// Six digits ddmmyy read as a date of 20yy. A blank text is valid when `optional`.
+bool checkShortDate(QStringView text, bool optional);
+
+// A text of eight digits ddmmyyyy that is a date of the calendar.
+bool checkFullDate(QStringView text);
+// A text hhmmss whose parts, read as numbers, make a time of the 24-hour clock.
+bool checkTime(QStringView text);
+
+} // namespace velnod
