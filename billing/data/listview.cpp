@@ -8,8 +8,29 @@
 namespace billing {
 
 namespace {
-constexpr int kTagRole = Qt::UserRole;
-constexpr int kCheckedRole = Qt::UserRole + 1;
+// A row keeps its tag and its check mark (while no box shows it) in members: cheaper than
+// item data, which lists of many thousand rows feel.
+class Fila final : public QTreeWidgetItem {
+public:
+    static constexpr int Tipo = QTreeWidgetItem::UserType + 1;
+    explicit Fila(const QStringList &texts) : QTreeWidgetItem(texts, Tipo) {}
+    QTreeWidgetItem *clone() const override
+    {
+        auto *copia = new Fila(*this);
+        return copia;
+    }
+    QVariant tag;
+    bool marcada = false;
+
+private:
+    Fila(const Fila &) = default;
+};
+
+Fila *comoFila(QTreeWidgetItem *item) { return item && item->type() == Fila::Tipo ? static_cast<Fila *>(item) : nullptr; }
+const Fila *comoFila(const QTreeWidgetItem *item)
+{
+    return item && item->type() == Fila::Tipo ? static_cast<const Fila *>(item) : nullptr;
+}
 
 // Draws every cell with the alignment of its column.
 class ColumnAlignmentDelegate final : public QStyledItemDelegate {
@@ -112,9 +133,8 @@ QTreeWidgetItem *ListView::makeRow(const QString &text, const QStringList &subIt
     texts.reserve(subItems.size() + 1);
     texts.append(text);
     texts.append(subItems);
-    auto *item = new QTreeWidgetItem(texts);
-    if (tag.isValid())
-        item->setData(0, kTagRole, tag);
+    auto *item = new Fila(texts);
+    item->tag = tag;
     setItemChecked(item, checked);
     return item;
 }
@@ -189,18 +209,23 @@ QVariant ListView::tag(int index) const
 
 void ListView::setTag(int index, const QVariant &tag)
 {
-    if (QTreeWidgetItem *r = row(index))
-        r->setData(0, kTagRole, tag);
+    if (Fila *r = comoFila(row(index)))
+        r->tag = tag;
 }
 
-QVariant ListView::itemTag(const QTreeWidgetItem *item) { return item->data(0, kTagRole); }
+QVariant ListView::itemTag(const QTreeWidgetItem *item)
+{
+    const Fila *f = comoFila(item);
+    return f ? f->tag : QVariant();
+}
 
 bool ListView::itemChecked(const QTreeWidgetItem *item)
 {
     const QVariant state = item->data(0, Qt::CheckStateRole);
     if (state.isValid())
         return state.toInt() == Qt::Checked;
-    return item->data(0, kCheckedRole).toBool();
+    const Fila *f = comoFila(item);
+    return f && f->marcada;
 }
 
 void ListView::setItemChecked(QTreeWidgetItem *item, bool checked) const
@@ -208,10 +233,8 @@ void ListView::setItemChecked(QTreeWidgetItem *item, bool checked) const
     if (checkboxes_) {
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
-    } else if (checked) {
-        item->setData(0, kCheckedRole, true);
-    } else if (item->data(0, kCheckedRole).isValid()) {
-        item->setData(0, kCheckedRole, QVariant());
+    } else if (Fila *f = comoFila(item)) {
+        f->marcada = checked;
     }
 }
 
@@ -234,9 +257,7 @@ void ListView::setCheckboxes(bool on)
     for (int i = 0; i < topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = topLevelItem(i);
         const bool checked = itemChecked(item);
-        if (on) {
-            item->setData(0, kCheckedRole, QVariant());
-        } else {
+        if (!on) {
             item->setData(0, Qt::CheckStateRole, QVariant());
             item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
         }

@@ -1,6 +1,8 @@
 #pragma once
 // Program-wide values of the billing program, one each for the whole process. The start-up
 // sets them when it loads the settings; every window reads them.
+#include "platform/db/database.h"
+
 #include <QString>
 
 namespace billing {
@@ -13,6 +15,8 @@ inline QString TablaFacturas;
 // Full path of the main database file, and its folder.
 inline QString RutaBaseDatos;
 inline QString CarpetaDatos;
+// The open main database (AbrirBaseDatos), shared by every window.
+inline db::Database BdPrincipal;
 // User logged in; "" while nobody is.
 inline QString UsuarioActual;
 // The client list shows active clients only.

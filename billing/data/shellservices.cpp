@@ -9,6 +9,7 @@
 #include "platform/ui/processexit.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
@@ -29,6 +30,19 @@ bool esDireccion(const QString &texto)
 {
     const QUrl url(texto, QUrl::StrictMode);
     return url.isValid() && url.scheme().size() > 1 && !url.isLocalFile();
+}
+
+// An executable file that really is a program (a binary or a script), not a document that
+// merely carries the execute bit, as files on shared or Windows disks often do.
+bool esPrograma(const QFileInfo &info)
+{
+    if (!info.isFile() || !info.isExecutable())
+        return false;
+    QFile f(info.absoluteFilePath());
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray cabecera = f.read(4);
+    return cabecera.startsWith("\x7f" "ELF") || cabecera.startsWith("#!");
 }
 
 QString ficheroDelPrograma(const QString &fichero)
@@ -52,7 +66,7 @@ int AbrirDocumento(const QString &fichero, const QString &parametros, const QStr
     const QFileInfo info(ruta);
     if (!info.exists())
         return kErrorFicheroNoEncontrado;
-    if (info.isFile() && info.isExecutable())
+    if (esPrograma(info))
         return resultado(shell::startProgram(info.absoluteFilePath(),
                                              QProcess::splitCommand(parametros), fs::programDir()));
     return resultado(shell::openDocument(info.absoluteFilePath()));

@@ -17,9 +17,9 @@ constexpr int kErrorSinAsociacion = 31;
 
 // Opens `fichero` (a document, folder, program or address) with the system's default action.
 // A relative name is taken from the program folder, without regard to case; a program named
-// "X.exe" is the program X of that folder. A program gets `parametros` split into arguments
-// as a command line is (quotes group, no shell) and starts in the program folder; documents
-// and addresses ignore them. `modo` (the window-show mode) cannot be imposed on another
+// "X.exe" is the program X of that folder. A program (an executable binary or script) gets
+// `parametros` split into arguments as a command line is (quotes group, no shell) and
+// starts in the program folder; documents and addresses ignore them. `modo` (the window-show mode) cannot be imposed on another
 // program here and is not used.
 int AbrirDocumento(const QString &fichero, const QString &parametros = {},
                    const QString &modo = {});

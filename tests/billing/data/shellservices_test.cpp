@@ -20,7 +20,9 @@ protected:
 
 TEST_F(ShellServices, DocumentsAndProgramsOfTheProgramFolderOpenWithoutRegardToCase)
 {
+    // A document with the execute bit (as on a shared Windows disk) is still a document.
     const QString manual = dir.write(QStringLiteral("Manual ZVK Brenovia.pdf"), "%PDF-1.4");
+    QFile::setPermissions(manual, QFile::permissions(manual) | QFileDevice::ExeOwner);
     const QString programa = dir.write(QStringLiteral("corvessa"), "#!/bin/sh\n");
     QFile::setPermissions(programa, QFile::permissions(programa) | QFileDevice::ExeOwner);
 

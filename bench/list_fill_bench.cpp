@@ -1,0 +1,105 @@
+// Filling a list of 20 000 clients from SQL through CargarListaDesdeSql, against a plain
+// QTreeWidget filled with the same rows read through the bare SQLite C API.
+// Prints the time per 1 000 rows of each and their ratio (target: at most 2).
+#include "billing/data/listfill.h"
+#include "billing/data/programvalues.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <algorithm>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kClientes = 20000;
+constexpr int kVueltas = 5;
+const char *kSql = "SELECT IdCliente, IdCliente, nombre, Ciudad, CIF FROM CLIENTES ORDER BY IdCliente";
+
+void crearClientes(db::Database &bd)
+{
+    bd.createTable(QStringLiteral("CLIENTES"), {{QStringLiteral("IdCliente"), QStringLiteral("COUNTER")},
+                                                {QStringLiteral("nombre"), QStringLiteral("TEXT(50)")},
+                                                {QStringLiteral("Ciudad"), QStringLiteral("TEXT(50)")},
+                                                {QStringLiteral("CIF"), QStringLiteral("TEXT(10)")}});
+    db::Transaction t(bd);
+    for (int i = 1; i <= kClientes; ++i)
+        bd.execute(QStringLiteral("INSERT INTO CLIENTES (nombre, Ciudad, CIF) VALUES (?, ?, ?)"),
+                   {QStringLiteral("Cliente de prueba número %1").arg(i),
+                    QStringLiteral("Zaragoza"), QStringLiteral("%1T").arg(10000000 + i)});
+    t.commit();
+}
+
+double plana(const QString &ruta, QTreeWidget &arbol)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    arbol.clear();
+    sqlite3 *h = nullptr;
+    sqlite3_open_v2(ruta.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(h, kSql, -1, &st, nullptr);
+    QList<QTreeWidgetItem *> filas;
+    const auto texto = [st](int c) {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
+                                 sqlite3_column_bytes(st, c));
+    };
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        auto *item = new QTreeWidgetItem(QStringList{
+            QString::number(sqlite3_column_int64(st, 1)).rightJustified(6, QLatin1Char('0')),
+            texto(2), texto(3), texto(4)});
+        item->setData(0, Qt::UserRole, QString::number(sqlite3_column_int64(st, 0)));
+        filas.append(item);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    arbol.addTopLevelItems(filas);
+    arbol.setCurrentItem(arbol.topLevelItem(0));
+    return reloj.nsecsElapsed() / 1e6;
+}
+
+double conLista(billing::ListView &lista)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    billing::CargarListaDesdeSql(&lista, QString::fromLatin1(kSql));
+    return reloj.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("Tarvelo.mdb"));
+    {
+        db::Database bd = db::Database::create(ruta);
+        crearClientes(bd);
+    }
+    billing::BdPrincipal = db::Database::open(ruta);
+
+    QTreeWidget arbol;
+    arbol.setColumnCount(4);
+    billing::ListView lista;
+    double mejorPlana = 1e18, mejorLista = 1e18;
+    for (int i = 0; i < kVueltas; ++i) {
+        mejorPlana = std::min(mejorPlana, plana(ruta, arbol));
+        mejorLista = std::min(mejorLista, conLista(lista));
+    }
+    if (lista.rows() != kClientes || arbol.topLevelItemCount() != kClientes) {
+        std::fprintf(stderr, "wrong row count: %d / %d\n", lista.rows(), arbol.topLevelItemCount());
+        return 1;
+    }
+    const double porMil = 1000.0 / kClientes;
+    std::printf("list fill of %d clients (best of %d)\n", kClientes, kVueltas);
+    std::printf("  plain QTreeWidget + SQLite C API: %.3f ms per 1000 rows\n", mejorPlana * porMil);
+    std::printf("  CargarListaDesdeSql:              %.3f ms per 1000 rows\n", mejorLista * porMil);
+    std::printf("  ratio: %.2f (target <= 2)\n", mejorLista / mejorPlana);
+    billing::BdPrincipal.close();
+    return 0;
+}
