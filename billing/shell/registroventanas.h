@@ -1,0 +1,70 @@
+#pragma once
+// The windows and procedures that the main window reaches by name ("FrmClientes",
+// "frmOpciones", "mnu_mover_albaranes_pdtes" ...). Each subsystem registers its windows once,
+// at program start, before the main window is created; a menu command or toolbar button whose
+// window or procedure is not registered stays disabled.
+//
+//   billing::RegistrarVentana("FrmRemesas", [](QWidget *padre) { return new FrmRemesas(padre); });
+//   billing::RegistrarProcedimiento("mnu_mover_albaranes_pdtes", &MoverAlbaranesPendientes);
+//
+// A window has at most one shared instance at a time: it is created by the first command that
+// needs it and lives until the window is destroyed (a window that should start afresh at every
+// opening sets Qt::WA_DeleteOnClose, which destroys it when it closes). Windows opened without
+// waiting are child windows of the main window's frame.
+#include <QString>
+
+#include <functional>
+
+class QMdiArea;
+class QWidget;
+
+namespace billing {
+
+// How a command opens a window.
+enum class Apertura {
+    Modal,           // the shared instance, shown modally: the call returns once it has closed
+    SinEsperar,      // the shared instance, shown without waiting; an open one comes to the front
+    NuevaSinEsperar, // a new instance at each call, shown without waiting (several can be open)
+};
+
+// Creates one instance of a window. `padre` is the main window (nullptr when there is none).
+// A window that finds while loading that it has nothing to show (a warning with nothing to
+// warn about) returns nullptr; the command then shows nothing.
+using FabricaVentana = std::function<QWidget *(QWidget *padre)>;
+
+// Registers (or replaces) the factory of the window `nombre`.
+void RegistrarVentana(const QString &nombre, FabricaVentana fabrica);
+bool VentanaRegistrada(const QString &nombre);
+
+// Registers (or replaces) a procedure that a command runs ("mnu_mover_albaranes_pdtes").
+void RegistrarProcedimiento(const QString &nombre, std::function<void()> procedimiento);
+bool ProcedimientoRegistrado(const QString &nombre);
+// Runs the procedure; false when none is registered under that name.
+bool EjecutarProcedimiento(const QString &nombre);
+
+// Forgets every registration (the shared instances stay as they are).
+void OlvidarRegistros();
+
+// The frame whose child windows the windows opened without waiting become; the main window
+// sets it when it is built. Without a frame they are shown as windows of their own.
+void EstablecerMarco(QMdiArea *marco);
+QMdiArea *Marco();
+
+// The shared instance of `nombre` while one exists; nullptr otherwise.
+QWidget *VentanaCargada(const QString &nombre);
+// The shared instance, created (neither shown nor placed in the frame) when none exists;
+// nullptr when the window is not registered or its factory gave none.
+QWidget *CargarVentana(const QString &nombre, QWidget *padre);
+
+// Opens `nombre` as `modo` says. `preparar` runs on the instance before it is shown (the
+// hand-offs of a command: an option to select, a statement for the window's tag ...).
+// Returns false when nothing was shown (not registered, or the window had nothing to show).
+// Opening a new instance shows the hourglass while the window is being built.
+bool AbrirVentana(const QString &nombre, Apertura modo, QWidget *padre,
+                  const std::function<void(QWidget *)> &preparar = {});
+
+// Shows `ventana` modally and returns when it has closed: a QDialog through exec(), any
+// other window as an application-modal window with a nested event loop.
+void MostrarModal(QWidget *ventana);
+
+} // namespace billing
