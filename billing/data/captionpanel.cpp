@@ -61,17 +61,6 @@ QLabel *imagen(QWidget *parent, const QPixmap &pixmap, const QString &nombre)
     return l;
 }
 
-QRect enTwips(const QRect &px)
-{
-    return QRect(ui::pixelsToTwipsX(px.x()), ui::pixelsToTwipsY(px.y()),
-                 ui::pixelsToTwipsX(px.width()), ui::pixelsToTwipsY(px.height()));
-}
-
-void colocar(QLabel *l, int left, int top, int width, int height)
-{
-    l->setGeometry(ui::twipsToPixelsX(left), ui::twipsToPixelsY(top), ui::twipsToPixelsX(width),
-                   ui::twipsToPixelsY(height));
-}
 } // namespace
 
 PanelXP::PanelXP(QWidget *parent)
@@ -84,15 +73,15 @@ PanelXP::PanelXP(QWidget *parent)
     p.setColor(QPalette::Window, QColor(214, 223, 248));
     setPalette(p);
     setAutoFillBackground(true);
-    colocar(picture1_, 0, 0, 3225, 375);
-    colocar(image1_, 0, 360, 3225, 495);
-    colocar(picture2_, 0, 1440, 3225, 30);
+    picture1_->setGeometry(ui::twipsToPixels(0, 0, 3225, 375));
+    image1_->setGeometry(ui::twipsToPixels(0, 360, 3225, 495));
+    picture2_->setGeometry(ui::twipsToPixels(0, 1440, 3225, 30));
     resize(ui::twipsToPixelsX(3225), ui::twipsToPixelsY(1500));
 }
 
-QRect PanelXP::picture1Twips() const { return enTwips(picture1_->geometry()); }
-QRect PanelXP::image1Twips() const { return enTwips(image1_->geometry()); }
-QRect PanelXP::picture2Twips() const { return enTwips(picture2_->geometry()); }
+QRect PanelXP::picture1Twips() const { return ui::pixelsToTwips(picture1_->geometry()); }
+QRect PanelXP::image1Twips() const { return ui::pixelsToTwips(image1_->geometry()); }
+QRect PanelXP::picture2Twips() const { return ui::pixelsToTwips(picture2_->geometry()); }
 
 void PanelXP::resizeEvent(QResizeEvent *event)
 {

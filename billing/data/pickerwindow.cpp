@@ -16,8 +16,7 @@ namespace billing {
 namespace {
 void colocar(QWidget *w, int left, int top, int width, int height)
 {
-    w->setGeometry(ui::twipsToPixelsX(left), ui::twipsToPixelsY(top), ui::twipsToPixelsX(width),
-                   ui::twipsToPixelsY(height));
+    w->setGeometry(ui::twipsToPixels(left, top, width, height));
 }
 
 QLabel *barra(QWidget *parent, const QString &texto)

@@ -25,4 +25,16 @@ int twipsToPixelsY(int twips) { return int(std::lround(twips / twipsPerPixelY())
 int pixelsToTwipsX(int pixels) { return int(std::lround(pixels * twipsPerPixelX())); }
 int pixelsToTwipsY(int pixels) { return int(std::lround(pixels * twipsPerPixelY())); }
 
+QRect twipsToPixels(int left, int top, int width, int height)
+{
+    return QRect(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width),
+                 twipsToPixelsY(height));
+}
+
+QRect pixelsToTwips(const QRect &pixels)
+{
+    return QRect(pixelsToTwipsX(pixels.x()), pixelsToTwipsY(pixels.y()),
+                 pixelsToTwipsX(pixels.width()), pixelsToTwipsY(pixels.height()));
+}
+
 } // namespace ui

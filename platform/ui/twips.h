@@ -1,4 +1,5 @@
 #pragma once
+#include <QRect>
 
 namespace ui {
 
@@ -10,5 +11,9 @@ int twipsToPixelsX(int twips);
 int twipsToPixelsY(int twips);
 int pixelsToTwipsX(int pixels);
 int pixelsToTwipsY(int pixels);
+
+// A box given in twips (left, top, width, height) in pixels, and a box in pixels in twips.
+QRect twipsToPixels(int left, int top, int width, int height);
+QRect pixelsToTwips(const QRect &pixels);
 
 } // namespace ui
