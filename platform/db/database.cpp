@@ -319,6 +319,8 @@ std::shared_ptr<Database::Impl> Database::connect(const QString &path, int flags
     auto impl = std::make_shared<Database::Impl>();
     impl->path = path;
     impl->readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
+    // Locked first: a program deleting the file waits for no one who already has it.
+    impl->lock = std::make_unique<SharedLock>(path);
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &impl->db,
                              flags | SQLITE_OPEN_EXRESCODE, nullptr);
     if (rc != SQLITE_OK) {
@@ -341,7 +343,6 @@ std::shared_ptr<Database::Impl> Database::connect(const QString &path, int flags
         impl->close();
         throw;
     }
-    impl->lock = std::make_unique<SharedLock>(path);
     return impl;
 }
 

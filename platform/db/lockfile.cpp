@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,6 +58,24 @@ bool isInUse(const QString &databasePath)
         busy = l.l_type != F_UNLCK;
     ::close(fd);
     return busy;
+}
+
+bool removeDatabaseIfUnused(const QString &databasePath)
+{
+    const QByteArray database = QFile::encodeName(databasePath);
+    const QByteArray sidecar = QFile::encodeName(lockFilePath(databasePath));
+    const int fd = ::open(sidecar.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0 && (!lockOfd(fd, F_WRLCK, false) || !samePathAndFile(sidecar, fd))) {
+        ::close(fd);
+        return false; // in use (or just being replaced by a closing connection)
+    }
+    ::unlink((database + "-journal").constData());
+    const bool removed = ::unlink(database.constData()) == 0 || errno == ENOENT;
+    if (fd >= 0) {
+        ::unlink(sidecar.constData());
+        ::close(fd);
+    }
+    return removed;
 }
 
 SharedLock::SharedLock(const QString &databasePath) : path_(lockFilePath(databasePath))

@@ -12,7 +12,12 @@ QString lockFilePath(const QString &databasePath);
 // Whether any connection (of this process or another) has the database open.
 bool isInUse(const QString &databasePath);
 
-// The shared lock of one connection. Without write access to the folder there is no
+// Deletes a database file (with its rollback journal and sidecar) unless a connection has it
+// open; true when no file is left. While it deletes, the sidecar is locked exclusively, so
+// a program that opens the database meanwhile finds no file rather than the deleted one.
+bool removeDatabaseIfUnused(const QString &databasePath);
+
+// The shared lock of one connection, taken before the database file is opened. Without write access to the folder there is no
 // sidecar and the connection goes on without one.
 class SharedLock {
 public:

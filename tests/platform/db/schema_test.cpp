@@ -1,6 +1,7 @@
 #include "platform/db/database.h"
 #include "tests/support/dbclient.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -169,6 +170,8 @@ TEST_F(SchemaTest, LockSidecarTellsWhetherAnotherProgramHasTheFileOpen)
         mine.close();
         EXPECT_TRUE(db::isInUse(path));
         EXPECT_EQ(other.run(QStringLiteral("INSERT INTO T DEFAULT VALUES")), QStringLiteral("ok"));
+        EXPECT_FALSE(db::removeDatabaseIfUnused(path));
+        EXPECT_TRUE(QFileInfo::exists(path));
         other.close();
     }
     EXPECT_FALSE(db::isInUse(path));
@@ -181,6 +184,17 @@ TEST_F(SchemaTest, LockSidecarTellsWhetherAnotherProgramHasTheFileOpen)
     // A sidecar left by a killed program does not make the file look busy, and is reused.
     Database again = Database::open(path);
     EXPECT_EQ(again.scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInteger(), 1);
+    again.close();
+
+    // Unused, the file goes with its journal and sidecar.
+    QFile journal(path + QStringLiteral("-journal"));
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    journal.close();
+    EXPECT_TRUE(db::removeDatabaseIfUnused(path));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(QFileInfo::exists(journal.fileName()));
+    EXPECT_FALSE(QFileInfo::exists(sidecar));
+    EXPECT_TRUE(db::removeDatabaseIfUnused(path));
 }
 
 } // namespace
