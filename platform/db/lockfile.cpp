@@ -1,5 +1,7 @@
 #include "platform/db/lockfile.h"
 
+#include "platform/fs/paths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,7 +48,7 @@ QString lockFilePath(const QString &databasePath)
 
 bool isInUse(const QString &databasePath)
 {
-    const QByteArray path = QFile::encodeName(lockFilePath(databasePath));
+    const QByteArray path = QFile::encodeName(lockFilePath(fs::resolvePath(databasePath)));
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false; // no sidecar: nobody has it open
@@ -60,8 +62,9 @@ bool isInUse(const QString &databasePath)
     return busy;
 }
 
-bool removeDatabaseIfUnused(const QString &databasePath)
+bool removeDatabaseIfUnused(const QString &path)
 {
+    const QString databasePath = fs::resolvePath(path);
     const QByteArray database = QFile::encodeName(databasePath);
     const QByteArray sidecar = QFile::encodeName(lockFilePath(databasePath));
     const int fd = ::open(sidecar.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);

@@ -9,7 +9,8 @@ namespace db {
 // "/datos/Tarvelo.mdb" → "/datos/Tarvelo.ldb".
 QString lockFilePath(const QString &databasePath);
 
-// Whether any connection (of this process or another) has the database open.
+// Whether any connection (of this process or another) has the database open. The path
+// resolves without regard to case, as for opening.
 bool isInUse(const QString &databasePath);
 
 // Deletes a database file (with its rollback journal and sidecar) unless a connection has it

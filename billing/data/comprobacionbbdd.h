@@ -1,0 +1,57 @@
+#pragma once
+// Schema check and upgrade of the billing database and of the temporary report database.
+// Every settings load runs it: a missing file is created, missing tables and columns are
+// added, a few columns are widened or turned into amounts, the empty catalogue tables get
+// their default rows and, while no one else has the file open, the indexes are rebuilt.
+// The check works on a connection of its own, which it always closes before it returns.
+#include <QString>
+
+#include <cstdint>
+
+namespace billing {
+
+// The initial passwords of the users "Administrador" and "USUARIO" that an empty users
+// table receives: installation settings (section "ModuloComprobacionBBDD" of "ZVK.INI",
+// keys "PassAdministrador" and "PassUsuario"), with the delivered values as defaults.
+struct ClavesIniciales {
+    QString administrador;
+    QString usuario;
+};
+ClavesIniciales LeerClavesIniciales();
+
+namespace ModuloComprobacionBBDD {
+
+// Opens the file (shared, read-write), or creates it when there is none. On failure the
+// connection stays absent; nothing is shown.
+void AbrirOCrearBaseDatos(const QString &ruta);
+void CerrarBaseDatos();
+bool ConexionAbierta();
+
+// Whether the column exists; a missing table is created, with the column when it is the
+// counter ("COUNTER"), otherwise with a counter column ID first.
+bool ExisteCampo(const QString &tabla, const QString &campo, const QString &tipo);
+// Adds the column; a failure asks "Aviso" with Abort, Retry and Ignore.
+void AnadirCampo(const QString &tabla, const QString &campo, const QString &tipo);
+// Makes sure the column exists, and turns an existing one into an amount when "CURRENCY"
+// is asked and it has another type.
+void AsegurarCampo(const QString &tabla, const QString &campo, const QString &tipo);
+// Deletes every index of the table.
+void EliminarIndices(const QString &tabla);
+
+// The whole check of the main database for the working year.
+void ComprobarBaseDatos(const QString &rutaBaseDatos, std::int16_t ejercicio);
+// Creates the temporary report database or brings it up to date, keeping its rows.
+void ComprobarBaseTemporal(const QString &ruta);
+
+} // namespace ModuloComprobacionBBDD
+
+// The rebuild of the temporary report database at a settings load: an old file that no
+// program has open is deleted and made anew; one that another program (the e-mail sender)
+// has open is kept, with its rows, and only brought up to date.
+void ReconstruirBaseTemporal(const QString &ruta);
+
+// What the settings load runs before it opens the main database: the check of the main
+// database, then the rebuild of "TEMPORAL.MDB" in the program folder.
+void ComprobarBasesDeDatos(const QString &rutaBaseDatos, std::int16_t ejercicio);
+
+} // namespace billing

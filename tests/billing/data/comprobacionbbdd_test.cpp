@@ -1,0 +1,372 @@
+#include "billing/data/comprobacionbbdd.h"
+#include "common/credentials.h"
+#include "common/settingsfile.h"
+#include "platform/db/database.h"
+#include "platform/fs/paths.h"
+#include "tests/support/dbclient.h"
+#include "tests/support/scripted.h"
+#include "tests/support/tempdir.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using billing::ModuloComprobacionBBDD::ComprobarBaseDatos;
+using billing::ModuloComprobacionBBDD::ComprobarBaseTemporal;
+using db::Database;
+using db::Money;
+
+namespace {
+
+// The tables of a new file for working year 2024, as the schema gives them: "Table: column
+// TYPE, ...", the per-year families written once with "<yyyy>". "(ID)" is the counter the
+// creation puts before a first column that is no counter.
+const char *const kEsquema = R"(
+CLAVES: ID COUNTER, CLAVE TEXT(10), DESCRIPCION TEXT(255)
+UNIDADES: ID COUNTER, CLAVE TEXT(10), PERIODOYYYYMM TEXT(6), EMPRESAZVK TEXT(100), UNIDADES SINGLE
+CLIENTES: IdCliente COUNTER, nombre TEXT(50), Dirección TEXT(60), Ciudad TEXT(50), Provincia TEXT(20), CódPostal TEXT(5), CIF TEXT(10), NúmMovil TEXT(30), Banco TEXT(4), AGENCIA TEXT(4), CCC TEXT(2), Cuenta TEXT(10), Girar LOGICAL, Remesa TEXT(4), Grupo TEXT(255), SinIVA LOGICAL, SinIRPF LOGICAL, Notas MEMO, Cese DATE, Papel LOGICAL, chkFacturaPorEmail LOGICAL, CodZVK TEXT(150)
+PROVEEDORES: IdProveedor COUNTER, Nombre TEXT(50), Dirección TEXT(60), Ciudad TEXT(50), Provincia TEXT(20), CódPostal TEXT(5), CIF TEXT(10), Telefono TEXT(12), Fax TEXT(12), EMail TEXT(35), Movil TEXT(12), Remesa TEXT(4), Grupo TEXT(10), Notas MEMO, Cese DATE
+HONORARIOS: (ID) COUNTER, IdCliente LONG, IdConcepto INTEGER, Devengo TEXT(2), Importe CURRENCY, Suplido LOGICAL, CLAVE TEXT(10)
+CONCEPTOS: (ID) COUNTER, IdConcepto INTEGER, Texto MEMO, TextoCorto TEXT(255)
+EXPEDIENTES: Id COUNTER, IdCliente LONG, Codigo TEXT(15), Descripcion TEXT(50), FechaInicio DATE, FechaFinPrevista DATE, FechaFin DATE, SwAcabado LOGICAL, SwFacturado LOGICAL, FechaTope DATE, Numero INTEGER, Serie TEXT(4)
+TAREAS: Id COUNTER, IdTarea LONG, IdExpediente LONG, IdCliente LONG, Descripcion TEXT(50), FechaInicio DATE, FechaFinPrevista DATE, FechaFin DATE, SwAcabado LOGICAL, Importe CURRENCY, Ingresos CURRENCY, Gastos CURRENCY, Tiempo CURRENCY, Memo MEMO, Encargado TEXT(60)
+CLIDOCUMENTOS: Id COUNTER, IdCliente LONG, Documento MEMO
+RECIBOS: Id COUNTER, IdRecibo LONG, CAMPO1..30 TEXT(150), MEMO1 MEMO, MEMO2 MEMO
+FACTURAS: Id COUNTER, IdFactura LONG, Fecha DATE, IdCliente LONG, Base CURRENCY, Suplido CURRENCY, TipoIVA CURRENCY, IVA CURRENCY, TipoIRPF CURRENCY, IRPF CURRENCY, Líquido CURRENCY, Albaranes INTEGER, Devuelta INTEGER, Remesa INTEGER, FacturaProveedor TEXT(50), Cobrada LOGICAL, ACuenta CURRENCY, Serie TEXT(3)
+FACTURAS<yyyy>: (ID) COUNTER, IdFactura LONG, Fecha DATE, IdCliente LONG, Base CURRENCY, Suplido CURRENCY, TipoIVA CURRENCY, IVA CURRENCY, TipoIRPF CURRENCY, IRPF CURRENCY, Líquido CURRENCY, Albaranes INTEGER, Devuelta INTEGER, Remesa INTEGER, FacturaProveedor TEXT(50), Cobrada LOGICAL, ACuenta CURRENCY, Serie TEXT(3)
+FACTURACIÓN: IdAlbaran COUNTER, IdCliente LONG, Fecha DATE, Texto MEMO, Importe CURRENCY, Suplido LOGICAL, Facturado LOGICAL, IdFactura LONG, Tipo TEXT(1), ORDEN TEXT(50)
+ALBARANES<yyyy>: IdAlbaran COUNTER, IdCliente LONG, Fecha DATE, Texto MEMO, Importe CURRENCY, Suplido LOGICAL, Facturado LOGICAL, IdFactura LONG, Tipo TEXT(1), ORDEN TEXT(50)
+OBLIGACIONES: IdObligacion COUNTER, Descripcion TEXT(60)
+CLITELEFONOS: IdTelefono COUNTER, IdEmpresa LONG, Tipo TEXT(1), Descripcion TEXT(50), Numero TEXT(50), Extension INTEGER, Prioridad INTEGER
+ESTADOFACTURAS<yyyy>: IdEstado COUNTER, IdFactura LONG, Estado TEXT(50)
+DEVENGOS: IdDevengo COUNTER, Clave TEXT(2), Texto TEXT(20)
+ENTREGASACUENTA: IdEntrega COUNTER, idCliente LONG, Descripcion TEXT(255), Fecha DATE, Importe CURRENCY, Facturado LOGICAL
+DATOSADICIONALESCLIENTE: IdDatoAdicional COUNTER, idCliente LONG, Dato TEXT(255)
+ESTADOFACTURAS: IdEstado COUNTER, IdFactura LONG, Estado TEXT(50)
+ESTADOS: Id COUNTER, Estado TEXT(50)
+EMPLEADOS: IdEmpleado COUNTER, Empleado TEXT(100), Email TEXT(255)
+APORTACIONES: Idaportacion COUNTER, idCliente LONG, Fecha DATE, Motivo TEXT(20), Importe CURRENCY, idExpediente LONG
+USUARIOS: IdUsuario COUNTER, Nombre TEXT(30), Pass TEXT(255), Permiso INTEGER, PalabraPaso TEXT(50)
+CLIOBLIGACIONES: IdCliObligacion COUNTER, IdCliente LONG, IdObligacion INTEGER, Devengo TEXT(2), Nota TEXT(60)
+NOTASFACTURA: Id COUNTER, IdCliente LONG, Nota MEMO
+INFORMETMP: (ID) COUNTER, Codigo LONG, Texto1..9 TEXT(100), Valor1..10 CURRENCY, Fecha1..10 DATE, Memo1 MEMO
+)";
+
+struct Esperada {
+    QString tabla;
+    QStringList campos; // as the file names them: a created counter in capitals
+    std::vector<db::ColumnType> tipos;
+};
+
+std::vector<Esperada> esquemaEsperado(int ejercicio)
+{
+    std::vector<Esperada> tablas;
+    for (const QString &linea : QString::fromUtf8(kEsquema).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString nombre = linea.section(QLatin1Char(':'), 0, 0);
+        Esperada e{nombre, {}, {}};
+        for (const QString &campo : linea.section(QLatin1Char(':'), 1).split(QLatin1Char(','))) {
+            QString n = campo.trimmed().section(QLatin1Char(' '), 0, 0);
+            const QString tipo = campo.trimmed().section(QLatin1Char(' '), 1);
+            if (tipo == QLatin1String("COUNTER"))
+                n = n.remove(QLatin1Char('(')).remove(QLatin1Char(')')).toUpper();
+            const qsizetype rango = n.indexOf(QStringLiteral(".."));
+            const int desde = rango < 0 ? 0 : n.mid(rango - 1, 1).toInt();
+            const int hasta = rango < 0 ? 0 : n.mid(rango + 2).toInt();
+            const QString base = rango < 0 ? n : n.left(rango - 1);
+            for (int i = desde; i <= hasta; ++i) {
+                e.campos << (rango < 0 ? base : base + QString::number(i));
+                e.tipos.push_back(db::typeFromWord(tipo));
+            }
+        }
+        if (nombre.endsWith(QStringLiteral("<yyyy>"))) {
+            for (int anio = ejercicio - 6; anio <= ejercicio; ++anio) {
+                Esperada porAnio = e;
+                porAnio.tabla = nombre.left(nombre.size() - 6) + QString::number(anio);
+                tablas.push_back(porAnio);
+            }
+        } else {
+            tablas.push_back(e);
+        }
+    }
+    return tablas;
+}
+
+// Everything of the file's schema, to compare before and after a check.
+QStringList volcadoEsquema(const QString &ruta)
+{
+    QStringList lineas;
+    const Database db = Database::open(ruta, db::OpenMode::ReadOnly);
+    for (const db::Row &r : db.query(QStringLiteral(
+             "SELECT type || ' ' || name || ' ' || coalesce(sql, '') FROM sqlite_schema ORDER BY name")))
+        lineas << r.text(0);
+    return lineas;
+}
+
+QStringList columnas(const Database &db, const QString &tabla)
+{
+    QStringList nombres;
+    for (const db::ColumnInfo &c : db.columns(tabla))
+        nombres << c.name;
+    return nombres;
+}
+
+class ComprobacionTest : public test::ScriptedTest {
+protected:
+    test::TempProgramDir dir;
+    QString ruta = dir.file(QStringLiteral("Tarvelo.mdb"));
+};
+
+TEST_F(ComprobacionTest, ANewFileReceivesTheWholeSchemaAndASecondCheckChangesNothing)
+{
+    ComprobarBaseDatos(ruta, 2024);
+    ASSERT_TRUE(QFileInfo::exists(ruta));
+    EXPECT_FALSE(billing::ModuloComprobacionBBDD::ConexionAbierta());
+    EXPECT_FALSE(db::isInUse(ruta));
+    Database db = Database::open(ruta);
+
+    const std::vector<Esperada> esperado = esquemaEsperado(2024);
+    QStringList tablas;
+    for (const Esperada &e : esperado)
+        tablas << e.tabla;
+    EXPECT_EQ(db.tables(), tablas);
+    for (const Esperada &e : esperado) {
+        const std::vector<db::ColumnInfo> cols = db.columns(e.tabla);
+        EXPECT_EQ(columnas(db, e.tabla), e.campos) << e.tabla.toStdString();
+        for (size_t i = 0; i < std::min(cols.size(), e.tipos.size()); ++i)
+            EXPECT_EQ(cols[i].type, e.tipos[i]) << e.tabla.toStdString() << "." << cols[i].name.toStdString();
+    }
+
+    // Default rows, in their order.
+    QStringList claves;
+    for (const db::Row &r : db.query(QStringLiteral("SELECT CLAVE, DESCRIPCION FROM CLAVES ORDER BY ID")))
+        claves << r.text(0) + QLatin1Char('=') + r.text(1);
+    EXPECT_EQ(claves, (QStringList{"ACTAUT=Autónomos activos", "ACTEMP=Empleados activos",
+                                   "ACT=Total activos", "ALT=Altas en el mes", "BAJ=Bajas en el mes"}));
+    const db::RecordSet devengos = db.query(QStringLiteral("SELECT Clave, Texto FROM DEVENGOS ORDER BY IdDevengo"));
+    ASSERT_EQ(devengos.size(), 18);
+    EXPECT_EQ(devengos[2].text(1), QStringLiteral("Trimestral"));
+    EXPECT_EQ(devengos[6].text(0) + devengos[6].text(1), QStringLiteral("1En enero"));
+    EXPECT_EQ(devengos[17].text(0) + devengos[17].text(1), QStringLiteral("12En diciembre"));
+    const db::RecordSet usuarios = db.query(QStringLiteral("SELECT Nombre, Pass, Permiso FROM USUARIOS ORDER BY IdUsuario"));
+    ASSERT_EQ(usuarios.size(), 2);
+    EXPECT_EQ(usuarios[0].text(0), QStringLiteral("Administrador"));
+    EXPECT_EQ(usuarios[1].text(0), QStringLiteral("USUARIO"));
+    EXPECT_EQ(usuarios[0].integer(2), 1);
+    // The passwords are stored as hashes, of the delivered values.
+    EXPECT_EQ(credentials::checkPassword(usuarios[0].text(1), QStringLiteral("lobo8un")),
+              credentials::PasswordCheck::Right);
+    EXPECT_EQ(credentials::checkPassword(usuarios[1].text(1), QStringLiteral("usuario")),
+              credentials::PasswordCheck::Right);
+
+    // The indexes of the rebuild.
+    for (const char *t : {"FACTURAS", "FACTURAS2018", "FACTURAS2024", "CLIENTES", "TAREAS",
+                          "FACTURACIÓN", "ALBARANES2021", "NOTASFACTURA"}) {
+        const QString tabla = QString::fromUtf8(t);
+        const auto idx = db.indexes(tabla);
+        ASSERT_EQ(idx.size(), 1u) << t;
+        EXPECT_EQ(idx[0].name, QStringLiteral("PrimaryKey_") + tabla);
+        EXPECT_FALSE(idx[0].unique);
+    }
+    db.close();
+
+    const QStringList antes = volcadoEsquema(ruta);
+    ComprobarBaseDatos(ruta, 2024);
+    EXPECT_EQ(volcadoEsquema(ruta), antes);
+    EXPECT_EQ(Database::open(ruta).scalar(QStringLiteral("SELECT COUNT(*) FROM DEVENGOS")).toInteger(), 18);
+}
+
+TEST_F(ComprobacionTest, ANewWorkingYearAddsItsTablesAndKeepsTheOldOnes)
+{
+    ComprobarBaseDatos(ruta, 2024);
+    {
+        Database db = Database::open(ruta);
+        db.execute(QStringLiteral("INSERT INTO FACTURAS2018 (IdFactura) VALUES (7)"));
+    }
+    ComprobarBaseDatos(ruta, 2025);
+    Database db = Database::open(ruta);
+    for (const char *t : {"FACTURAS2025", "ALBARANES2025", "ESTADOFACTURAS2025", "FACTURAS2018",
+                          "ALBARANES2018", "ESTADOFACTURAS2018"})
+        EXPECT_TRUE(db.hasTable(QString::fromUtf8(t))) << t;
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT IdFactura FROM FACTURAS2018")).toInteger(), 7);
+    EXPECT_EQ(db.indexes(QStringLiteral("FACTURAS2025")).size(), 1u);
+    // The catalogues keep their rows: a table with rows receives none.
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM CLAVES")).toInteger(), 5);
+}
+
+TEST_F(ComprobacionTest, AnOlderFileIsBroughtUpToDateKeepingItsValues)
+{
+    {
+        Database db = Database::create(ruta);
+        db.createTable(QStringLiteral("FACTURAS"), {{"Id", "COUNTER"}, {"IdFactura", "LONG"},
+                                                    {"TipoIVA", "SINGLE"}, {"TipoIRPF", "SINGLE"}});
+        db.execute(QStringLiteral("INSERT INTO FACTURAS (IdFactura, TipoIVA, TipoIRPF) VALUES (1, ?, ?)"),
+                   {21.0f, 15.0f});
+        db.execute(QStringLiteral("INSERT INTO FACTURAS (IdFactura, TipoIVA, TipoIRPF) VALUES (2, ?, ?)"),
+                   {7.35f, 0.19f});
+        db.createTable(QStringLiteral("CLIENTES"), {{"IdCliente", "COUNTER"}, {"nombre", "TEXT(50)"},
+                                                    {"Grupo", "TEXT(50)"}});
+        db.execute(QStringLiteral("INSERT INTO CLIENTES (nombre, Grupo) VALUES ('Muñoz', 'Asesoría laboral')"));
+        db.createTable(QStringLiteral("USUARIOS"), {{"IdUsuario", "COUNTER"}, {"Nombre", "TEXT(30)"},
+                                                    {"Pass", "TEXT(16)"}});
+        db.execute(QStringLiteral("INSERT INTO USUARIOS (Nombre, Pass) VALUES ('Ana', 'xyz')"));
+    }
+    ComprobarBaseDatos(ruta, 2024);
+
+    Database db = Database::open(ruta);
+    EXPECT_EQ(db.column(QStringLiteral("FACTURAS"), u"TipoIVA")->type.kind, db::ColumnKind::Currency);
+    EXPECT_EQ(db.column(QStringLiteral("FACTURAS"), u"TipoIRPF")->type.kind, db::ColumnKind::Currency);
+    const db::RecordSet f = db.query(QStringLiteral("SELECT TipoIVA, TipoIRPF, Base FROM FACTURAS ORDER BY IdFactura"));
+    EXPECT_EQ(f[0].money(0), Money(21));
+    EXPECT_EQ(f[0].money(1), Money(15));
+    EXPECT_EQ(f[1].money(0), *Money::fromText(u"7.35"));
+    EXPECT_EQ(f[1].money(1), *Money::fromText(u"0.19"));
+    EXPECT_EQ(columnas(db, QStringLiteral("FACTURAS")).size(), 18);
+    EXPECT_EQ(db.column(QStringLiteral("CLIENTES"), u"Grupo")->type, (db::ColumnType{db::ColumnKind::Text, 255}));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Grupo FROM CLIENTES")).toText(), QStringLiteral("Asesoría laboral"));
+    EXPECT_EQ(columnas(db, QStringLiteral("CLIENTES")).first(), QStringLiteral("IdCliente"));
+    EXPECT_EQ(db.column(QStringLiteral("USUARIOS"), u"Pass")->type.length, 255);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM USUARIOS")).toInteger(), 1);
+    // Tables the older file lacked: ID first where the first column is no counter.
+    EXPECT_EQ(columnas(db, QStringLiteral("HONORARIOS")),
+              (QStringList{"ID", "IdCliente", "IdConcepto", "Devengo", "Importe", "Suplido", "CLAVE"}));
+    EXPECT_EQ(columnas(db, QStringLiteral("PROVEEDORES")).first(), QStringLiteral("IDPROVEEDOR"));
+    EXPECT_TRUE(db.columns(QStringLiteral("PROVEEDORES")).front().counter);
+}
+
+TEST_F(ComprobacionTest, TheIndexPassWaitsUntilNoOneHasTheFileOpen)
+{
+    ComprobarBaseDatos(ruta, 2024);
+    Database(Database::open(ruta)).dropIndex(QStringLiteral("PrimaryKey_CLIENTES"));
+    {
+        test::DbClient otro(ruta);
+        ASSERT_TRUE(otro.isOpen()) << otro.error().toStdString();
+        ComprobarBaseDatos(ruta, 2024);
+        EXPECT_TRUE(Database::open(ruta).indexes(QStringLiteral("CLIENTES")).empty());
+        // Our own open connection (a settings load while the main connection is open) too.
+        otro.close();
+        Database principal = Database::open(ruta);
+        ComprobarBaseDatos(ruta, 2024);
+        EXPECT_TRUE(principal.indexes(QStringLiteral("CLIENTES")).empty());
+    }
+    ComprobarBaseDatos(ruta, 2024);
+    EXPECT_EQ(Database::open(ruta).indexes(QStringLiteral("CLIENTES")).size(), 1u);
+}
+
+TEST_F(ComprobacionTest, AFailedColumnAdditionAsksAbortRetryIgnore)
+{
+    {
+        // An older CLIENTES without its counter: SQLite cannot add a key column.
+        Database db = Database::create(ruta);
+        db.execute(QStringLiteral("CREATE TABLE CLIENTES (nombre TEXT(50))"));
+    }
+    const QString texto = QStringLiteral(
+        "1 Cannot add a PRIMARY KEY column\n"
+        "[ALTER TABLE \"CLIENTES\" ADD COLUMN \"IdCliente\" INTEGER PRIMARY KEY AUTOINCREMENT]");
+    // Retry asks again; Abort gives the column up and the check goes on.
+    test::messageBoxes().expect(texto, ui::vbRetry);
+    test::messageBoxes().expect(texto, ui::vbAbort);
+    ComprobarBaseDatos(ruta, 2024);
+    ASSERT_EQ(test::messageBoxes().shown().size(), 2u);
+    const ui::MessageBoxRequest &box = test::messageBoxes().shown()[0];
+    EXPECT_EQ(box.title, QStringLiteral("Aviso"));
+    EXPECT_EQ(box.buttons, ui::vbAbortRetryIgnore);
+    EXPECT_EQ(box.icon, ui::vbInformation);
+    {
+        Database db = Database::open(ruta);
+        const QStringList cols = columnas(db, QStringLiteral("CLIENTES"));
+        EXPECT_FALSE(cols.contains(QStringLiteral("IdCliente")));
+        EXPECT_TRUE(cols.contains(QStringLiteral("CodZVK")));
+        EXPECT_TRUE(db.hasTable(u"INFORMETMP"));
+    }
+    // The next check asks again; Ignore goes on as if the column were there.
+    test::messageBoxes().expect(texto, ui::vbIgnore);
+    ComprobarBaseDatos(ruta, 2024);
+    EXPECT_EQ(test::messageBoxes().shown().size(), 3u);
+    EXPECT_EQ(Database::open(ruta).scalar(QStringLiteral("SELECT COUNT(*) FROM USUARIOS")).toInteger(), 2);
+}
+
+TEST_F(ComprobacionTest, TheTemporaryDatabaseHasItsTwoTables)
+{
+    const QString temporal = dir.file(QStringLiteral("TEMPORAL.MDB"));
+    ComprobarBaseTemporal(temporal);
+    Database db = Database::open(temporal);
+    EXPECT_EQ(db.tables(), (QStringList{"INFORMETMP2008", "INFORMES"}));
+    const QStringList generico = columnas(db, QStringLiteral("INFORMETMP2008"));
+    ASSERT_EQ(generico.size(), 41);
+    EXPECT_EQ(generico.first(), QStringLiteral("ID"));
+    EXPECT_EQ(generico.last(), QStringLiteral("CAMPO40"));
+    const auto informes = db.columns(QStringLiteral("INFORMES"));
+    ASSERT_EQ(informes.size(), 31u);
+    EXPECT_EQ(informes[0].name, QStringLiteral("IDINFORME"));
+    EXPECT_EQ(informes[1].type.kind, db::ColumnKind::Single);
+    EXPECT_EQ(informes[10].type, (db::ColumnType{db::ColumnKind::Text, 23}));
+    EXPECT_EQ(informes[26].type.kind, db::ColumnKind::Memo);
+    EXPECT_EQ(informes[30].name, QStringLiteral("SERIE"));
+    EXPECT_TRUE(db.query(QStringLiteral("SELECT * FROM INFORMES")).isEmpty());
+    EXPECT_TRUE(db.indexes(QStringLiteral("INFORMES")).empty());
+    db.close();
+    const QStringList antes = volcadoEsquema(temporal);
+    ComprobarBaseTemporal(temporal);
+    EXPECT_EQ(volcadoEsquema(temporal), antes);
+}
+
+TEST_F(ComprobacionTest, ARebuildKeepsTheTemporaryDatabaseOfAProgramThatHasItOpen)
+{
+    const QString temporal = dir.file(QStringLiteral("TEMPORAL.MDB"));
+    {
+        // The file as the e-mail sender creates it, with its results.
+        Database db = Database::create(temporal);
+        db.createTable(QStringLiteral("INFORMETMP2008"), {{"Id", "COUNTER"}, {"CAMPO1", "TEXT(100)"}});
+        db.execute(QStringLiteral("INSERT INTO INFORMETMP2008 (CAMPO1) VALUES ('enviado')"));
+    }
+    test::DbClient remitente(temporal);
+    ASSERT_TRUE(remitente.isOpen()) << remitente.error().toStdString();
+    billing::ReconstruirBaseTemporal(dir.file(QStringLiteral("temporal.mdb")));
+    // The sender goes on writing into the same file, and nothing of it is lost.
+    EXPECT_EQ(remitente.run(QStringLiteral("INSERT INTO INFORMETMP2008 (CAMPO1) VALUES ('después')")),
+              QStringLiteral("ok"));
+    EXPECT_EQ(remitente.run(QStringLiteral("SELECT COUNT(*) FROM INFORMES")), QStringLiteral("= 0"));
+    {
+        Database db = Database::open(temporal);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(CAMPO1) FROM INFORMETMP2008")).toText(),
+                  QStringLiteral("enviado,después"));
+        EXPECT_EQ(columnas(db, QStringLiteral("INFORMETMP2008")).size(), 41);
+        EXPECT_EQ(columnas(db, QStringLiteral("INFORMES")).size(), 31);
+    }
+    remitente.close();
+
+    // With no one on it, the old file is replaced by an empty one.
+    billing::ReconstruirBaseTemporal(temporal);
+    EXPECT_EQ(Database::open(temporal).scalar(QStringLiteral("SELECT COUNT(*) FROM INFORMETMP2008")).toInteger(), 0);
+}
+
+TEST_F(ComprobacionTest, TheSettingsLoadCreatesTheDatabaseItsSettingsName)
+{
+    // What the start-up does with the settings: the path (written the Windows way) and the
+    // working year, then the check of both databases.
+    const QString nueva = dir.file(QStringLiteral("Datos/Despacho.mdb"));
+    QDir().mkpath(dir.file(QStringLiteral("Datos")));
+    const QString ini = dir.file(QStringLiteral("ZVK.INI"));
+    ASSERT_TRUE(GrabarIni(ini, QStringLiteral("Facturación"), QStringLiteral("BaseDatos"),
+                          QString(nueva).replace(QLatin1Char('/'), QLatin1Char('\\'))));
+    ASSERT_TRUE(GrabarIni(ini, QStringLiteral("Facturación"), QStringLiteral("Ejercicio"), QStringLiteral("2026")));
+    ASSERT_TRUE(GrabarIni(ini, QStringLiteral("ModuloComprobacionBBDD"), QStringLiteral("PassAdministrador"),
+                          QStringLiteral("Cl4ve-propia")));
+    const QString ruta = fs::fromWindowsPath(LeerIni(ini, QStringLiteral("Facturación"), QStringLiteral("BaseDatos"), {}));
+    const auto ejercicio = std::int16_t(LeerIni(ini, QStringLiteral("Facturación"), QStringLiteral("Ejercicio"), {}).toInt());
+
+    billing::ComprobarBasesDeDatos(ruta, ejercicio);
+
+    ASSERT_TRUE(QFileInfo::exists(nueva));
+    Database db = Database::open(nueva);
+    EXPECT_EQ(db.tables().size(), 46);
+    EXPECT_TRUE(db.hasTable(u"FACTURAS2020"));
+    EXPECT_TRUE(db.hasTable(u"ALBARANES2026"));
+    EXPECT_EQ(credentials::checkPassword(
+                  db.scalar(QStringLiteral("SELECT Pass FROM USUARIOS WHERE Nombre = 'administrador'")).toText(),
+                  QStringLiteral("Cl4ve-propia")),
+              credentials::PasswordCheck::Right);
+    EXPECT_EQ(Database::open(dir.file(QStringLiteral("TEMPORAL.MDB"))).tables().size(), 2);
+}
+
+} // namespace
