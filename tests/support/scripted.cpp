@@ -120,10 +120,13 @@ std::optional<QColor> ScriptedDialogs::chooseColor(const QColor &initial, QWidge
     return take(colors, QStringLiteral("colour"), initial.name());
 }
 
-bool ScriptedDialogs::printSetup(QPrinter &, QWidget *)
+bool ScriptedDialogs::printSetup(QPrinter &printer, QWidget *)
 {
     asked.push_back({QStringLiteral("print"), QString(), QString()});
-    return take(printSetups, QStringLiteral("print"), QString());
+    const bool accepted = take(printSetups, QStringLiteral("print"), QString());
+    if (accepted && onPrint)
+        onPrint(printer);
+    return accepted;
 }
 
 size_t ScriptedDialogs::pending() const

@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <deque>
 #include <functional>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -49,6 +50,9 @@ public:
     std::deque<std::optional<QString>> inputs, openFiles, saveFiles, folders;
     std::deque<std::optional<QColor>> colors;
     std::deque<bool> printSetups;
+    // Runs on the printer of an accepted print dialog, as the user's choices would (for
+    // example to print into a PDF file).
+    std::function<void(QPrinter &)> onPrint;
 
     struct Asked {
         QString kind;  // "input", "open", "save", "folder", "color", "print"

@@ -1,0 +1,32 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <exception>
+
+namespace report {
+
+// Every failure of the engine reaches its caller synchronously as one of these, with a
+// Spanish description that a window can show as it stands.
+class Error : public std::exception {
+public:
+    enum Kind {
+        MissingTemplate, // no file at the template's path
+        InvalidTemplate, // not a template or saved report of ours, or one that breaks the format
+        Data,            // the database cannot be opened or the data does not fit the template
+        Query,           // the statement is refused or fails
+        Output,          // an output file cannot be written
+        Print,           // the printer fails or there is none
+    };
+    Error(Kind kind, QString message) : kind_(kind), message_(std::move(message)),
+        what_(message_.toUtf8()) {}
+    Kind kind() const { return kind_; }
+    const QString &message() const { return message_; }
+    const char *what() const noexcept override { return what_.constData(); }
+
+private:
+    Kind kind_;
+    QString message_;
+    QByteArray what_;
+};
+
+} // namespace report

@@ -1,0 +1,51 @@
+#pragma once
+// Outputs of a laid-out report. Each writes its file whole or not at all, and fails with
+// Error (Output, or Print for printers) rather than leaving a partial result behind.
+#include "platform/report/document.h"
+
+#include <QPageLayout>
+#include <QPointF>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QPainter;
+class QPrinter;
+class QWidget;
+
+namespace report {
+
+// The page of the document as a page layout without margins (landscape when wider).
+QPageLayout pageLayout(const PageSetup &page);
+
+// Draws page `index` with its top left corner at `origin` (device pixels), at `pxPerMm`
+// device pixels per millimetre.
+void paintPage(QPainter &painter, const Document &doc, int index, double pxPerMm,
+               QPointF origin = {});
+
+// PDF file with the fonts embedded.
+void writePdf(const Document &doc, const QString &path);
+QByteArray pdfBytes(const Document &doc);
+
+// Workbook: a heading row with the column names, then one row per detail line with the
+// fields the template shows; amounts and dates as numbers and dates of the workbook.
+void writeWorkbook(const Document &doc, const QString &path);
+
+// Saved report: the template with its parameter values and the rows, which can be opened
+// and shown again without the database.
+void writeSaved(const Document &doc, const QString &path);
+
+enum class Format { Saved, Pdf, Workbook };
+void writeFile(const Document &doc, Format format, const QString &path);
+
+// Prints on `printer` as it is set up (pages, copies); throws Error (Print) on failure.
+void print(const Document &doc, QPrinter &printer);
+// One copy on the default printer, without any dialog.
+void printDirect(const Document &doc);
+// The printer printDirect uses in place of the system's default one (a PDF printer in the
+// tests); an empty function restores the default.
+void setDirectPrinter(std::function<std::unique_ptr<QPrinter>()> factory);
+// Asks with the print dialog (platform/ui) and prints; false when the user cancels.
+bool printWithDialog(const Document &doc, QWidget *parent = nullptr);
+
+} // namespace report

@@ -1,0 +1,543 @@
+#include "platform/report/error.h"
+#include "platform/report/report.h"
+#include "tests/platform/report/support.h"
+#include "tests/support/scripted.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace rtest;
+
+namespace {
+
+const QString office = QStringLiteral("Asesoría \"O'Brien\" & Cía {@TituloInforme}");
+
+class ReportTest : public test::ScriptedTest {
+protected:
+    test::TempProgramDir dir;
+    QString database = makeDatabase(dir);
+
+    report::Report grouped()
+    {
+        report::Report r = report::Report::open(templateFile(QStringLiteral("grouped.rpt")));
+        r.setDatabase(database);
+        EXPECT_TRUE(r.setParameter(QStringLiteral("Usuario"), office));
+        EXPECT_TRUE(r.setParameter(QStringLiteral("DetalleInforme"), QStringLiteral("Relación de honorarios por cliente")));
+        return r;
+    }
+
+    QStringList pdf(const report::Document &doc, const QString &name = QStringLiteral("out.pdf"))
+    {
+        report::writePdf(doc, dir.file(name));
+        return pdfPages(dir.file(name));
+    }
+
+    QByteArray digest(const QString &file)
+    {
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    }
+};
+
+// Expected sums per client, as the database holds them.
+std::map<int, db::Money> feeTotals(const QString &database, db::Money *grand)
+{
+    std::map<int, db::Money> totals;
+    db::Database d = db::Database::open(database, db::OpenMode::ReadOnly);
+    for (const db::Row &row : d.query(QStringLiteral("SELECT IdCliente, Importe FROM HONORARIOS")))
+        totals[int(row.integer("IdCliente"))] += row.money("Importe");
+    for (const auto &[c, m] : totals)
+        *grand += m;
+    return totals;
+}
+
+TEST_F(ReportTest, SampleTemplatesAndSavedReportsValidateAgainstTheSchema)
+{
+    for (const char *name : {"grouped.rpt", "labels.rpt", "invoice.rpt"}) {
+        const Result r = run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"),
+                                                         schemaFile(), templateFile(QLatin1String(name))});
+        EXPECT_EQ(r.exitCode, 0) << name << r.err.toStdString();
+    }
+    // A saved report holds every kind of value, a line break and a carriage return.
+    report::Report r = grouped();
+    r.setQuery(QStringLiteral("SELECT H.IdCliente, C.Nombre || char(13) || char(10) || 'x' AS Nombre, "
+                              "H.Concepto, H.Fecha, H.Importe, C.chkFacturaPorEmail, C.Saldo * 1.5 AS Real "
+                              "FROM HONORARIOS H JOIN CLIENTES C ON C.IdCliente = H.IdCliente"));
+    report::writeSaved(r.run(), dir.file(QStringLiteral("saved.rpt")));
+    const Result saved = run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"),
+                                                         schemaFile(), dir.file(QStringLiteral("saved.rpt"))});
+    EXPECT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+}
+
+TEST_F(ReportTest, TemplatesThatBreakTheFormatAreRefusedByTheSchemaAndTheEngine)
+{
+    const QString head = QStringLiteral("<?xml version=\"1.0\"?><report version=\"1\"><page/>");
+    const struct {
+        const char *what;
+        QString xml;
+    } cases[] = {
+        {"unknown element", head + QStringLiteral("<detail height=\"5\"><blink x=\"0\" y=\"0\" width=\"1\" height=\"1\"/></detail></report>")},
+        {"field without name", head + QStringLiteral("<detail height=\"5\"><field x=\"0\" y=\"0\" width=\"9\" height=\"4\"/></detail></report>")},
+        {"unknown font", head + QStringLiteral("<detail height=\"5\"><text value=\"a\" font=\"Comic Sans MS\" x=\"0\" y=\"0\" width=\"9\" height=\"4\"/></detail></report>")},
+        {"three groups", head + QStringLiteral("<group field=\"a\"/><group field=\"b\"/><group field=\"c\"/></report>")},
+        {"bad colour", head + QStringLiteral("<detail height=\"5\"><line x1=\"0\" y1=\"0\" x2=\"9\" y2=\"0\" color=\"red\"/></detail></report>")},
+        {"page not first", QStringLiteral("<?xml version=\"1.0\"?><report version=\"1\"><detail height=\"5\"/><page/></report>")},
+        {"negative position", head + QStringLiteral("<detail height=\"5\"><text value=\"a\" x=\"-1\" y=\"0\" width=\"9\" height=\"4\"/></detail></report>")},
+        {"unknown version", QStringLiteral("<?xml version=\"1.0\"?><report version=\"2\"><page/></report>")},
+    };
+    for (const auto &c : cases) {
+        const QString file = dir.write(QStringLiteral("bad.rpt"), c.xml.toUtf8());
+        EXPECT_NE(run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"), schemaFile(), file})
+                      .exitCode,
+                  0)
+            << c.what;
+        try {
+            report::Report::open(file);
+            ADD_FAILURE() << c.what << " was accepted";
+        } catch (const report::Error &e) {
+            EXPECT_EQ(e.kind(), report::Error::InvalidTemplate) << c.what;
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("La plantilla de informe no es válida (línea ")))
+                << e.message().toStdString();
+        }
+    }
+    // Entity declarations never expand (no entity bombs, no outside files).
+    const QString bomb = dir.write(QStringLiteral("bomb.rpt"),
+                                   "<?xml version=\"1.0\"?><!DOCTYPE report [<!ENTITY a \"aaaaaaaaaa\">"
+                                   "<!ENTITY b SYSTEM \"file:///etc/passwd\">]><report version=\"1\" name=\"&a;&b;\"><page/></report>");
+    EXPECT_THROW(report::Report::open(bomb), report::Error);
+}
+
+TEST_F(ReportTest, GroupedListPrintsGroupsSumsSpanishAmountsAndPageNumbers)
+{
+    report::Report r = grouped();
+    // The request's own SELECT, newest first and not ordered by client: the groups still
+    // come out in client order, each with its fees newest first.
+    r.setQuery(QStringLiteral("SELECT H.IdCliente, C.Nombre, H.Concepto, H.Fecha, H.Importe "
+                              "FROM HONORARIOS H JOIN CLIENTES C ON C.IdCliente = H.IdCliente ORDER BY H.Fecha DESC;"));
+    const report::Document doc = r.run();
+    const QStringList pages = pdf(doc);
+    ASSERT_EQ(pages.size(), doc.pageCount());
+    ASSERT_GE(pages.size(), 3);
+
+    db::Money grand;
+    const std::map<int, db::Money> totals = feeTotals(database, &grand);
+    int client = 0, groups = 0;
+    QDate previous;
+    for (int p = 0; p < pages.size(); ++p) {
+        const QStringList page = lines(pages[p]);
+        EXPECT_EQ(page.first(), office + QStringLiteral(" 21/12/2026")) << p;
+        EXPECT_EQ(page.last(), QStringLiteral("Página %1 de %2").arg(p + 1).arg(pages.size()));
+        EXPECT_TRUE(page.contains(QStringLiteral("Relación de honorarios por cliente")));
+        for (const QString &line : page) {
+            static const QRegularExpression header(QStringLiteral("^(\\d{6}) CLIENTE (\\d\\d) S\\.L\\.$"));
+            static const QRegularExpression detail(QStringLiteral("^(\\d\\d/\\d\\d/\\d{4}) Iguala \\d ([\\d.]+,\\d\\d)$"));
+            if (const auto m = header.match(line); m.hasMatch()) {
+                EXPECT_GT(m.captured(1).toInt(), client) << "groups in client order";
+                client = m.captured(1).toInt();
+                EXPECT_EQ(m.captured(2).toInt(), client);
+                previous = QDate();
+                ++groups;
+            } else if (const auto m = detail.match(line); m.hasMatch()) {
+                const QDate d = QDate::fromString(m.captured(1), QStringLiteral("dd/MM/yyyy"));
+                if (previous.isValid())
+                    EXPECT_LE(d, previous) << "the request's order within a group";
+                previous = d;
+            } else if (line.contains(QStringLiteral("Total cliente:"))) {
+                EXPECT_TRUE(line.endsWith(totals.at(client).toSpanish(2)))
+                    << line.toStdString() << " / " << totals.at(client).toSpanish(2).toStdString();
+                EXPECT_TRUE(line.startsWith(QString::number(client % 4 + 1) + QStringLiteral(" conceptos.")));
+            }
+        }
+    }
+    EXPECT_EQ(groups, 40);
+    const QStringList last = lines(pages.last());
+    ASSERT_GE(last.size(), 2);
+    EXPECT_EQ(last[last.size() - 2], QStringLiteral("TOTAL GENERAL ") + grand.toSpanish(2));
+    EXPECT_TRUE(grand.toSpanish(2).contains(QLatin1Char('.'))) << "thousands are grouped";
+}
+
+TEST_F(ReportTest, ReportWithoutRowsStillPrintsItsFrameAndZeroTotals)
+{
+    report::Report r = grouped();
+    r.setQuery(QStringLiteral("SELECT H.IdCliente, C.Nombre, H.Concepto, H.Fecha, H.Importe "
+                              "FROM HONORARIOS H JOIN CLIENTES C ON C.IdCliente = H.IdCliente WHERE 0"));
+    const QStringList pages = pdf(r.run());
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(lines(pages[0]).contains(QStringLiteral("TOTAL GENERAL 0,00")));
+    EXPECT_EQ(lines(pages[0]).last(), QStringLiteral("Página 1 de 1"));
+}
+
+TEST_F(ReportTest, LabelSheetFillsThreeAcrossAndEightDown)
+{
+    report::Report r = report::Report::open(templateFile(QStringLiteral("labels.rpt")));
+    r.setDatabase(database);
+    const report::Document doc = r.run();
+    const QStringList pages = pdf(doc);
+    ASSERT_EQ(pages.size(), 2); // 40 labels, 24 a sheet
+    const QStringList first = lines(pages[0]);
+    EXPECT_EQ(first[0], QStringLiteral("CLIENTE 01 S.L. CLIENTE 02 S.L. CLIENTE 03 S.L."));
+    EXPECT_EQ(first[1], QStringLiteral("C/ Mayor 1 C/ Mayor 2 C/ Mayor 3"));
+    EXPECT_EQ(first[2], QStringLiteral("28001 Madrid 28002 Madrid 28003 Madrid"));
+    EXPECT_EQ(first.filter(QStringLiteral("CLIENTE")).size(), 8);
+    EXPECT_TRUE(first.filter(QStringLiteral("CLIENTE")).last().startsWith(QStringLiteral("CLIENTE 22 ")));
+    EXPECT_EQ(lines(pages[1]).filter(QStringLiteral("CLIENTE")).size(), 6); // 25..40 on 6 rows
+    EXPECT_TRUE(lines(pages[1]).last().startsWith(QStringLiteral("28040 Madrid")));
+
+    // Cells are 70 mm apart across and 37 mm apart down.
+    std::vector<QPointF> names;
+    for (const report::Item &item : doc.pages[0].items)
+        if (auto t = std::get_if<report::TextItem>(&item); t && t->text.startsWith(QStringLiteral("CLIENTE")))
+            names.emplace_back(t->x, t->baseline);
+    ASSERT_EQ(names.size(), 24u);
+    EXPECT_DOUBLE_EQ(names[0].x(), 6);
+    EXPECT_DOUBLE_EQ(names[1].x(), 76);
+    EXPECT_DOUBLE_EQ(names[2].x(), 146);
+    EXPECT_NEAR(names[3].y() - names[0].y(), 37, 1e-9);
+    EXPECT_NEAR(names[23].y() - names[0].y(), 7 * 37, 1e-9);
+}
+
+TEST_F(ReportTest, InvoicesOnePerPageWithAMemoThatGrowsAndContinues)
+{
+    db::Database d = db::Database::open(database);
+    const QString memo = QStringLiteral(
+        "Servicios de asesoría fiscal y contable del primer trimestre, con la presentación de "
+        "los modelos 303, 111 y 115 y la llevanza de los libros registro. ");
+    for (int invoice = 101; invoice <= 103; ++invoice)
+        for (int line = 0; line < 3; ++line)
+            d.execute(QStringLiteral("INSERT INTO INFORMES (NumeroFactura, FechaFactura, Nombre, CIF, Concepto, Importe, IVA, Total) "
+                                     "VALUES (?,?,?,?,?,?,?,?)"),
+                      {invoice, QDate(2024, 1, 31), QStringLiteral("EMPRESA %1 SL").arg(invoice), QStringLiteral("B12345678"),
+                       line == 1 ? memo.repeated(invoice == 103 ? 40 : 2).trimmed() : QStringLiteral("Suplidos"),
+                       db::Money(100 * (line + 1)), db::Money(126), db::Money(1326)});
+    d.close();
+    report::Report r = report::Report::open(templateFile(QStringLiteral("invoice.rpt")));
+    r.setDatabase(database);
+    r.setParameter(QStringLiteral("Usuario"), QStringLiteral("DESPACHO PÉREZ"));
+    const report::Document doc = r.run();
+    const QStringList pages = pdf(doc);
+    ASSERT_EQ(pages.size(), 4); // the third invoice's memo needs two pages
+    for (int p = 0; p < 4; ++p) {
+        const QStringList page = lines(pages[p]);
+        EXPECT_EQ(page.first(), QStringLiteral("DESPACHO PÉREZ"));
+        EXPECT_EQ(page.last(), QString::number(p + 1));
+    }
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("FACTURA")));
+        EXPECT_TRUE(lines(pages[p]).contains(QStringLiteral("Número: %1 EMPRESA %2 SL").arg(101 + p, 6, 10, QLatin1Char('0')).arg(101 + p)));
+        for (int other = 101; other <= 103; ++other)
+            if (other != 101 + p)
+                EXPECT_FALSE(pages[p].contains(QString::number(other))) << p;
+    }
+    // The totals follow the memo, on the page where it ends.
+    EXPECT_FALSE(pages[2].contains(QStringLiteral("TOTAL FACTURA")));
+    EXPECT_TRUE(lines(pages[3]).contains(QStringLiteral("TOTAL FACTURA 1.326,00")));
+    EXPECT_TRUE(lines(pages[0]).contains(QStringLiteral("Base imponible 600,00")));
+    // No word of the memo is lost across the break.
+    const QString memoWords = memo.repeated(40).simplified();
+    QString printed = (pages[2] + pages[3]).simplified();
+    printed = printed.mid(printed.indexOf(QStringLiteral("Suplidos 100,00 ")) + 16);
+    printed = printed.left(printed.indexOf(QStringLiteral(" Suplidos 300,00")));
+    printed.remove(QStringLiteral(" 200,00"));
+    printed.remove(QStringLiteral(" 3 DESPACHO PÉREZ"));
+    EXPECT_EQ(printed, memoWords);
+
+    // On the first invoice the separator under the memo line moved down with it.
+    double memoBottom = 0, separator = 0;
+    for (const report::Item &item : doc.pages[0].items) {
+        if (auto t = std::get_if<report::TextItem>(&item); t && t->text.contains(QStringLiteral("libros")))
+            memoBottom = std::max(memoBottom, t->baseline);
+        if (auto l = std::get_if<report::LineItem>(&item); l && l->color == QColor(0x80, 0x80, 0x80)
+            && l->line.y1() > memoBottom && memoBottom > 0 && separator == 0)
+            separator = l->line.y1();
+    }
+    EXPECT_GT(memoBottom, 0);
+    EXPECT_GT(separator, memoBottom);
+}
+
+TEST_F(ReportTest, PreviewPrinterPdfAndSavedReportBreakPagesAlike)
+{
+    const report::Document doc = grouped().run();
+    const QStringList direct = pdf(doc);
+
+    // Printed through a printer set to write PDF.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.file(QStringLiteral("printed.pdf")));
+    report::print(doc, printer);
+    EXPECT_EQ(pdfPages(dir.file(QStringLiteral("printed.pdf"))), direct);
+
+    // Saved with its data, shown again later without the database.
+    report::writeSaved(doc, dir.file(QStringLiteral("Fac000001.rpt")));
+    ASSERT_TRUE(QFile::remove(database));
+    test::clock().current = QDateTime(QDate(2027, 3, 1), QTime(9, 0));
+    report::Report saved = report::Report::open(dir.file(QStringLiteral("FAC000001.RPT")));
+    EXPECT_TRUE(saved.hasSavedData());
+    EXPECT_EQ(saved.parameter(QStringLiteral("Usuario")), office);
+    const report::Document again = saved.run();
+    ASSERT_EQ(again.pageCount(), doc.pageCount());
+    for (int p = 0; p < doc.pageCount(); ++p)
+        EXPECT_EQ(texts(again.pages[size_t(p)]), texts(doc.pages[size_t(p)])) << p;
+    EXPECT_EQ(pdf(again, QStringLiteral("again.pdf")), direct); // print date kept too
+
+    // Direct printing (no dialog) goes to the printer installed for it.
+    report::setDirectPrinter([&] {
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(dir.file(QStringLiteral("direct.pdf")));
+        return p;
+    });
+    report::printDirect(again);
+    report::setDirectPrinter({});
+    EXPECT_EQ(pdfPages(dir.file(QStringLiteral("direct.pdf"))), direct);
+
+    // A saved report given a database again reads it anew.
+    saved.setDatabase(database);
+    try {
+        saved.run();
+        ADD_FAILURE() << "the removed database was not read";
+    } catch (const report::Error &e) {
+        EXPECT_EQ(e.kind(), report::Error::Data);
+    }
+}
+
+TEST_F(ReportTest, OnlyOneReadOnlySelectIsAcceptedAndNothingChanges)
+{
+    const QByteArray before = digest(database);
+    const char *refused[] = {
+        "SELECT * FROM CLIENTES; DELETE FROM CLIENTES",
+        "SELECT * FROM CLIENTES; SELECT * FROM HONORARIOS",
+        "UPDATE CLIENTES SET Nombre = 'X'",
+        "DELETE FROM HONORARIOS",
+        "DROP TABLE CLIENTES",
+        "WITH x AS (SELECT 1) DELETE FROM CLIENTES",
+        "INSERT INTO CLIENTES (IdCliente) SELECT 99",
+        "PRAGMA table_info(CLIENTES)",
+        "ATTACH DATABASE 'otra.db' AS otra",
+        "SELECT * FROM NOEXISTE",
+        "   ",
+    };
+    for (const char *sql : refused) {
+        report::Report r = grouped();
+        r.setQuery(QString::fromUtf8(sql));
+        if (QString::fromUtf8(sql).trimmed().isEmpty()) {
+            EXPECT_EQ(r.query(), r.content().query); // blank restores the template's own
+            continue;
+        }
+        try {
+            r.run();
+            ADD_FAILURE() << sql << " was run";
+        } catch (const report::Error &e) {
+            EXPECT_EQ(e.kind(), report::Error::Query) << sql;
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("La consulta del informe"))) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(digest(database), before);
+    db::Database d = db::Database::open(database, db::OpenMode::ReadOnly);
+    EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM CLIENTES")).toInteger(), 40);
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("otra.db"))));
+
+    // Comments, a final semicolon and a WITH are fine.
+    report::Report ok = grouped();
+    ok.setQuery(QStringLiteral("-- honorarios\nWITH h AS (SELECT * FROM HONORARIOS WHERE IdCliente < 3) "
+                               "SELECT h.IdCliente, C.Nombre, h.Concepto, h.Fecha, h.Importe FROM h "
+                               "JOIN CLIENTES C ON C.IdCliente = h.IdCliente; /* fin */ "));
+    EXPECT_EQ(ok.run().table.rows.size(), 5u);
+}
+
+// A template over CLIENTES written here, for binding, kinds, formats and suppression.
+QByteArray clientList(const QString &detail, const QString &query = QStringLiteral("SELECT * FROM CLIENTES WHERE IdCliente <= 4 ORDER BY IdCliente"))
+{
+    return QStringLiteral("<?xml version=\"1.0\"?><report version=\"1\"><page/>"
+                          "<parameters><parameter name=\"DetalleInforme\"/><parameter name=\"Usuario\">x</parameter></parameters>"
+                          "<query>%1</query><detail height=\"5\">%2</detail></report>")
+        .arg(query.toHtmlEscaped(), detail)
+        .toUtf8();
+}
+
+QString el(const QString &attrs)
+{
+    return QStringLiteral("<field %1 x=\"0\" y=\"0\" width=\"100\" height=\"4\"/>").arg(attrs);
+}
+
+QStringList detailTexts(const report::Document &doc)
+{
+    QStringList out;
+    for (const report::Page &p : doc.pages)
+        out << texts(p);
+    return out;
+}
+
+TEST_F(ReportTest, FieldsBindByNameAndPrintByTheirKind)
+{
+    const struct {
+        const char *field;
+        const char *format;
+        QStringList expected; // clients 1 to 4
+    } cases[] = {
+        {"clientes.NOMBRE", "", {"CLIENTE 01 S.L.", "CLIENTE 02 S.L.", "CLIENTE 03 S.L.", "CLIENTE 04 S.L."}},
+        {"DIRECCIÓN", "", {"C/ Mayor 1", "C/ Mayor 2", "C/ Mayor 3", "C/ Mayor 4"}},
+        {"Saldo", "", {"1.234,50", "2.469,00", "3.703,50", "4.938,00"}},
+        {"Saldo", "#,##0.00 €", {"1.234,50 €", "2.469,00 €", "3.703,50 €", "4.938,00 €"}},
+        {"Alta", "", {"01/02/2020", "01/03/2020", "01/04/2020", "01/05/2020"}},
+        {"Alta", "yyyymmdd", {"20200201", "20200301", "20200401", "20200501"}},
+        {"chkFacturaPorEmail", "", {"No", "No", "Sí", "No"}},
+        {"chkFacturaPorEmail", "X;", {"X"}},
+        {"Nota", "", {"0012", "0012", "0012", "0012"}},
+        {"IdCliente", "000000", {"000001", "000002", "000003", "000004"}},
+        {"Doble", "#,##0.00", {"2.469,00", "4.938,00", "7.407,00", "9.876,00"}},
+    };
+    for (const auto &c : cases) {
+        const QString attrs = QStringLiteral("name=\"%1\"").arg(QString::fromUtf8(c.field))
+            + (*c.format ? QStringLiteral(" format=\"%1\"").arg(QString::fromUtf8(c.format)) : QString());
+        report::Report r = report::Report::fromXml(
+            clientList(el(attrs), QStringLiteral("SELECT *, Saldo * 2 AS Doble FROM CLIENTES WHERE IdCliente <= 4 ORDER BY IdCliente")));
+        r.setDatabase(database);
+        EXPECT_EQ(detailTexts(r.run()), c.expected) << c.field << " " << c.format;
+    }
+    report::Report missing = report::Report::fromXml(clientList(el(QStringLiteral("name=\"Telefono\""))));
+    missing.setDatabase(database);
+    try {
+        missing.run();
+        ADD_FAILURE();
+    } catch (const report::Error &e) {
+        EXPECT_EQ(e.kind(), report::Error::Data);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("\"Telefono\"")));
+    }
+}
+
+TEST_F(ReportTest, ParametersPrintAsGivenAndMatchTheirNameExactly)
+{
+    report::Report r = report::Report::fromXml(clientList(
+        QStringLiteral("<param name=\"Usuario\" x=\"0\" y=\"0\" width=\"150\" height=\"4\"/>"),
+        QStringLiteral("SELECT * FROM CLIENTES WHERE IdCliente = 1")));
+    r.setDatabase(database);
+    EXPECT_EQ(r.parameterNames(), (QStringList{QStringLiteral("DetalleInforme"), QStringLiteral("Usuario")}));
+    EXPECT_EQ(detailTexts(r.run()), QStringList{QStringLiteral("x")}); // the template's own text
+    EXPECT_FALSE(r.setParameter(QStringLiteral("usuario"), QStringLiteral("no")));
+    EXPECT_FALSE(r.setParameter(QStringLiteral("{@Usuario}"), QStringLiteral("no")));
+    const QString value = QStringLiteral("D'Angelo & \"Hijos\" <S.L.> '' {@DetalleInforme} {Nombre}");
+    EXPECT_TRUE(r.setParameter(QStringLiteral("Usuario"), value));
+    EXPECT_EQ(detailTexts(r.run()), QStringList{value});
+}
+
+TEST_F(ReportTest, ConditionsSuppressElementsAndBands)
+{
+    const QString detail =
+        QStringLiteral("<suppressIf field=\"Cese\" op=\"notEmpty\"/>"
+                       "<field name=\"IdCliente\" x=\"0\" y=\"0\" width=\"19\" height=\"4\"/>"
+                       "<text value=\"email\" x=\"20\" y=\"0\" width=\"19\" height=\"4\"><suppressIf field=\"chkFacturaPorEmail\" op=\"eq\" value=\"0\"/></text>"
+                       "<text value=\"grande\" x=\"40\" y=\"0\" width=\"19\" height=\"4\"><suppressIf field=\"Saldo\" op=\"lt\" value=\"12345.00\"/></text>"
+                       "<text value=\"madrid\" x=\"60\" y=\"0\" width=\"19\" height=\"4\"><suppressIf field=\"Población\" op=\"ne\" value=\" MADRID \"/></text>"
+                       "<text value=\"alta2020\" x=\"80\" y=\"0\" width=\"19\" height=\"4\"><suppressIf field=\"Alta\" op=\"ge\" value=\"2020-06-01\"/></text>"
+                       "<param name=\"DetalleInforme\" x=\"100\" y=\"0\" width=\"19\" height=\"4\"><suppressIf parameter=\"DetalleInforme\" op=\"empty\"/></param>");
+    report::Report r = report::Report::fromXml(clientList(detail, QStringLiteral("SELECT * FROM CLIENTES WHERE IdCliente IN (3, 9, 10, 11) ORDER BY IdCliente")));
+    r.setDatabase(database);
+    const report::Document doc = r.run();
+    // Client 10 has ceased; 3 and 9 are billed by e-mail; 10 and 11 have balances over 12.345;
+    // clients registered in months before June 2020: 3 (April).
+    EXPECT_EQ(detailTexts(doc), (QStringList{"3", "email", "madrid", "alta2020", "9", "email", "madrid", "11", "grande", "madrid"}));
+    EXPECT_EQ(doc.table.rows.size(), 3u);
+    r.setParameter(QStringLiteral("DetalleInforme"), QStringLiteral("detalle"));
+    EXPECT_EQ(detailTexts(r.run()).count(QStringLiteral("detalle")), 3);
+
+    report::Report wrong = report::Report::fromXml(clientList(
+        QStringLiteral("<suppressIf field=\"Saldo\" op=\"gt\" value=\"mucho\"/>")));
+    wrong.setDatabase(database);
+    EXPECT_THROW(wrong.run(), report::Error);
+}
+
+TEST_F(ReportTest, AreasAreListedInOrderAndTheirOptionsChangeTheReport)
+{
+    report::Report r = grouped();
+    ASSERT_EQ(r.areaCount(), 7);
+    const report::Area::Kind kinds[] = {report::Area::ReportHeader, report::Area::PageHeader, report::Area::GroupHeader,
+                                        report::Area::Detail, report::Area::GroupFooter, report::Area::ReportFooter,
+                                        report::Area::PageFooter};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(r.area(i).kind, kinds[i]) << i;
+    EXPECT_EQ(r.area(2).group, 1);
+    report::Area detail = r.area(3);
+    detail.suppressed = true;
+    r.setArea(3, detail);
+    EXPECT_TRUE(r.area(3).suppressed);
+    const QStringList pages = pdf(r.run());
+    EXPECT_FALSE(pages.join(QString()).contains(QStringLiteral("Iguala")));
+    EXPECT_TRUE(pages.join(QString()).contains(QStringLiteral("Total cliente:")));
+}
+
+TEST_F(ReportTest, WorkbookHasOneRowPerDetailLineWithTypedCells)
+{
+    report::Report r = grouped();
+    r.setQuery(QStringLiteral("SELECT H.IdCliente, C.Nombre, H.Concepto, H.Fecha, H.Importe "
+                              "FROM HONORARIOS H JOIN CLIENTES C ON C.IdCliente = H.IdCliente WHERE H.IdCliente <= 2 ORDER BY H.IdHonorario"));
+    report::writeWorkbook(r.run(), dir.file(QStringLiteral("lista.xlsx")));
+    // The sheet read back with its shared strings resolved: one line per row, cells by tab.
+    const char *script = R"(
+import sys, zipfile, re
+z = zipfile.ZipFile(sys.argv[1])
+strings = re.findall(r'<t[^>]*>([^<]*)</t>', z.read('xl/sharedStrings.xml').decode())
+sheet = z.read('xl/worksheets/sheet1.xml').decode()
+for row in re.findall(r'<row[^>]*>(.*?)</row>', sheet):
+    cells = []
+    for attrs, value in re.findall(r'<c ([^>]*)>(?:<v>([^<]*)</v>)?</c>', row):
+        cells.append(strings[int(value)] if 't="s"' in attrs else value)
+    print('\t'.join(cells))
+)";
+    const Result out = run(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(script), dir.file(QStringLiteral("lista.xlsx"))});
+    ASSERT_EQ(out.exitCode, 0) << out.err.toStdString();
+    const QStringList rows = out.out.trimmed().split(QLatin1Char('\n'));
+    ASSERT_EQ(rows.size(), 1 + 2 + 3);
+    EXPECT_EQ(rows[0], QStringLiteral("IdCliente\tNombre\tFecha\tConcepto\tImporte"));
+    // 2024-01-02 is day 45293 of the workbook's calendar.
+    EXPECT_EQ(rows[1], QStringLiteral("1\tCLIENTE 01 S.L.\t45293\tIguala 1\t100.5"));
+    EXPECT_EQ(rows[5], QStringLiteral("2\tCLIENTE 02 S.L.\t45354\tIguala 3\t201"));
+}
+
+TEST_F(ReportTest, FailuresAreDistinctErrors)
+{
+    auto kindOf = [](auto &&f) {
+        try {
+            f();
+        } catch (const report::Error &e) {
+            EXPECT_FALSE(e.message().isEmpty());
+            return int(e.kind());
+        }
+        return -1;
+    };
+    EXPECT_EQ(kindOf([&] { report::Report::open(dir.file(QStringLiteral("9Fac0099.rpt"))); }), report::Error::MissingTemplate);
+    dir.write(QStringLiteral("roto.rpt"), "<report version=\"1\"><page/>");
+    EXPECT_EQ(kindOf([&] { report::Report::open(dir.file(QStringLiteral("roto.rpt"))); }), report::Error::InvalidTemplate);
+    dir.write(QStringLiteral("otro.rpt"), "<factura/>");
+    EXPECT_EQ(kindOf([&] { report::Report::open(dir.file(QStringLiteral("otro.rpt"))); }), report::Error::InvalidTemplate);
+    EXPECT_EQ(kindOf([&] {
+                  report::Report r = grouped();
+                  r.setDatabase(dir.file(QStringLiteral("noexiste.mdb")));
+                  r.run();
+              }),
+              report::Error::Data);
+    EXPECT_EQ(kindOf([&] {
+                  report::Report r = grouped();
+                  r.setDatabase(dir.write(QStringLiteral("jet.mdb"), QByteArray("\0\1\0\0Standard Jet DB", 19)));
+                  r.run();
+              }),
+              report::Error::Data);
+
+    const report::Document doc = grouped().run();
+    const QString nowhere = dir.file(QStringLiteral("no/hay/carpeta/informe.pdf"));
+    for (report::Format f : {report::Format::Pdf, report::Format::Workbook, report::Format::Saved})
+        EXPECT_EQ(kindOf([&] { report::writeFile(doc, f, nowhere); }), report::Error::Output);
+    EXPECT_FALSE(QFile::exists(nowhere));
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(nowhere);
+    EXPECT_EQ(kindOf([&] { report::print(doc, printer); }), report::Error::Print);
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+#pragma once
+// Fixtures of the report engine tests: a small billing database, the sample templates,
+// and the PDF read back with pdftotext.
+#include "platform/db/database.h"
+#include "platform/report/report.h"
+#include "tests/support/tempdir.h"
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace rtest {
+
+inline QString templateFile(const QString &name)
+{
+    return test::sourceDir() + QStringLiteral("/tests/platform/report/templates/") + name;
+}
+
+inline QString schemaFile()
+{
+    return test::sourceDir() + QStringLiteral("/platform/report/report.xsd");
+}
+
+struct Result {
+    int exitCode = -1;
+    QString out, err;
+};
+
+inline Result run(const QString &program, const QStringList &args, const QByteArray &input = {})
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForStarted();
+    if (!input.isEmpty())
+        p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(30000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+// The pages of a PDF file as `pdftotext -layout` reads them.
+inline QStringList pdfPages(const QString &pdf)
+{
+    const Result r = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QStringList pages = r.out.split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// Lines of a page with runs of blanks shrunk to one, without empty lines.
+inline QStringList lines(const QString &page)
+{
+    QStringList out;
+    for (QString line : page.split(QLatin1Char('\n'))) {
+        line = line.simplified();
+        if (!line.isEmpty())
+            out << line;
+    }
+    return out;
+}
+
+// The texts a laid-out page shows, in drawing order.
+inline QStringList texts(const report::Page &page)
+{
+    QStringList out;
+    for (const report::Item &item : page.items)
+        if (auto t = std::get_if<report::TextItem>(&item); t && !t->text.isEmpty())
+            out << t->text;
+    return out;
+}
+
+// A database of the shape the samples read: clients with accented column names, fees,
+// and invoice rows.
+inline QString makeDatabase(const test::TempProgramDir &dir, int clients = 40)
+{
+    const QString path = dir.file(QStringLiteral("Tarvelo.mdb"));
+    db::Database d = db::Database::create(path);
+    d.createTable(QStringLiteral("CLIENTES"),
+                  {{QStringLiteral("IdCliente"), QStringLiteral("LONG")},
+                   {QStringLiteral("Nombre"), QStringLiteral("TEXT(50)")},
+                   {QStringLiteral("Dirección"), QStringLiteral("TEXT(50)")},
+                   {QStringLiteral("CódPostal"), QStringLiteral("TEXT(5)")},
+                   {QStringLiteral("Población"), QStringLiteral("TEXT(40)")},
+                   {QStringLiteral("Saldo"), QStringLiteral("CURRENCY")},
+                   {QStringLiteral("Alta"), QStringLiteral("DATE")},
+                   {QStringLiteral("Cese"), QStringLiteral("DATE")},
+                   {QStringLiteral("chkFacturaPorEmail"), QStringLiteral("LOGICAL")},
+                   {QStringLiteral("Nota"), QStringLiteral("MEMO")}});
+    d.createTable(QStringLiteral("HONORARIOS"),
+                  {{QStringLiteral("IdHonorario"), QStringLiteral("COUNTER")},
+                   {QStringLiteral("IdCliente"), QStringLiteral("LONG")},
+                   {QStringLiteral("Concepto"), QStringLiteral("TEXT(60)")},
+                   {QStringLiteral("Fecha"), QStringLiteral("DATE")},
+                   {QStringLiteral("Importe"), QStringLiteral("CURRENCY")}});
+    d.createTable(QStringLiteral("INFORMES"),
+                  {{QStringLiteral("IdInforme"), QStringLiteral("COUNTER")},
+                   {QStringLiteral("NumeroFactura"), QStringLiteral("LONG")},
+                   {QStringLiteral("FechaFactura"), QStringLiteral("DATE")},
+                   {QStringLiteral("Nombre"), QStringLiteral("TEXT(50)")},
+                   {QStringLiteral("CIF"), QStringLiteral("TEXT(15)")},
+                   {QStringLiteral("Concepto"), QStringLiteral("MEMO")},
+                   {QStringLiteral("Importe"), QStringLiteral("CURRENCY")},
+                   {QStringLiteral("IVA"), QStringLiteral("CURRENCY")},
+                   {QStringLiteral("Total"), QStringLiteral("CURRENCY")}});
+    db::Transaction t(d);
+    // Clients written out of order, so that grouping has to sort them.
+    for (int k = 0; k < clients; ++k) {
+        const int c = (k * 7) % clients + 1;
+        d.execute(QStringLiteral("INSERT INTO CLIENTES VALUES (?,?,?,?,?,?,?,?,?,?)"),
+                  {c, QStringLiteral("CLIENTE %1 S.L.").arg(c, 2, 10, QLatin1Char('0')),
+                   QStringLiteral("C/ Mayor %1").arg(c), QStringLiteral("28%1").arg(c, 3, 10, QLatin1Char('0')),
+                   QStringLiteral("Madrid"), db::Money::fromUnits(c * 12345000LL), QDate(2020, 1 + c % 12, 1),
+                   c % 10 == 0 ? db::Value(QDate(2024, 6, 30)) : db::Value(), c % 3 == 0,
+                   QStringLiteral("0012")});
+        for (int i = 0; i <= c % 4; ++i)
+            d.execute(QStringLiteral("INSERT INTO HONORARIOS (IdCliente, Concepto, Fecha, Importe) VALUES (?,?,?,?)"),
+                      {c, QStringLiteral("Iguala %1").arg(i + 1), QDate(2024, 1 + i, 1 + c % 28),
+                       db::Money::fromUnits(1000000LL * c + 2500 * i + 5000)});
+    }
+    t.commit();
+    return path;
+}
+
+} // namespace rtest
