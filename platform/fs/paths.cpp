@@ -78,10 +78,11 @@ bool wildcardMatch(const QString &pattern, const QString &name)
     return matchFrom(pattern, 0, name, 0);
 }
 
-QStringList findFiles(const QString &dir, const QString &pattern)
+QStringList findFiles(const QString &dir, const QString &pattern, bool includeHidden)
 {
     QStringList out;
-    const QStringList entries = QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    const QDir::Filters filters = includeHidden ? QDir::Files | QDir::Hidden : QDir::Files;
+    const QStringList entries = QDir(dir).entryList(filters, QDir::Name);
     for (const QString &e : entries) {
         if (wildcardMatch(pattern, e))
             out << e;

@@ -17,8 +17,9 @@ QString findEntry(const QString &dir, const QString &name);
 // without regard to case.
 bool wildcardMatch(const QString &pattern, const QString &name);
 
-// Files of `dir` matching a wildcard pattern without regard to case, sorted by name.
-QStringList findFiles(const QString &dir, const QString &pattern);
+// Files of `dir` matching a wildcard pattern without regard to case, sorted by name;
+// hidden files (names beginning with ".") only with `includeHidden`.
+QStringList findFiles(const QString &dir, const QString &pattern, bool includeHidden = true);
 
 // A path read from the settings or a database: "\" becomes "/", and a drive letter
 // ("C:") is kept as its first component, which then simply does not exist here.

@@ -69,7 +69,10 @@ TEST(Wildcard, FindFilesInAFolder)
     dir.write(QStringLiteral("flex1.tmp"), "");
     dir.write(QStringLiteral("FLEX2.TMP"), "");
     dir.write(QStringLiteral("other.tmp"), "");
-    EXPECT_EQ(fs::findFiles(dir.path(), QStringLiteral("flex*.tmp")),
+    dir.write(QStringLiteral(".flex3.tmp"), "");
+    EXPECT_EQ(fs::findFiles(dir.path(), QStringLiteral("*flex*.tmp")),
+              (QStringList{QStringLiteral(".flex3.tmp"), QStringLiteral("FLEX2.TMP"), QStringLiteral("flex1.tmp")}));
+    EXPECT_EQ(fs::findFiles(dir.path(), QStringLiteral("*flex*.tmp"), false),
               (QStringList{QStringLiteral("FLEX2.TMP"), QStringLiteral("flex1.tmp")}));
 }
 

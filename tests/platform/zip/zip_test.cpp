@@ -1,9 +1,9 @@
 #include "platform/zip/zip.h"
+#include "tests/support/tool.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -23,17 +23,10 @@ void writeFile(const QString &path, const QByteArray &data)
     ASSERT_EQ(f.write(data), data.size());
 }
 
-// Runs zlib-flate (the standard tool) with `mode` on `input`; its output.
+// The standard tool (package qpdf), with `mode` on `input`.
 QByteArray zlibFlate(const QString &mode, const QByteArray &input)
 {
-    QProcess p;
-    p.start(QStringLiteral("zlib-flate"), {mode});
-    EXPECT_TRUE(p.waitForStarted()) << "zlib-flate (package qpdf) is missing";
-    p.write(input);
-    p.closeWriteChannel();
-    EXPECT_TRUE(p.waitForFinished(20000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return p.readAllStandardOutput();
+    return test::runTool(QStringLiteral("zlib-flate"), {mode}, input);
 }
 
 QByteArray randomBytes(qsizetype size)

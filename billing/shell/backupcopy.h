@@ -1,0 +1,64 @@
+#pragma once
+// Backup copies of the billing data: a folder "VUVODA_<ddmmyyyy>_<hhmmss>" in a folder the
+// user chooses, holding one compressed copy ("<name>.LBF", one zlib stream) of each report
+// template "9F*.RPT", settings file "*.INI" and database "*.MDB" of the program folder and of
+// the main database, and two catalogues ("<base>.lbk" for the program folder, "<base>MDB.lbk"
+// for the main database): the source folder on the first line, then one copied name a line,
+// CR LF ended. Databases are copied consistently while open (a snapshot of what is
+// committed), then compressed.
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace billing {
+
+// What a window shows while a backup runs.
+class ProgresoCopia {
+public:
+    virtual ~ProgresoCopia() = default;
+    // A group of `ficheros` files starts.
+    virtual void grupoIniciado(int ficheros) = 0;
+    // The file about to be written, as the full path of its compressed copy.
+    virtual void ficheroIniciado(const QString &destino) = 0;
+    // The group's last file is written.
+    virtual void grupoTerminado() = 0;
+};
+
+// The text after the last folder separator ("/" or "\") of `ruta`; "" for an empty path.
+// Without `conExtension` the extension is dropped too.
+QString nombre_FICHERO(const QString &ruta, bool conExtension = true);
+
+class CopiaSeguridad {
+public:
+    explicit CopiaSeguridad(QWidget *ventana = nullptr, ProgresoCopia *progreso = nullptr);
+
+    // The whole backup: asks for the destination ("" on cancel: nothing happens), creates the
+    // backup folder, copies the four groups (the main database closed around the last one
+    // and always opened again on RutaBaseDatos), adds the recovery tool when the program
+    // folder holds it and ends with a message that names the folder, and any group that
+    // could not be copied. A failure stops the copy and is reported. Returns the backup
+    // folder (with its trailing separator) of a complete backup, "" otherwise.
+    QString Iniciar();
+
+    // Catalogues and compresses the files of `origen` that match `patron` (all of them when
+    // it is empty) into `carpetaCopia`, listing them in the catalogue `<carpetaCopia><
+    // catalogo>.lbk`. An empty `origen` is asked for; when that is cancelled too, the user is
+    // told and the group is skipped (-1). `origen` gets its trailing separator. Names that
+    // hold ".EXE", hidden files and the key folder of the service passwords are left out.
+    // Returns the number of files copied. Throws std::runtime_error when a file cannot be
+    // read or written.
+    int CopiarFicheros(const QString &patron, const QString &catalogo, const QString &carpetaCopia,
+                       QString &origen);
+
+    // The groups skipped by the last Iniciar, as the final message names them.
+    const QStringList &gruposOmitidos() const { return omitidos_; }
+
+private:
+    void copiarGrupos(const QString &carpetaCopia, const QString &base);
+    QWidget *ventana_;
+    ProgresoCopia *progreso_;
+    QStringList omitidos_;
+};
+
+} // namespace billing

@@ -1,0 +1,256 @@
+#include "billing/shell/backupcopy.h"
+
+#include "billing/data/dbaccess.h"
+#include "billing/data/programvalues.h"
+#include "common/credentials.h"
+#include "common/settingsfile.h"
+#include "tests/support/scripted.h"
+#include "tests/support/tempdir.h"
+#include "tests/support/tool.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using billing::BdPrincipal;
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing " + path.toUtf8() + ">");
+}
+
+QByteArray uncompressed(const QString &lbf)
+{
+    return test::runTool(QStringLiteral("zlib-flate"), {QStringLiteral("-uncompress")}, readFile(lbf));
+}
+
+QString sqliteAnswer(const QString &path, const QString &sql)
+{
+    return QString::fromUtf8(test::runTool(QStringLiteral("sqlite3"), {path, sql})).trimmed();
+}
+
+const QString kCarpeta = QStringLiteral("VUVODA_21122026_100000"); // the scripted clock's now
+const QString kRecuperador = QStringLiteral(
+    "No se encontró el recuperador. Tendrá que localizarlo y copiarlo en la carpeta si necesita "
+    "recuperar la copia");
+
+class BackupCopy : public test::ScriptedTest {
+protected:
+    test::TempProgramDir program;
+    QTemporaryDir data, destination;
+    QString mainDb = data.filePath(QStringLiteral("Tarvelo.mdb"));
+    QString backup = destination.path() + QLatin1Char('/') + kCarpeta + QLatin1Char('/');
+
+    void SetUp() override
+    {
+        program.write(QStringLiteral("9Fac0001.rpt"), "plantilla de factura\r\n");
+        program.write(QStringLiteral("9FREC.RPT"), QByteArray(70000, '\x7f'));
+        program.write(QStringLiteral("Fac0002.rpt"), "not a 9F template");
+        program.write(QStringLiteral("VIEJO.EXE.INI"), "skipped");
+        program.write(QStringLiteral(".oculto.ini"), "hidden");
+        program.write(QStringLiteral("brenovia"), "the program");
+        makeDatabase(program.file(QStringLiteral("TEMPORAL.MDB")), 3);
+        makeDatabase(mainDb, 500);
+        setDatabasePath(mainDb);
+        billing::RutaBaseDatos = mainDb;
+        billing::AbrirBaseDatos(mainDb);
+        // A change made through the main connection is in the copy.
+        BdPrincipal.execute(QStringLiteral("UPDATE CLIENTES SET Nombre = 'Actual' WHERE IdCliente = 1"));
+    }
+    void TearDown() override
+    {
+        BdPrincipal.close();
+        test::ScriptedTest::TearDown();
+    }
+
+    void setDatabasePath(const QString &path)
+    {
+        GrabarIni(program.file(QStringLiteral("ZVK.INI")), QStringLiteral("Facturación"),
+                  QStringLiteral("BaseDatos"), path);
+    }
+
+    static void makeDatabase(const QString &path, int rows)
+    {
+        db::Database d = db::Database::create(path);
+        d.createTable(QStringLiteral("CLIENTES"), {{"IdCliente", "COUNTER"}, {"Nombre", "TEXT(50)"}});
+        d.begin();
+        for (int i = 0; i < rows; ++i)
+            d.execute(QStringLiteral("INSERT INTO CLIENTES (Nombre) VALUES (?)"), {QStringLiteral("Cliente %1").arg(i)});
+        d.commit();
+    }
+
+    QStringList backupFiles() const
+    {
+        return QDir(backup).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    QString success() const
+    {
+        return QStringLiteral("Proceso finalizado con éxito\nLa copia está ubicada en la carpeta ") + backup;
+    }
+};
+
+TEST_F(BackupCopy, CopiesTemplatesSettingsAndDatabasesWithCataloguesWhileTheDatabaseIsOpen)
+{
+    test::dialogs().folders.push_back(destination.path());
+    test::messageBoxes().expect(kRecuperador);
+    test::messageBoxes().expect(success());
+
+    billing::CopiaSeguridad copia;
+    EXPECT_EQ(copia.Iniciar(), backup);
+
+    EXPECT_EQ(test::dialogs().asked.at(0).title, QStringLiteral("Indique dónde desea crear la copia:"));
+    EXPECT_EQ(backupFiles(), (QStringList{"9FREC.RPT.LBF", "9Fac0001.rpt.LBF", "TEMPORAL.MDB.LBF",
+                                          "Tarvelo.mdb.LBF", kCarpeta + ".lbk", kCarpeta + "MDB.lbk",
+                                          "ZVK.INI.LBF"}));
+    EXPECT_EQ(readFile(backup + kCarpeta + ".lbk"),
+              (program.path() + "/\r\n9FREC.RPT\r\n9Fac0001.rpt\r\nZVK.INI\r\nTEMPORAL.MDB\r\n").toUtf8());
+    EXPECT_EQ(readFile(backup + kCarpeta + "MDB.lbk"), (data.path() + "/\r\nTarvelo.mdb\r\n").toUtf8());
+
+    for (const char *name : {"9FREC.RPT", "9Fac0001.rpt", "ZVK.INI"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(uncompressed(backup + name + ".LBF"), program.read(QString::fromLatin1(name)));
+    }
+    // The databases come back whole, with what was committed when they were copied.
+    const QString restored = destination.filePath(QStringLiteral("restaurada.mdb"));
+    QFile out(restored);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(uncompressed(backup + "Tarvelo.mdb.LBF"));
+    out.close();
+    EXPECT_EQ(sqliteAnswer(restored, "PRAGMA integrity_check"), QStringLiteral("ok"));
+    EXPECT_EQ(sqliteAnswer(restored, "SELECT COUNT(*), MIN(Nombre) FROM CLIENTES"), QStringLiteral("500|Actual"));
+
+    ASSERT_TRUE(BdPrincipal.isOpen());
+    EXPECT_EQ(BdPrincipal.path(), mainDb);
+    EXPECT_EQ(BdPrincipal.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")).toInteger(), 500);
+}
+
+TEST_F(BackupCopy, MainDatabaseInTheProgramFolderIsListedTwiceAndTheRecoveryToolGoesAlong)
+{
+    BdPrincipal.close();
+    const QString inProgram = program.file(QStringLiteral("Tarvelo.mdb"));
+    QFile::copy(mainDb, inProgram);
+    setDatabasePath(inProgram);
+    billing::RutaBaseDatos = inProgram;
+    billing::AbrirBaseDatos(inProgram);
+    program.write(QStringLiteral("fenwaldo.EXE"), "recovery tool");
+
+    test::dialogs().folders.push_back(destination.path() + "/"); // a trailing separator is kept single
+    test::messageBoxes().expect(success());
+    EXPECT_EQ(billing::CopiaSeguridad().Iniciar(), backup);
+
+    EXPECT_TRUE(readFile(backup + kCarpeta + ".lbk").endsWith("\r\nTEMPORAL.MDB\r\nTarvelo.mdb\r\n"));
+    EXPECT_EQ(readFile(backup + kCarpeta + "MDB.lbk"), (program.path() + "/\r\nTarvelo.mdb\r\n").toUtf8());
+    EXPECT_EQ(readFile(backup + "Restaurar.exe"), QByteArray("recovery tool"));
+    EXPECT_FALSE(backupFiles().contains("fenwaldo.EXE.LBF"));
+    EXPECT_TRUE(BdPrincipal.isOpen());
+}
+
+TEST_F(BackupCopy, WithoutDatabasePathTheSourceIsAskedForAndASkippedGroupIsNamed)
+{
+    setDatabasePath(QString());
+    const QString tail = QStringLiteral(".\nLa copia está ubicada en la carpeta ") + backup;
+    const QString notCopied = QStringLiteral("Proceso finalizado sin copiar la base de datos principal") + tail;
+
+    // The source choice is cancelled: the group is skipped, the rest goes on.
+    test::dialogs().folders = {destination.path(), std::nullopt};
+    test::messageBoxes().expect(
+        QStringLiteral("No se ha localizado una ruta para inciar la copia, se aborta el proceso"));
+    test::messageBoxes().expect(kRecuperador);
+    test::messageBoxes().expect(notCopied);
+    EXPECT_EQ(billing::CopiaSeguridad().Iniciar(), QString());
+    EXPECT_EQ(test::dialogs().asked.at(1).title,
+              QStringLiteral("Indique la ruta origen de los ficheros (carpeta Z):"));
+    EXPECT_FALSE(QFile::exists(backup + kCarpeta + "MDB.lbk"));
+    EXPECT_TRUE(QFile::exists(backup + "ZVK.INI.LBF"));
+    EXPECT_TRUE(BdPrincipal.isOpen());
+
+    // The chosen folder is the key folder of the service passwords: its key never leaves it.
+    ASSERT_TRUE(credentials::storeServicePassword(QStringLiteral("secreto")).has_value());
+    test::clock().current = test::clock().current.addSecs(1);
+    backup = destination.path() + QStringLiteral("/VUVODA_21122026_100001/");
+    test::dialogs().folders = {destination.path(), credentials::keyFolder()};
+    test::messageBoxes().expect(kRecuperador);
+    test::messageBoxes().expect(QStringLiteral("Proceso finalizado sin copiar la base de datos principal.\n"
+                                               "La copia está ubicada en la carpeta ") + backup);
+    billing::CopiaSeguridad().Iniciar();
+    EXPECT_EQ(readFile(backup + "VUVODA_21122026_100001MDB.lbk"), (credentials::keyFolder() + "/\r\n").toUtf8());
+    EXPECT_EQ(backupFiles().filter(".LBF").size(), 4);
+
+    // Any other folder: every ordinary file except programs.
+    test::clock().current = test::clock().current.addSecs(1);
+    backup = destination.path() + QStringLiteral("/VUVODA_21122026_100002/");
+    test::dialogs().folders = {destination.path(), data.path()};
+    QFile(data.filePath("x")).open(QIODevice::WriteOnly);
+    QFile(data.filePath("tool.exe")).open(QIODevice::WriteOnly);
+    test::messageBoxes().expect(kRecuperador);
+    test::messageBoxes().expect(success());
+    EXPECT_EQ(billing::CopiaSeguridad().Iniciar(), backup);
+    EXPECT_EQ(readFile(backup + "VUVODA_21122026_100002MDB.lbk"),
+              (data.path() + "/\r\nTarvelo.mdb\r\nx\r\n").toUtf8());
+}
+
+// Removes the backup folder when the main database is about to be written, as when the
+// destination disk goes away in the middle of a copy.
+class LoseDestination final : public billing::ProgresoCopia {
+public:
+    QString folder;
+    std::vector<int> groups;
+    void grupoIniciado(int files) override { groups.push_back(files); }
+    void ficheroIniciado(const QString &target) override
+    {
+        if (target.endsWith(QLatin1String("Tarvelo.mdb.LBF")))
+            QDir(folder).removeRecursively();
+    }
+    void grupoTerminado() override {}
+};
+
+TEST_F(BackupCopy, AFailureIsReportedAndTheMainDatabaseIsOpenAgain)
+{
+    LoseDestination lose;
+    lose.folder = backup;
+    test::dialogs().folders.push_back(destination.path());
+    test::messageBoxes().answer(ui::vbOK);
+    EXPECT_EQ(billing::CopiaSeguridad(nullptr, &lose).Iniciar(), QString());
+
+    ASSERT_EQ(test::messageBoxes().shown().size(), 1u);
+    const ui::MessageBoxRequest &box = test::messageBoxes().shown().front();
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("No se ha podido completar la copia de seguridad.\n")))
+        << box.text.toStdString();
+    EXPECT_TRUE(box.text.endsWith(QStringLiteral("La carpeta ") + backup + " no contiene una copia completa."));
+    EXPECT_EQ(box.icon, ui::vbCritical);
+    EXPECT_EQ(lose.groups, (std::vector<int>{2, 1, 1, 1}));
+    ASSERT_TRUE(BdPrincipal.isOpen());
+    EXPECT_EQ(BdPrincipal.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")).toInteger(), 500);
+
+    // A backup folder of the same second already there is not mixed with.
+    test::dialogs().folders.push_back(destination.path());
+    QDir().mkpath(backup);
+    test::messageBoxes().expect(QStringLiteral("No se ha podido completar la copia de seguridad.\nYa existe la carpeta ")
+                                + backup + "\nLa carpeta " + backup + " no contiene una copia completa.");
+    billing::CopiaSeguridad().Iniciar();
+    EXPECT_TRUE(backupFiles().isEmpty());
+}
+
+TEST_F(BackupCopy, CancelledDestinationCreatesNothing)
+{
+    test::dialogs().folders.push_back(std::nullopt);
+    EXPECT_EQ(billing::CopiaSeguridad().Iniciar(), QString());
+    EXPECT_TRUE(QDir(destination.path()).isEmpty());
+    EXPECT_TRUE(BdPrincipal.isOpen());
+}
+
+TEST(BackupFileName, TextAfterTheLastSeparator)
+{
+    EXPECT_EQ(billing::nombre_FICHERO(QStringLiteral("C:\\ZVK\\Tarvelo.mdb")), QStringLiteral("Tarvelo.mdb"));
+    EXPECT_EQ(billing::nombre_FICHERO(QStringLiteral("/datos/9Fac0001.rpt")), QStringLiteral("9Fac0001.rpt"));
+    EXPECT_EQ(billing::nombre_FICHERO(QStringLiteral("/datos/9Fac0001.rpt"), false), QStringLiteral("9Fac0001"));
+    EXPECT_EQ(billing::nombre_FICHERO(QStringLiteral("Tarvelo.mdb")), QStringLiteral("Tarvelo.mdb"));
+    EXPECT_EQ(billing::nombre_FICHERO(QString()), QString());
+}
+
+} // namespace
