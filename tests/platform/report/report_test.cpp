@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -69,10 +70,16 @@ TEST_F(ReportTest, SampleTemplatesAndSavedReportsValidateAgainstTheSchema)
     r.setQuery(QStringLiteral("SELECT H.IdCliente, C.Nombre || char(13) || char(10) || 'x' AS Nombre, "
                               "H.Concepto, H.Fecha, H.Importe, C.chkFacturaPorEmail, C.Saldo * 1.5 AS Real "
                               "FROM HONORARIOS H JOIN CLIENTES C ON C.IdCliente = H.IdCliente"));
-    report::writeSaved(r.run(), dir.file(QStringLiteral("saved.rpt")));
+    const report::Document doc = r.run();
+    report::writeSaved(doc, dir.file(QStringLiteral("saved.rpt")));
     const Result saved = run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"),
                                                          schemaFile(), dir.file(QStringLiteral("saved.rpt"))});
     EXPECT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    // Every value comes back as it was, the carriage return included.
+    const report::Document again = report::Report::open(dir.file(QStringLiteral("saved.rpt"))).run();
+    EXPECT_EQ(again.data->columns, doc.data->columns);
+    EXPECT_TRUE(again.data->rows == doc.data->rows);
+    EXPECT_TRUE(again.data->rows[0][1].toText().endsWith(QStringLiteral("\r\nx")));
 }
 
 TEST_F(ReportTest, TemplatesThatBreakTheFormatAreRefusedByTheSchemaAndTheEngine)
@@ -160,6 +167,117 @@ TEST_F(ReportTest, GroupedListPrintsGroupsSumsSpanishAmountsAndPageNumbers)
     ASSERT_GE(last.size(), 2);
     EXPECT_EQ(last[last.size() - 2], QStringLiteral("TOTAL GENERAL ") + grand.toSpanish(2));
     EXPECT_TRUE(grand.toSpanish(2).contains(QLatin1Char('.'))) << "thousands are grouped";
+}
+
+TEST_F(ReportTest, TwoGroupLevelsSumAtEachLevelAndKeptGroupsAreNotSplit)
+{
+    // Clients billed by e-mail and on paper, then each client: sums per client, per kind
+    // of client and for the whole report.
+    const QByteArray xml = QStringLiteral(R"(<?xml version="1.0"?>
+<report version="1"><page/>
+  <query>SELECT CASE WHEN C.chkFacturaPorEmail &lt;&gt; 0 THEN 'PAPEL NO' ELSE 'PAPEL' END AS Envio,
+    H.IdCliente, H.Importe FROM HONORARIOS H JOIN CLIENTES C ON C.IdCliente = H.IdCliente</query>
+  <group field="Envio" order="descending">
+    <header height="5"><field name="Envio" x="0" y="0" width="40" height="4"/></header>
+    <footer height="5"><summary function="sum" field="Importe" over="group1" x="0" y="0" width="40" height="4"/>
+      <summary function="count" over="group1" x="50" y="0" width="40" height="4"/></footer>
+  </group>
+  <group field="IdCliente">
+    <header height="5"><field name="IdCliente" format="C00" x="0" y="0" width="40" height="4"/></header>
+    <footer height="5"><summary function="sum" field="Importe" over="group2" x="0" y="0" width="40" height="4"/>
+      <summary function="max" field="Importe" over="group1" x="50" y="0" width="40" height="4"/></footer>
+  </group>
+  <reportFooter height="5"><summary function="sum" field="Importe" x="0" y="0" width="40" height="4"/></reportFooter>
+</report>)").toUtf8();
+    report::Report r = report::Report::fromXml(xml);
+    r.setDatabase(database);
+    QStringList out;
+    for (const report::Page &p : r.run().pages)
+        out << texts(p);
+
+    db::Money grand;
+    const std::map<int, db::Money> totals = feeTotals(database, &grand);
+    QStringList expected;
+    for (const bool email : {true, false}) { // descending: "PAPEL NO" before "PAPEL"
+        expected << (email ? QStringLiteral("PAPEL NO") : QStringLiteral("PAPEL"));
+        db::Money kind, highest = db::Money::min();
+        int rows = 0;
+        QStringList clients;
+        for (const auto &[c, total] : totals) {
+            if ((c % 3 == 0) != email)
+                continue;
+            clients << QStringLiteral("C%1").arg(c, 2, 10, QLatin1Char('0')) << total.toSpanish(2) << QString();
+            kind += total;
+            rows += c % 4 + 1;
+            highest = std::max(highest, db::Money::fromUnits(1000000LL * c + 2500 * (c % 4) + 5000));
+        }
+        for (qsizetype i = 2; i < clients.size(); i += 3)
+            clients[i] = highest.toSpanish(2); // the highest fee of the kind, on every client footer
+        expected << clients << kind.toSpanish(2) << QString::number(rows);
+    }
+    expected << grand.toSpanish(2);
+    EXPECT_EQ(out.join(QLatin1Char('|')).toStdString(), expected.join(QLatin1Char('|')).toStdString());
+
+    // Without keepTogether a client's fees run on over a page break; with it, every page
+    // begins with a client's header.
+    const QByteArray list = [] {
+        QFile f(templateFile(QStringLiteral("grouped.rpt")));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    auto pageStarts = [&](const QByteArray &xml) {
+        report::Report g = report::Report::fromXml(xml);
+        g.setDatabase(database);
+        QStringList starts;
+        for (const QString &page : pdf(g.run())) {
+            const QStringList l = lines(page);
+            starts << l.value(l.indexOf(QStringLiteral("Fecha Concepto Importe")) + 1);
+        }
+        return starts;
+    };
+    const QStringList loose = pageStarts(list);
+    EXPECT_FALSE(loose.filter(QRegularExpression(QStringLiteral("^\\d\\d/"))).isEmpty()) << loose.join(QLatin1Char('|')).toStdString();
+    QByteArray kept = list;
+    kept.replace("keepTogether=\"false\"", "keepTogether=\"true\"");
+    const QStringList together = pageStarts(kept);
+    EXPECT_EQ(together.filter(QRegularExpression(QStringLiteral("^\\d{6} CLIENTE"))).size(), together.size())
+        << together.join(QLatin1Char('|')).toStdString();
+    EXPECT_GE(together.size(), loose.size());
+}
+
+TEST_F(ReportTest, PicturesComeFromBesideTheTemplateAndTravelInSavedReports)
+{
+    QImage logo(60, 20, QImage::Format_RGB32);
+    logo.fill(QColor(200, 30, 30));
+    ASSERT_TRUE(logo.save(dir.file(QStringLiteral("Logo.png"))));
+    dir.write(QStringLiteral("membrete.rpt"),
+              "<?xml version=\"1.0\"?><report version=\"1\"><page/><pageHeader height=\"20\">"
+              "<picture file=\"LOGO.PNG\" x=\"0\" y=\"0\" width=\"40\" height=\"20\"/>"
+              "<text value=\"Membrete\" x=\"50\" y=\"0\" width=\"40\" height=\"5\"/></pageHeader></report>");
+    const report::Document doc = report::Report::open(dir.file(QStringLiteral("membrete.rpt"))).run();
+    ASSERT_EQ(doc.pageCount(), 1);
+    const report::PictureItem *picture = nullptr;
+    for (const report::Item &item : doc.pages[0].items)
+        if (auto p = std::get_if<report::PictureItem>(&item))
+            picture = p;
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->rect, QRectF(10, 10, 40, 20)); // inside the page margins
+    EXPECT_EQ(picture->image->pixelColor(5, 5), QColor(200, 30, 30));
+
+    report::writeSaved(doc, dir.file(QStringLiteral("guardado.rpt")));
+    QFile::remove(dir.file(QStringLiteral("Logo.png")));
+    const report::Document again = report::Report::open(dir.file(QStringLiteral("guardado.rpt"))).run();
+    report::writePdf(again, dir.file(QStringLiteral("membrete.pdf")));
+    const Result images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), dir.file(QStringLiteral("membrete.pdf"))});
+    EXPECT_EQ(lines(images.out).size(), 3) << images.out.toStdString(); // two heading lines, one image
+    EXPECT_TRUE(images.out.contains(QStringLiteral("60    20")) || images.out.contains(QStringLiteral(" 60 "))) << images.out.toStdString();
+
+    // Fonts are embedded.
+    const Result fonts = run(QStringLiteral("pdffonts"), {dir.file(QStringLiteral("membrete.pdf"))});
+    const QStringList rows = lines(fonts.out).mid(2);
+    ASSERT_FALSE(rows.isEmpty());
+    for (const QString &row : rows)
+        EXPECT_TRUE(row.contains(QStringLiteral(" yes "))) << row.toStdString();
 }
 
 TEST_F(ReportTest, ReportWithoutRowsStillPrintsItsFrameAndZeroTotals)
