@@ -1,5 +1,6 @@
 #include "billing/shell/backupcopy.h"
 
+#include "billing/data/conversiones.h"
 #include "billing/data/dbaccess.h"
 #include "billing/data/programvalues.h"
 #include "billing/data/shellservices.h"
@@ -113,18 +114,6 @@ void reabrirBaseDatos()
 
 } // namespace
 
-QString nombre_FICHERO(const QString &ruta, bool conExtension)
-{
-    const qsizetype barra = std::max(ruta.lastIndexOf(QLatin1Char('/')), ruta.lastIndexOf(QLatin1Char('\\')));
-    QString nombre = ruta.mid(barra + 1);
-    if (!conExtension) {
-        const qsizetype punto = nombre.lastIndexOf(QLatin1Char('.'));
-        if (punto >= 0)
-            nombre.truncate(punto);
-    }
-    return nombre;
-}
-
 CopiaSeguridad::CopiaSeguridad(QWidget *ventana, ProgresoCopia *progreso)
     : ventana_(ventana), progreso_(progreso)
 {
@@ -190,7 +179,7 @@ void CopiaSeguridad::copiarGrupos(const QString &carpetaCopia, const QString &ba
             LeerIni(fs::programFile(QStringLiteral("ZVK.INI")), QStringLiteral("Facturación"),
                     QStringLiteral("BaseDatos"), QString()));
         const qsizetype barra = ruta.lastIndexOf(QLatin1Char('/'));
-        const QString nombre = nombre_FICHERO(ruta);
+        const QString nombre = NombreFicheroDeRuta(ruta);
         QString carpeta = barra >= 0 ? ruta.left(barra + 1) : ruta;
         if (QDir::isAbsolutePath(carpeta))
             carpeta = fs::resolvePath(carpeta);

@@ -25,10 +25,6 @@ public:
     virtual void grupoTerminado() = 0;
 };
 
-// The text after the last folder separator ("/" or "\") of `ruta`; "" for an empty path.
-// Without `conExtension` the extension is dropped too.
-QString nombre_FICHERO(const QString &ruta, bool conExtension = true);
-
 class CopiaSeguridad {
 public:
     explicit CopiaSeguridad(QWidget *ventana = nullptr, ProgresoCopia *progreso = nullptr);

@@ -272,13 +272,4 @@ TEST_F(BackupCopy, WindowRunsTheCopyFromItsButtonAndReturnsToIdle)
     EXPECT_FALSE(window.isVisible());
 }
 
-TEST(BackupFileName, TextAfterTheLastSeparator)
-{
-    EXPECT_EQ(billing::nombre_FICHERO(QStringLiteral("C:\\ZVK\\Tarvelo.mdb")), QStringLiteral("Tarvelo.mdb"));
-    EXPECT_EQ(billing::nombre_FICHERO(QStringLiteral("/datos/9Fac0001.rpt")), QStringLiteral("9Fac0001.rpt"));
-    EXPECT_EQ(billing::nombre_FICHERO(QStringLiteral("/datos/9Fac0001.rpt"), false), QStringLiteral("9Fac0001"));
-    EXPECT_EQ(billing::nombre_FICHERO(QStringLiteral("Tarvelo.mdb")), QStringLiteral("Tarvelo.mdb"));
-    EXPECT_EQ(billing::nombre_FICHERO(QString()), QString());
-}
-
 } // namespace
