@@ -8,7 +8,6 @@
 #include "platform/text/format.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -464,9 +463,11 @@ private:
     QString oneLine(const QString &text, const FontSpec &font, double width)
     {
         QString s = text;
-        const qsizetype brk = s.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-        if (brk >= 0)
-            s.truncate(brk);
+        for (qsizetype i = 0; i < s.size(); ++i)
+            if (s[i] == QLatin1Char('\r') || s[i] == QLatin1Char('\n')) {
+                s.truncate(i);
+                break;
+            }
         s.replace(QLatin1Char('\t'), QLatin1Char(' '));
         return s.left(fonts_.fit(font, s, width));
     }
@@ -693,6 +694,10 @@ private:
 
     void newPage()
     {
+        // A page that ended before its header had a place (a report header with a page
+        // break after it) gets the header below what it holds.
+        if (!pages_.empty() && page().headerY < 0)
+            page().headerY = std::min(y_, bottom() - headerHeight());
         pages_.emplace_back();
         y_ = top();
     }
@@ -904,12 +909,15 @@ private:
         doc.title = t_.name;
         doc.printed = printed_;
         const int count = int(pages_.size());
+        int carried = -1; // a page without rows of its own shows the row before it
         for (int i = 0; i < count; ++i) {
             PageState &ps = pages_[size_t(i)];
-            Context ctx{ps.firstPos, i + 1, count};
+            Context ctx{ps.firstPos >= 0 ? ps.firstPos : carried, i + 1, count};
             if (auto laid = layoutBand(t_.pageHeader, ctx, false, t_.pageHeader.height))
-                put(ps, *laid, -1, ps.headerY);
-            ctx.pos = ps.lastPos;
+                put(ps, *laid, -1, ps.headerY >= 0 ? ps.headerY : top());
+            if (ps.lastPos >= 0)
+                ctx.pos = ps.lastPos;
+            carried = ctx.pos;
             if (auto laid = layoutBand(t_.pageFooter, ctx, false, t_.pageFooter.height))
                 put(ps, *laid, -1, bottom());
             for (const Deferred &d : ps.deferred) {

@@ -589,6 +589,31 @@ TEST_F(ReportTest, AreasAreListedInOrderAndTheirOptionsChangeTheReport)
     EXPECT_TRUE(pages.join(QString()).contains(QStringLiteral("Total cliente:")));
 }
 
+TEST_F(ReportTest, ReportHeaderOpensTheFirstPageAboveThePageHeader)
+{
+    report::Report r = report::Report::fromXml(QStringLiteral(R"(<?xml version="1.0"?>
+<report version="1"><page size="A5"/>
+  <query>SELECT * FROM CLIENTES ORDER BY IdCliente</query>
+  <reportHeader height="20" newPageAfter="true"><text value="PORTADA" x="0" y="0" width="50" height="5"/></reportHeader>
+  <pageHeader height="8"><text value="CABECERA" x="0" y="0" width="50" height="5"/>
+    <field name="Nombre" x="60" y="0" width="60" height="5"/></pageHeader>
+  <detail height="6"><field name="IdCliente" x="0" y="0" width="20" height="5"/></detail>
+  <reportFooter height="6"><text value="FIN" x="0" y="0" width="20" height="5"/></reportFooter>
+  <pageFooter height="6"><special kind="pageNofM" x="0" y="0" width="60" height="5"/>
+    <field name="Nombre" x="60" y="0" width="60" height="5"/></pageFooter>
+</report>)").toUtf8());
+    r.setDatabase(database);
+    const QStringList pages = pdf(r.run());
+    ASSERT_EQ(pages.size(), 3);
+    // The cover page shows the first client it leads to in its header and footer.
+    EXPECT_EQ(lines(pages[0]), (QStringList{"PORTADA", "CABECERA CLIENTE 01 S.L.", "Página 1 de 3 CLIENTE 01 S.L."}));
+    const QStringList second = lines(pages[1]);
+    EXPECT_EQ(second.first(), QStringLiteral("CABECERA CLIENTE 01 S.L."));
+    EXPECT_EQ(second[1], QStringLiteral("1"));
+    EXPECT_TRUE(second.last().startsWith(QStringLiteral("Página 2 de 3 CLIENTE ")));
+    EXPECT_EQ(lines(pages[2]).mid(lines(pages[2]).size() - 2, 1), QStringList{QStringLiteral("FIN")});
+}
+
 TEST_F(ReportTest, WorkbookHasOneRowPerDetailLineWithTypedCells)
 {
     report::Report r = grouped();
