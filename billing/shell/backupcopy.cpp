@@ -159,18 +159,8 @@ int CopiaSeguridad::CopiarFicheros(const QString &patron, const QString &catalog
 void CopiaSeguridad::copiarGrupos(const QString &carpetaCopia, const QString &base)
 {
     QString carpetaPrograma = fs::programDir();
-    const struct {
-        QString patron;
-        QString descripcion;
-    } grupos[] = {
-        {QStringLiteral("9F*.RPT"), QStringLiteral("las plantillas de informe")},
-        {QStringLiteral("*.INI"), QStringLiteral("los ficheros de configuración")},
-        {QStringLiteral("*.MDB"), QStringLiteral("las bases de datos de la carpeta del programa")},
-    };
-    for (const auto &g : grupos) {
-        if (CopiarFicheros(g.patron, base, carpetaCopia, carpetaPrograma) < 0)
-            omitidos_ << g.descripcion;
-    }
+    for (const QString &patron : {QStringLiteral("9F*.RPT"), QStringLiteral("*.INI"), QStringLiteral("*.MDB")})
+        CopiarFicheros(patron, base, carpetaCopia, carpetaPrograma);
 
     BdPrincipal.close();
     int copiados = -1;
@@ -191,12 +181,12 @@ void CopiaSeguridad::copiarGrupos(const QString &carpetaCopia, const QString &ba
     reabrirBaseDatos();
     // A backup without the main database is not reported as complete.
     if (copiados <= 0)
-        omitidos_ << QStringLiteral("la base de datos principal");
+        sinBaseDatos_ = true;
 }
 
 QString CopiaSeguridad::Iniciar()
 {
-    omitidos_.clear();
+    sinBaseDatos_ = false;
     QString destino = ElegirCarpeta(ventana_, QStringLiteral("Indique dónde desea crear la copia:"));
     if (destino.isEmpty())
         return {};
@@ -233,9 +223,8 @@ QString CopiaSeguridad::Iniciar()
     }
 
     const QString ubicacion = QStringLiteral("La copia está ubicada en la carpeta ") + carpetaCopia;
-    if (!omitidos_.isEmpty()) {
-        ui::MsgBox(QStringLiteral("Proceso finalizado sin copiar ") + omitidos_.join(QStringLiteral(", "))
-                       + QStringLiteral(".\n") + ubicacion,
+    if (sinBaseDatos_) {
+        ui::MsgBox(QStringLiteral("Proceso finalizado sin copiar la base de datos principal.\n") + ubicacion,
                    ui::vbExclamation, QStringLiteral("Copia generada"), ventana_);
         return {};
     }

@@ -32,8 +32,8 @@ public:
     // The whole backup: asks for the destination ("" on cancel: nothing happens), creates the
     // backup folder, copies the four groups (the main database closed around the last one
     // and always opened again on RutaBaseDatos), adds the recovery tool when the program
-    // folder holds it and ends with a message that names the folder, and any group that
-    // could not be copied. A failure stops the copy and is reported. Returns the backup
+    // folder holds it and ends with a message that names the folder, and says so when the
+    // main database was not copied (its source folder not chosen, or no file there). A failure stops the copy and is reported. Returns the backup
     // folder (with its trailing separator) of a complete backup, "" otherwise.
     QString Iniciar();
 
@@ -47,14 +47,11 @@ public:
     int CopiarFicheros(const QString &patron, const QString &catalogo, const QString &carpetaCopia,
                        QString &origen);
 
-    // The groups skipped by the last Iniciar, as the final message names them.
-    const QStringList &gruposOmitidos() const { return omitidos_; }
-
 private:
     void copiarGrupos(const QString &carpetaCopia, const QString &base);
     QWidget *ventana_;
     ProgresoCopia *progreso_;
-    QStringList omitidos_;
+    bool sinBaseDatos_ = false; // the main database's group was skipped or found no file
 };
 
 } // namespace billing
