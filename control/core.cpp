@@ -28,6 +28,7 @@ double roundWhole(double v) { return std::nearbyint(v); }
 PropertyError::PropertyError(int number)
     : std::runtime_error([number] {
           switch (number) {
+          case TypeMismatch: return "No coinciden los tipos";
           case InvalidUseOfNull: return "Uso no válido de Null";
           case InvalidPropertyValue: return "El valor de la propiedad no es válido";
           case SetNotSupportedAtRunTime:
@@ -509,13 +510,13 @@ Core::Outcome Core::handleKeyDown(short key, bool shift)
 {
     const int t = trimmedLength(buffer_);
     switch (key) {
-    case KeyPageUp:
-    case KeyPageDown:
-    case KeyDown: return Outcome::PassOn;
-    case KeyUp:
+    case ui::vbKeyPageUp:
+    case ui::vbKeyPageDown:
+    case ui::vbKeyDown: return Outcome::PassOn;
+    case ui::vbKeyUp:
         buffer_ = fitToLength(entryText_, length_);
         return Outcome::PassOn;
-    case KeyLeft:
+    case ui::vbKeyLeft:
         if (!shift && selLength_ > 0) {
             caretPos_ = selStart_;
             clearSelection();
@@ -526,7 +527,7 @@ Core::Outcome Core::handleKeyDown(short key, bool shift)
         --caretPos_;
         extendSelectionLeft(shift);
         return Outcome::Handled;
-    case KeyRight:
+    case ui::vbKeyRight:
         if (!shift && selLength_ > 0) {
             caretPos_ = selStart_ + selLength_ - 2;
             clearSelection();
@@ -537,7 +538,7 @@ Core::Outcome Core::handleKeyDown(short key, bool shift)
         ++caretPos_;
         extendSelectionRight(shift);
         return Outcome::Handled;
-    case KeyDelete: {
+    case ui::vbKeyDelete: {
         if (selLength_ > 0)
             storeEdit(buffer_.left(selStart_ - 1) + buffer_.mid(selStart_ - 1 + selLength_),
                       selStart_ - 1);
@@ -545,11 +546,11 @@ Core::Outcome Core::handleKeyDown(short key, bool shift)
             storeEdit(buffer_.left(caretPos_) + buffer_.mid(caretPos_ + 1), caretPos_);
         return Outcome::Handled;
     }
-    case KeyInsert:
+    case ui::vbKeyInsert:
         insertMode_ = !insertMode_;
         repaintBuffer();
         return Outcome::Handled;
-    case KeyHome: {
+    case ui::vbKeyHome: {
         int p = 0;
         while (p < buffer_.size() && buffer_[p] == u' ')
             ++p;
@@ -572,7 +573,7 @@ Core::Outcome Core::handleKeyDown(short key, bool shift)
         caretPos_ = caretPos_ == p ? 0 : p;
         return Outcome::Handled;
     }
-    case KeyEnd:
+    case ui::vbKeyEnd:
         if (shift && caretPos_ < t) {
             int start = selStart_;
             if (selLength_ == 0)
@@ -588,7 +589,7 @@ Core::Outcome Core::handleKeyDown(short key, bool shift)
         caretPos_ = t;
         return Outcome::Handled;
     default:
-        if (key >= KeyF1 && key <= KeyF12)
+        if (key >= ui::vbKeyF1 && key <= ui::vbKeyF12)
             return Outcome::PassOn;
         keyDownHandled_ = false;
         return Outcome::Untouched;
@@ -599,9 +600,9 @@ Core::Outcome Core::handleCharacter(short &key)
 {
     if (key == 0)
         return Outcome::Untouched;
-    if (key == KeyReturn || key == KeyEscape)
+    if (key == ui::vbKeyReturn || key == ui::vbKeyEscape)
         return Outcome::PassOn;
-    if (key == KeyBack) {
+    if (key == ui::vbKeyBack) {
         if (selLength_ > 0)
             storeEdit(buffer_.left(selStart_ - 1) + buffer_.mid(selStart_ - 1 + selLength_),
                       selStart_ - 1);
@@ -649,7 +650,7 @@ Core::Outcome Core::handleCharacter(short &key)
         repaintBuffer();
     }
     if (autoTab_ && caretPos_ == length_) {
-        key = KeyDown;
+        key = ui::vbKeyDown;
         return Outcome::PassOn;
     }
     return Outcome::Handled;
@@ -664,10 +665,10 @@ void Core::alternateTab(short &keyCode)
     const int start = form->activeTabIndex();
     int step;
     switch (keyCode) {
-    case KeyDown:
-    case KeyReturn: step = 1; break;
-    case KeyUp: step = -1; break;
-    case KeyEscape: step = count - 1 - start; break;
+    case ui::vbKeyDown:
+    case ui::vbKeyReturn: step = 1; break;
+    case ui::vbKeyUp: step = -1; break;
+    case ui::vbKeyEscape: step = count - 1 - start; break;
     default: return;
     }
     int index = start;

@@ -5,6 +5,8 @@
 // Measurements, the clock, the beep, painting and the form's focus order come from a host.
 #include "control/types.h"
 
+#include "platform/ui/keys.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -74,26 +76,6 @@ public:
     virtual void raiseDblClick() {}
 };
 
-// Windows key codes the field reacts to.
-enum KeyCodes : short {
-    KeyBack = 8,
-    KeyReturn = 13,
-    KeyShift = 16,
-    KeyEscape = 27,
-    KeyPageUp = 33,
-    KeyPageDown = 34,
-    KeyEnd = 35,
-    KeyHome = 36,
-    KeyLeft = 37,
-    KeyUp = 38,
-    KeyRight = 39,
-    KeyDown = 40,
-    KeyInsert = 45,
-    KeyDelete = 46,
-    KeyF1 = 112,
-    KeyF12 = 123,
-};
-
 class Core {
 public:
     // `pixelSize`: twips per horizontal pixel of the screen; `charWidth` and `charHeight`:
@@ -104,6 +86,8 @@ public:
     // Reading DataType drops NumericScale to 0 for the types without decimals.
     short dataType();
     void setDataType(short value);
+    // The data type as it is, without the getter's effect on NumericScale.
+    short type() const { return dataType_; }
     short length() const { return length_; }
     void setLength(short value);
     int numericScale() const { return numericScale_; }
@@ -204,6 +188,12 @@ public:
     void focusExit();
     // The control's size changed (twips); runs the layout.
     void resized(double width, double height);
+    // Takes the control's size without a layout pass (before stored properties are read).
+    void storeSize(double width, double height)
+    {
+        width_ = width;
+        height_ = height;
+    }
     // The fixed font changed: its cell in twips, then the height step for later layouts.
     void fontChanged(double charWidth, double charHeight);
     void setHeightStep(double step) { heightStep_ = step; }

@@ -78,6 +78,7 @@ enum ErrorMarks : short {
 class PropertyError : public std::runtime_error {
 public:
     enum : int {
+        TypeMismatch = 13,
         InvalidUseOfNull = 94,
         InvalidPropertyValue = 380,
         SetNotSupportedAtRunTime = 382,

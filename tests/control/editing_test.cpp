@@ -158,7 +158,7 @@ TEST_F(Editing, KeyDownHandledSwallowsItsCharacter)
     core.setValue("ABC");
     core.focusEntry();
     // Delete is dealt with at key-down; a character the platform sends after it is ignored.
-    core.keyDown(KeyDelete, 0);
+    core.keyDown(ui::vbKeyDelete, 0);
     core.keyPress(127);
     EXPECT_EQ(core.text(), "BC   ");
     // A character from the input method has no key-down and is typed.
