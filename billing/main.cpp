@@ -1,35 +1,42 @@
 // Brenovia, the billing program.
+#include "billing/data/shellservices.h"
+#include "billing/shell/frmsplash.h"
+#include "billing/shell/mdiform1.h"
+#include "platform/fs/programdir.h"
 #include "platform/shell/singleinstance.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/unattended.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLoggingCategory>
-#include <QMainWindow>
-#include <QMdiArea>
 
-Q_LOGGING_CATEGORY(lcStart, "zvk.start")
+Q_DECLARE_LOGGING_CATEGORY(lcStart)
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brenovia"));
+    // The program ends through the exit service only; a relogin replaces the main window.
+    QApplication::setQuitOnLastWindowClosed(false);
     ui::setApplicationTitle(QStringLiteral("ZVK Brenovia"));
+    // Relative paths in the settings are taken from the program folder.
+    QDir::setCurrent(fs::programDir());
+    // Unattended runs (tests of the whole program) answer boxes and shorten the splash.
+    ui::installUnattendedAnswers();
+    if (const int ms = qEnvironmentVariableIntValue("ZVK_SPLASH_MS"); ms > 0)
+        billing::frmSplash::EstablecerDuracion(ms);
 
-    shell::SingleInstance instance(QStringLiteral("brenovia"));
-    if (!instance.claim())
+    shell::SingleInstance instancia(QStringLiteral("brenovia"));
+    if (!billing::ActivarInstanciaPrevia(instancia, nullptr))
         return 0;
-
-    QMainWindow frame;
-    frame.setWindowTitle(QStringLiteral("ZVK Brenovia"));
-    frame.setCentralWidget(new QMdiArea(&frame));
-    frame.resize(1024, 700);
-    QObject::connect(&instance, &shell::SingleInstance::activationRequested, &frame, [&frame] {
+    QObject::connect(&instancia, &shell::SingleInstance::activationRequested, &app, [] {
         qCInfo(lcStart, "activation requested by a second start");
-        if (frame.isMinimized())
-            frame.showNormal();
-        frame.raise();
-        frame.activateWindow();
+        billing::TraerAlFrente(billing::MDIForm1::actual());
     });
-    frame.show();
+
+    billing::RegistrarVentanasShell();
+
+    billing::MostrarVentanaPrincipal();
     return app.exec();
 }

@@ -23,5 +23,19 @@ inline QString UsuarioActual;
 inline bool VerSoloClientesEnAlta = false;
 // Text of the last search in a list.
 inline QString TextoBuscado;
+// The office's name: status bar, every report ("{@Usuario}") and receipts.
+inline QString NombreDespacho;
+// The current client, set by the client window when a client is selected.
+inline qint32 IdClienteActual = 0;
+inline QString NombreClienteActual;
+
+// Hand-offs of the main window's commands to the windows they open.
+// Kind of client list: "RELACIONCLIENTES", "RELACIONHONORARIOS", "DIRECCIONESYTELEFONOS",
+// "ETIQUETAS".
+inline QString ModoListaClientes;
+// The billing window runs the pre-billing report (nothing saved) instead of the billing run.
+inline bool EsPrefacturacion = false;
+// Where the case-file window was opened from ("" = the main menu: generic case files).
+inline QString OrigenExpedientes;
 
 } // namespace billing

@@ -84,7 +84,11 @@ void mostrarSinEsperar(QWidget *ventana)
     }
     QMdiSubWindow *sub = subventanaDe(ventana);
     if (!sub) {
-        sub = marco->addSubWindow(ventana);
+        // A window that customises its title bar keeps its choice inside the frame.
+        const Qt::WindowFlags propias = ventana->windowFlags();
+        sub = propias.testFlag(Qt::CustomizeWindowHint)
+            ? marco->addSubWindow(ventana, Qt::SubWindow | (propias & ~Qt::WindowType_Mask))
+            : marco->addSubWindow(ventana);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         ventana->installEventFilter(new CierreDelMarco(sub, ventana));
         // A window deleted from code takes its frame window with it.
@@ -130,6 +134,8 @@ void OlvidarRegistros()
     registro().fabricas.clear();
     registro().procedimientos.clear();
 }
+
+void OlvidarInstancias() { registro().compartidas.clear(); }
 
 void EstablecerMarco(QMdiArea *marco) { registro().marco = marco; }
 

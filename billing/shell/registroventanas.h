@@ -44,6 +44,9 @@ bool EjecutarProcedimiento(const QString &nombre);
 
 // Forgets every registration (the shared instances stay as they are).
 void OlvidarRegistros();
+// Forgets the shared instances (they are not destroyed here): the main window does so when
+// it closes with its child windows, so that the next one creates its own.
+void OlvidarInstancias();
 
 // The frame whose child windows the windows opened without waiting become; the main window
 // sets it when it is built. Without a frame they are shown as windows of their own.

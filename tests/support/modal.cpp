@@ -10,16 +10,18 @@
 
 namespace test {
 
-void whenModal(std::function<void(QWidget *)> action, int timeoutMs)
+namespace {
+void watchFor(const QString *objectName, std::function<void(QWidget *)> action, int timeoutMs)
 {
     QWidget *before = QApplication::activeModalWidget();
     auto timer = new QTimer(qApp);
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
+    std::shared_ptr<const QString> name = objectName ? std::make_shared<QString>(*objectName) : nullptr;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [=] {
         QWidget *w = QApplication::activeModalWidget();
-        if (w && w != before && w->isVisible()) {
+        if (w && w != before && w->isVisible() && (!name || w->objectName() == *name)) {
             timer->stop();
             timer->deleteLater();
             action(w);
@@ -28,10 +30,22 @@ void whenModal(std::function<void(QWidget *)> action, int timeoutMs)
         if (clock->elapsed() > timeoutMs) {
             timer->stop();
             timer->deleteLater();
-            ADD_FAILURE() << "no modal window appeared within " << timeoutMs << " ms";
+            ADD_FAILURE() << "no modal window " << (name ? name->toStdString() + " " : std::string())
+                          << "appeared within " << timeoutMs << " ms";
         }
     });
     timer->start();
+}
+} // namespace
+
+void whenModal(std::function<void(QWidget *)> action, int timeoutMs)
+{
+    watchFor(nullptr, std::move(action), timeoutMs);
+}
+
+void whenModal(const QString &objectName, std::function<void(QWidget *)> action, int timeoutMs)
+{
+    watchFor(&objectName, std::move(action), timeoutMs);
 }
 
 void startModalWatchdog()
