@@ -4,6 +4,7 @@
 #include "billing/data/programvalues.h"
 #include "billing/data/shellservices.h"
 #include "billing/shell/arranque.h"
+#include "billing/shell/frmbuscador.h"
 #include "billing/shell/frmcodigo.h"
 #include "billing/shell/frmfechagestion.h"
 #include "billing/shell/frmpermisos.h"
@@ -894,6 +895,7 @@ void RegistrarVentanasShell()
     RegistrarVentana(QStringLiteral("FrmPermisos"), &FrmPermisos::Crear);
     RegistrarVentana(QStringLiteral("frmFechaGestion"),
                      [](QWidget *) { return new frmFechaGestion; });
+    RegistrarFrmBuscador();
 }
 
 } // namespace billing
