@@ -111,6 +111,13 @@ FrmAcercaDe::FrmAcercaDe(QWidget *parent) : QDialog(parent)
     lblDescription->setMinimumWidth(320);
 }
 
+QWidget *FrmAcercaDe::Crear(QWidget *parent)
+{
+    auto *caja = new FrmAcercaDe(parent);
+    caja->setAttribute(Qt::WA_DeleteOnClose);
+    return caja;
+}
+
 void FrmAcercaDe::StartSysInfo()
 {
     const QString programa = ProgramaInformacionSistema();

@@ -16,6 +16,8 @@ class FrmAcercaDe : public QDialog {
     Q_OBJECT
 public:
     explicit FrmAcercaDe(QWidget *parent = nullptr);
+    // A new box for each opening, destroyed when it closes.
+    static QWidget *Crear(QWidget *parent);
 
     QLabel *imgLogo = nullptr;
     QLabel *lblTitle = nullptr;

@@ -75,6 +75,13 @@ frm_proceso_copia_zip::frm_proceso_copia_zip(QWidget *parent) : QDialog(parent)
     mostrarReposo();
 }
 
+QWidget *frm_proceso_copia_zip::Crear(QWidget *parent)
+{
+    auto *ventana = new frm_proceso_copia_zip(parent);
+    ventana->setAttribute(Qt::WA_DeleteOnClose);
+    return ventana;
+}
+
 void frm_proceso_copia_zip::mostrarReposo()
 {
     Label5->hide();

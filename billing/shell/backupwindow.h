@@ -14,6 +14,8 @@ class frm_proceso_copia_zip : public QDialog, private ProgresoCopia {
     Q_OBJECT
 public:
     explicit frm_proceso_copia_zip(QWidget *parent = nullptr);
+    // A new window for each opening, destroyed when it closes.
+    static QWidget *Crear(QWidget *parent);
 
     QLabel *Label1 = nullptr;       // explanation, shown while idle
     QLabel *Label5 = nullptr;       // status line

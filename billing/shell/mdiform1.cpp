@@ -3,13 +3,16 @@
 #include "billing/data/dbaccess.h"
 #include "billing/data/programvalues.h"
 #include "billing/data/shellservices.h"
+#include "billing/shell/aboutbox.h"
 #include "billing/shell/arranque.h"
+#include "billing/shell/backupwindow.h"
 #include "billing/shell/frmbuscador.h"
 #include "billing/shell/frmcodigo.h"
 #include "billing/shell/frmfechagestion.h"
 #include "billing/shell/frmpermisos.h"
 #include "billing/shell/frmsplash.h"
 #include "billing/shell/registroventanas.h"
+#include "billing/shell/settingsdialog.h"
 #include "common/settingsfile.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/programdir.h"
@@ -896,6 +899,9 @@ void RegistrarVentanasShell()
     RegistrarVentana(QStringLiteral("frmFechaGestion"),
                      [](QWidget *) { return new frmFechaGestion; });
     RegistrarFrmBuscador();
+    RegistrarVentana(QStringLiteral("frmOpciones"), &frmOpciones::Crear);
+    RegistrarVentana(QStringLiteral("frm_proceso_copia_zip"), &frm_proceso_copia_zip::Crear);
+    RegistrarVentana(QStringLiteral("FrmAcercaDe"), &FrmAcercaDe::Crear);
 }
 
 } // namespace billing
