@@ -2,6 +2,7 @@
 #include "billing/data/shellservices.h"
 #include "billing/shell/frmsplash.h"
 #include "billing/shell/mdiform1.h"
+#include "billing/shell/version.h"
 #include "platform/fs/programdir.h"
 #include "platform/shell/singleinstance.h"
 #include "platform/ui/messagebox.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QLoggingCategory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcStart)
@@ -20,6 +22,7 @@ int main(int argc, char **argv)
     // The program ends through the exit service only; a relogin replaces the main window.
     QApplication::setQuitOnLastWindowClosed(false);
     ui::setApplicationTitle(QStringLiteral("ZVK Brenovia"));
+    QApplication::setWindowIcon(QIcon(billing::LogoZvk(64)));
     // Relative paths in the settings are taken from the program folder.
     QDir::setCurrent(fs::programDir());
     // Unattended runs (tests of the whole program) answer boxes and shorten the splash.

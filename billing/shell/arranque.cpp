@@ -128,7 +128,12 @@ bool CargarAjustes()
         ConfigurarBaseDatosPorDefecto();
         return false;
     }
-    ComprobarBasesDeDatos(RutaBaseDatos, std::int16_t(EjercicioActual.toInt()));
+    try {
+        ComprobarBasesDeDatos(RutaBaseDatos, std::int16_t(EjercicioActual.toInt()));
+    } catch (const db::Error &e) {
+        // The opening of the database that follows tells whether the program can go on.
+        ui::MsgBox(e.message(), ui::vbCritical, QStringLiteral("Aviso"));
+    }
     TablaAlbaranes = QStringLiteral("Albaranes") + EjercicioActual;
     TablaFacturas = QStringLiteral("Facturas") + EjercicioActual;
     return true;

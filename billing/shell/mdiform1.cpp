@@ -41,7 +41,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -88,6 +87,35 @@ bool abrirDireccionWeb(const QString &direccion)
 QMdiSubWindow *subventana(QWidget *w)
 {
     return w ? qobject_cast<QMdiSubWindow *>(w->parentWidget()) : nullptr;
+}
+
+// A toolbar picture: a short mark on a rounded tile of its colour, with a disabled look.
+QIcon iconoDeBoton(const QString &marca, const QColor &color)
+{
+    QIcon icono;
+    for (const bool activo : {true, false}) {
+        constexpr int lado = 48; // drawn large, scaled down by the toolbar
+        QPixmap p(lado, lado);
+        p.fill(Qt::transparent);
+        QPainter g(&p);
+        g.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient fondo(0, 0, 0, lado);
+        const QColor base = activo ? color : QColor(0xb0, 0xb0, 0xb0);
+        fondo.setColorAt(0, base.lighter(130));
+        fondo.setColorAt(1, base);
+        g.setPen(base.darker(130));
+        g.setBrush(fondo);
+        g.drawRoundedRect(QRectF(2, 2, lado - 4, lado - 4), 9, 9);
+        QFont letra(QStringLiteral("Liberation Sans"));
+        letra.setBold(true);
+        letra.setPixelSize(marca.size() > 1 ? 21 : 28);
+        g.setFont(letra);
+        g.setPen(Qt::white);
+        g.drawText(QRect(0, 0, lado, lado), Qt::AlignCenter, marca);
+        g.end();
+        icono.addPixmap(p, activo ? QIcon::Normal : QIcon::Disabled);
+    }
+    return icono;
 }
 
 // The frame's client area: a quiet gradient with the product's name.
@@ -385,31 +413,32 @@ void MDIForm1::construirBarra()
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setMovable(false);
     Toolbar1->setFloatable(false);
-    Toolbar1->setIconSize(QSize(24, 24));
+    Toolbar1->setIconSize(QSize(28, 28));
     const struct {
         const char *clave;
         const char *ayuda;
-        QStyle::StandardPixmap icono;
+        const char *marca; // the button's picture: a short mark on a coloured tile
+        QRgb color;
         const char *requiere;
         bool separador;
     } botones[] = {
-        {"Clientes", "Clientes", QStyle::SP_DirHomeIcon, "FrmClientes", false},
-        {"Conceptos", "Conceptos predefinidos", QStyle::SP_FileDialogListView, "frmConceptos", false},
-        {"Obligaciones", "Definir obligaciones ", QStyle::SP_FileDialogContentsView, "FrmObligaciones", false},
-        {"Expedientes", "Expedientes", QStyle::SP_DirOpenIcon, "FrmExpedientes2", true},
-        {"Facturacion", "Facturación", QStyle::SP_FileIcon, "FrmFacturación", false},
-        {"Remesas", "Remesas bancarias según Norma 19", QStyle::SP_DriveNetIcon, "FrmRemesas", true},
-        {"Facturas", "Relación de facturas emitidas", QStyle::SP_FileDialogDetailedView, "FrmListaFacturas", true},
-        {"Parametros", "Configurar parámetros generales", QStyle::SP_FileDialogInfoView, "frmOpciones", false},
-        {"Calculadora", "Calculadora", QStyle::SP_ComputerIcon, "", false},
-        {"Permisos", "Administración de permisos", QStyle::SP_VistaShield, "FrmPermisos", false},
-        {"Convertir", "Convertir honorarios", QStyle::SP_BrowserReload, "frmConvertirHonorarios", true},
-        {"Ayuda", "Ayuda", QStyle::SP_DialogHelpButton, "", true},
-        {"Salir", "Salir de la aplicación", QStyle::SP_DialogCloseButton, "", false},
+        {"Clientes", "Clientes", "Cl", 0x1f4e9a, "FrmClientes", false},
+        {"Conceptos", "Conceptos predefinidos", "Co", 0x2a7f8f, "frmConceptos", false},
+        {"Obligaciones", "Definir obligaciones ", "Ob", 0x6a4c9c, "FrmObligaciones", false},
+        {"Expedientes", "Expedientes", "Ex", 0x8a5a2b, "FrmExpedientes2", true},
+        {"Facturacion", "Facturación", "€", 0x2e7d32, "FrmFacturación", false},
+        {"Remesas", "Remesas bancarias según Norma 19", "Re", 0xc26a00, "FrmRemesas", true},
+        {"Facturas", "Relación de facturas emitidas", "Fa", 0x1b5e20, "FrmListaFacturas", true},
+        {"Parametros", "Configurar parámetros generales", "Pa", 0x546e7a, "frmOpciones", false},
+        {"Calculadora", "Calculadora", "+−", 0x37474f, "", false},
+        {"Permisos", "Administración de permisos", "Us", 0xad1457, "FrmPermisos", false},
+        {"Convertir", "Convertir honorarios", "Cv", 0x00838f, "frmConvertirHonorarios", true},
+        {"Ayuda", "Ayuda", "?", 0x0277bd, "", true},
+        {"Salir", "Salir de la aplicación", "×", 0xb71c1c, "", false},
     };
     for (const auto &b : botones) {
         const QString clave = QString::fromUtf8(b.clave);
-        QAction *a = Toolbar1->addAction(style()->standardIcon(b.icono), clave);
+        QAction *a = Toolbar1->addAction(iconoDeBoton(QString::fromUtf8(b.marca), QColor(b.color)), clave);
         a->setObjectName(QStringLiteral("Toolbar1_") + clave);
         a->setData(clave);
         a->setToolTip(QString::fromUtf8(b.ayuda));

@@ -66,12 +66,13 @@ public:
 
     // Reads the menu entries' and buttons' enabled state again from the window registry.
     void ActualizarComandos();
+    // The toolbar's right-click menu: the "Barra de herramientas" entry.
+    QMenu *createPopupMenu() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    QMenu *createPopupMenu() override;
 
 private:
     struct Comando;

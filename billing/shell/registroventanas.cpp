@@ -90,6 +90,10 @@ void mostrarSinEsperar(QWidget *ventana)
             ? marco->addSubWindow(ventana, Qt::SubWindow | (propias & ~Qt::WindowType_Mask))
             : marco->addSubWindow(ventana);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        // The child window takes the window's own size (its layout's, or the one it set).
+        const QSize propio = ventana->testAttribute(Qt::WA_Resized) ? ventana->size() : ventana->sizeHint();
+        if (propio.isValid())
+            sub->resize(propio + (sub->size() - sub->contentsRect().size()));
         ventana->installEventFilter(new CierreDelMarco(sub, ventana));
         // A window deleted from code takes its frame window with it.
         QObject::connect(ventana, &QObject::destroyed, sub, &QWidget::close, Qt::QueuedConnection);

@@ -137,6 +137,16 @@ TEST_F(Arranque, AMissingDatabaseFileEndsTheProgramWithItsMessage)
     EXPECT_EQ(test::exits().codes.size(), 1u);
 }
 
+TEST_F(Arranque, AFileThatIsNoDatabaseIsReportedAndEndsTheProgram)
+{
+    ajuste(kFacturacion, QStringLiteral("BaseDatos"), dir.write(QStringLiteral("Tarvelo.mdb"), "no soy una base"));
+    test::messageBoxes().answer(ui::vbOK);
+    EXPECT_EQ(billing::MostrarVentanaPrincipal(), nullptr);
+    ASSERT_FALSE(test::messageBoxes().shown().empty());
+    EXPECT_EQ(test::messageBoxes().shown().back().icon, ui::vbCritical);
+    EXPECT_EQ(test::exits().codes, std::vector<int>{1});
+}
+
 TEST_F(Arranque, TheWorkingYearOfTheSettingsIsFourDigitsOrNone)
 {
     struct Caso {

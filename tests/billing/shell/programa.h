@@ -20,6 +20,15 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <ostream>
+
+// Readable texts in the failures of the shell's tests.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList &l, std::ostream *os)
+{
+    *os << '{' << l.join(QStringLiteral(", ")).toStdString() << '}';
+}
+
 namespace test {
 
 inline void limpiarValoresDelPrograma()
