@@ -390,6 +390,9 @@ void Core::layout()
     host_.clearSurface();
     host_.drawLabel();
     host_.resizeTo(w, h);
+    // A field resized after it showed its data shows it again, in the new place.
+    if (!shownText_.isEmpty())
+        drawField(hasFocus_ ? buffer_ : visualText());
     inLayout_ = false;
 }
 

@@ -143,6 +143,20 @@ TEST_F(Widget, AmountsRightAlignedWithoutFocus)
     EXPECT_LE(first, int(f->core().textLeft() / ps) + 2); // the buffer, from the left
 }
 
+TEST_F(Widget, AFieldResizedAfterItsValueKeepsShowingIt)
+{
+    window.show();
+    Velnod *f = Velnod::create(&window, QRect(0, 0, 4000, 285),
+                               bagOf({{"Length", 20}, {"Align", NoLabel}}));
+    f->show();
+    f->setValue("GARCIA LOPEZ");
+    const QRect row(0, cellRect(*f, 0, 1).top(), f->surface().width(), cellRect(*f, 0, 1).height());
+    ASSERT_GE(inkColumns(f->surface(), row).first, 0);
+    f->resize(f->width() + 60, f->height()); // as a window's layout does
+    EXPECT_GE(inkColumns(f->surface(), row).first, 0) << "the data vanished after the resize";
+    EXPECT_EQ(f->text().trimmed(), QStringLiteral("GARCIA LOPEZ"));
+}
+
 class Dialog : public test::ScriptedTest {
 protected:
     QDialog dialog;
