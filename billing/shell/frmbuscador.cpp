@@ -390,8 +390,10 @@ void frm_buscador::anadir()
 {
     if (Velnod1.empty())
         return;
-    for (int i = 0; i < int(Velnod1.size()); ++i)
+    for (int i = 0; i < int(Velnod1.size()); ++i) {
         ponerValor(i, QString());
+        Velnod1[size_t(i)]->setEnabled(!tabla_->campos()[size_t(i)].contador);
+    }
     mostrados_.clear();
     cargados_.clear();
     modificando_ = false;
@@ -416,6 +418,11 @@ void frm_buscador::modificar()
         ponerValor(i, texto);
         cargados_[size_t(i)] = texto;
         mostrados_[size_t(i)] = valorCampo(i);
+        // A stored text longer than its field can hold is shown but not edited, so that
+        // saving the record cannot cut it.
+        const CampoBuscador &campo = tabla_->campos()[size_t(i)];
+        Velnod1[size_t(i)]->setEnabled(!campo.contador
+                                       && !(esTexto(campo) && texto.size() > Velnod1[size_t(i)]->property("Length").toInt()));
         if (tabla_->campos()[size_t(i)].esColor()) {
             bool esNumero = false;
             const qint64 color = texto.trimmed().toLongLong(&esNumero);
@@ -450,7 +457,7 @@ void frm_buscador::guardar()
         } else {
             int clave = -1;
             for (int i = 0; i < int(Velnod1.size()); ++i)
-                if (!Velnod1[size_t(i)]->isEnabled()) {
+                if (campos[size_t(i)].contador) {
                     clave = i;
                     break;
                 }

@@ -176,6 +176,25 @@ TEST_F(Editor, StoredTextsLongerThanTheirFieldSurviveAChangeAndSave)
     });
     EXPECT_EQ(stored("Email", 9), email);
     EXPECT_EQ(stored("Empleado", 9), QStringLiteral("Zoe Ruiz Pérez"));
+
+    // Such a field cannot be edited, so no key can cut the stored text; other records and
+    // new ones get the field as usual.
+    open(kEmpleados, false, [&](frm_buscador &b) {
+        b.lv_datos->selectRow(rowWithKey(b, 9));
+        b.cmdModificar->click();
+        EXPECT_FALSE(b.Velnod1[2]->isEnabled());
+        b.cmdCerrarRegistro->click();
+        b.lv_datos->selectRow(rowWithKey(b, 7));
+        b.cmdModificar->click();
+        EXPECT_TRUE(b.Velnod1[2]->isEnabled());
+        b.cmdCerrarRegistro->click();
+        b.lv_datos->selectRow(rowWithKey(b, 9));
+        b.cmdModificar->click();
+        b.cmdCerrarRegistro->click();
+        b.cmdAnadir->click();
+        EXPECT_TRUE(b.Velnod1[2]->isEnabled());
+        EXPECT_FALSE(b.Velnod1[0]->isEnabled());
+    });
 }
 
 TEST_F(Editor, ViewOnlyInvoiceChoiceReturnsTheChosenKeyForOneShowing)
