@@ -8,7 +8,6 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/twips.h"
 
-#include <QApplication>
 #include <QCalendarWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -22,8 +21,6 @@ frmFechaGestion::frmFechaGestion(QWidget *parent) : QWidget(parent)
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
-    if (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
 
     MonthView1 = new QCalendarWidget(this);
     MonthView1->setObjectName(QStringLiteral("MonthView1"));

@@ -650,7 +650,6 @@ void MDIForm1::closeEvent(QCloseEvent *event)
     ReinicioSesion = false;
     // The child windows close with the frame; one that refuses keeps the frame open.
     marco_->closeAllSubWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QMdiSubWindow *sub : marco_->subWindowList()) {
         if (sub->isVisible()) {
             event->ignore();
