@@ -846,8 +846,8 @@ void MDIForm1::asistenciaRemota()
         shell::startProgram(nubrisca, {}, fs::programDir());
         return;
     }
-    abrirDireccionWeb(LeerIni(ArchivoIni(), kFacturacion, QStringLiteral("DescargaAsistenciaRemota"),
-                              QStringLiteral("https://www.zevkora.es/descargas/nubrisca")));
+    // The installation sets the address; none is built in.
+    abrirDireccionWeb(LeerIni(ArchivoIni(), kFacturacion, QStringLiteral("DescargaAsistenciaRemota"), QString()));
 }
 
 void MDIForm1::descargarPdfCreator()

@@ -415,9 +415,14 @@ TEST_F(Comandos, OtherProgramsStartWithTheirArguments)
     EXPECT_EQ(test::exits().codes.size(), 1u);
 
     // Remote assistance: the program when present, otherwise its download address.
+    // No address is built in: unset, nothing opens.
+    entrada("mnu_asistencia_remota")->trigger();
+    EXPECT_TRUE(test::shell().opened.empty());
+    ajuste(QStringLiteral("Facturación"), QStringLiteral("DescargaAsistenciaRemota"),
+           QStringLiteral("https://descargas.example/asistencia"));
     entrada("mnu_asistencia_remota")->trigger();
     ASSERT_EQ(test::shell().opened.size(), 1u);
-    EXPECT_EQ(test::shell().opened[0].scheme(), QStringLiteral("https"));
+    EXPECT_EQ(test::shell().opened[0], QUrl(QStringLiteral("https://descargas.example/asistencia")));
     ajuste(QStringLiteral("Facturación"), QStringLiteral("DescargaAsistenciaRemota"), QStringLiteral("file:///bin/sh"));
     entrada("mnu_asistencia_remota")->trigger();
     EXPECT_EQ(test::shell().opened.size(), 1u) << "only web addresses are opened";
