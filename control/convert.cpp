@@ -46,6 +46,13 @@ bool isNumberVariant(const QVariant &v)
     }
 }
 
+// A value of a type of the programs' own that converts to a number: the suite's amounts.
+bool isOwnNumberVariant(const QVariant &v)
+{
+    return v.metaType().id() >= QMetaType::User
+        && QMetaType::canConvert(v.metaType(), QMetaType::fromType<double>());
+}
+
 bool isStringVariant(const QVariant &v)
 {
     const int id = v.metaType().id();
@@ -357,6 +364,8 @@ QString Core::numberValueText(const QVariant &v, bool &accepted) const
     QString source;
     if (isNumberVariant(v))
         source = numberText(v);
+    else if (isOwnNumberVariant(v))
+        source = canonicalNumber(v.toDouble(), 15);
     else if (v.metaType().id() == QMetaType::Bool)
         source = v.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
     else if (isStringVariant(v) && isNumericText(v.toString()))

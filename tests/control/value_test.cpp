@@ -3,6 +3,7 @@
 #include "control/rules.h"
 #include "tests/control/corehost.h"
 
+#include "platform/db/money.h"
 #include "platform/text/codepage.h"
 
 #include <QProcess>
@@ -38,6 +39,9 @@ std::vector<ValueCase> valueCases()
         {"CurrencyWholeWithoutDecimals", dtCurrency, 10, 2, AnyValue, true, "12", "12", 0, right("12", 12)},
         {"CurrencyFromDouble", dtCurrency, 17, 2, AnyValue, true, 1234567.5, "1234567.5", 0, right("1.234.567,50", 21)},
         {"CurrencyNegative", dtCurrency, 10, 2, AnyValue, true, "-1234.5", "-1234.5", 0, right("-1.234,50", 12)},
+        // The suite's amounts are numbers too.
+        {"CurrencyFromAmount", dtCurrency, 12, 2, AnyValue, true, QVariant::fromValue(*db::Money::fromText(u"1234.56")), "1234.56", 0, right("1.234,56", 15)},
+        {"CurrencyFromNegativeAmount", dtCurrency, 12, 2, AnyValue, true, QVariant::fromValue(*db::Money::fromText(u"-0.05")), "-.05", 0, right("-0,05", 15)},
         {"IntegerFromHalfText", dtInteger, 6, 0, AnyValue, true, "2.5", "3", 0, right("3", 8)},
         {"IntegerFromNegativeHalf", dtInteger, 6, 0, AnyValue, true, "-2.5", "-2", 0, right("-2", 8)},
         // A floating-point value is written without the locale: 2.5 stays 2.5 and rounds to 3.
