@@ -138,7 +138,9 @@ void Comportamiento::markChanged()
 bool Comportamiento::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == txtLength && event->type() == QEvent::KeyPress) {
-        const QString typed = static_cast<QKeyEvent *>(event)->text();
+        QString typed = static_cast<QKeyEvent *>(event)->text();
+        if (typed == QString(QChar(127)))
+            typed.clear(); // the Delete key, which types no character
         if (!typed.isEmpty() && typed != QLatin1String("\b")
             && !(typed.size() == 1 && typed[0] >= u'0' && typed[0] <= u'9')) {
             QApplication::beep();

@@ -6,7 +6,9 @@
 #include "tests/support/modal.h"
 #include "tests/support/scripted.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -283,6 +285,11 @@ TEST_F(Page, LengthBoxTakesDigitsOnly)
     page.txtLength->setEnabled(true);
     QTest::keyClicks(page.txtLength, "a2");
     EXPECT_EQ(page.txtLength->text(), "12");
+    // The Delete key is no character: it deletes, as the window system sends it.
+    page.txtLength->setCursorPosition(0);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(127)));
+    QApplication::sendEvent(page.txtLength, &del);
+    EXPECT_EQ(page.txtLength->text(), "2");
 }
 
 TEST_F(Page, ApplyWritesAllControlsAndTheCaptionToTheFirst)
