@@ -413,6 +413,11 @@ void Core::clearSelection()
     selText_.clear();
 }
 
+QString Core::withoutSelection(QStringView filler) const
+{
+    return buffer_.left(selStart_ - 1) + filler.toString() + buffer_.mid(selStart_ - 1 + selLength_);
+}
+
 void Core::select(int start, int length)
 {
     if (length < 1 || start < 1) {
@@ -543,8 +548,7 @@ Core::Outcome Core::handleKeyDown(short key, bool shift)
         return Outcome::Handled;
     case ui::vbKeyDelete: {
         if (selLength_ > 0)
-            storeEdit(buffer_.left(selStart_ - 1) + buffer_.mid(selStart_ - 1 + selLength_),
-                      selStart_ - 1);
+            storeEdit(withoutSelection(), selStart_ - 1);
         else
             storeEdit(buffer_.left(caretPos_) + buffer_.mid(caretPos_ + 1), caretPos_);
         return Outcome::Handled;
@@ -607,8 +611,7 @@ Core::Outcome Core::handleCharacter(short &key)
         return Outcome::PassOn;
     if (key == ui::vbKeyBack) {
         if (selLength_ > 0)
-            storeEdit(buffer_.left(selStart_ - 1) + buffer_.mid(selStart_ - 1 + selLength_),
-                      selStart_ - 1);
+            storeEdit(withoutSelection(), selStart_ - 1);
         else if (caretPos_ > 0)
             storeEdit(buffer_.left(caretPos_ - 1) + buffer_.mid(caretPos_), caretPos_ - 1);
         return Outcome::Handled;
@@ -620,9 +623,7 @@ Core::Outcome Core::handleCharacter(short &key)
     int caret = caretPos_;
     bool refused = stored.isNull();
     if (!refused && selLength_ > 0) {
-        work = fitToLength(work.left(selStart_ - 1) + (insertMode_ ? QString() : QStringLiteral(" "))
-                               + work.mid(selStart_ - 1 + selLength_),
-                           length_);
+        work = fitToLength(withoutSelection(insertMode_ ? u"" : u" "), length_);
         refused = !checkNumericRange(dataType_, work);
         caret = selStart_ - 1;
     }

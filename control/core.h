@@ -245,6 +245,8 @@ private:
     Outcome handleCharacter(short &key);
     void clearSelection();
     void select(int start, int length);
+    // The buffer with the selected characters replaced by `filler`.
+    QString withoutSelection(QStringView filler = {}) const;
     void extendSelectionLeft(bool extend);
     void extendSelectionRight(bool extend);
     // Stores an edited text (padded to Length) after the range check; false with a beep.
