@@ -29,10 +29,14 @@ frmFechaGestion::frmFechaGestion(QWidget *parent) : QWidget(parent)
     MonthView1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     MonthView1->move(0, 0);
     MonthView1->adjustSize();
-    resize(MonthView1->width() + ui::twipsToPixelsX(100),
-           MonthView1->height() + ui::twipsToPixelsY(500));
+    resize(sizeHint());
     MonthView1->setSelectedDate(ui::today());
     connect(MonthView1, &QCalendarWidget::clicked, this, &frmFechaGestion::MonthView1_DateClick);
+}
+
+QSize frmFechaGestion::sizeHint() const
+{
+    return MonthView1->size() + QSize(ui::twipsToPixelsX(100), ui::twipsToPixelsY(500));
 }
 
 void frmFechaGestion::showEvent(QShowEvent *event)

@@ -18,6 +18,9 @@ public:
     // A click on the day `fecha`.
     void MonthView1_DateClick(const QDate &fecha);
 
+    // The calendar with the window's margins: the size its frame window takes.
+    QSize sizeHint() const override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 

@@ -242,6 +242,28 @@ TEST_F(Arranque, TheCloseBoxDeletesTheGridFilesAndAsksCancelKeepsTheProgramRunni
     EXPECT_EQ(test::messageBoxes().shown().back().title, QStringLiteral("ZVK Brenovia"));
 }
 
+TEST_F(Arranque, TheCalendarShowsWholeNearTheLowerRightCornerOfTheFrame)
+{
+    baseConfigurada();
+    MDIForm1 *principal = arrancarComo(QStringLiteral("Administrador"), QStringLiteral("lobo8un"));
+    ASSERT_NE(principal, nullptr);
+    principal->resize(1000, 700);
+    principal->StatusBar1_PanelClick(7);
+    QCoreApplication::sendPostedEvents();
+    auto *calendario = static_cast<billing::frmFechaGestion *>(
+        billing::VentanaCargada(QStringLiteral("frmFechaGestion")));
+    ASSERT_NE(calendario, nullptr);
+    auto *sub = qobject_cast<QMdiSubWindow *>(calendario->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(calendario->isVisible());
+    EXPECT_TRUE(QRect(QPoint(0, 0), calendario->size()).contains(calendario->MonthView1->geometry()))
+        << "calendar " << calendario->width() << "x" << calendario->height();
+    const QRect marco = principal->marco()->viewport()->rect();
+    EXPECT_TRUE(marco.contains(sub->geometry()));
+    EXPECT_GT(sub->geometry().center().x(), marco.center().x());
+    EXPECT_GT(sub->geometry().center().y(), marco.center().y());
+}
+
 TEST_F(Arranque, AWorkingYearChangeWritesTheSettingsAddsItsTablesAndLogsInAgain)
 {
     const QString ruta = baseConfigurada();
