@@ -1,5 +1,7 @@
 #include "platform/report/value.h"
 
+#include "platform/db/collation.h"
+
 namespace report {
 
 double Value::asDouble() const
@@ -57,7 +59,8 @@ int Value::compare(const Value &a, const Value &b)
         const QDateTime db = kb == ValueKind::Date ? b.toDate().startOfDay() : b.toDateTime();
         return order(da, db);
     }
-    const int c = QString::compare(a.raw(), b.raw(), Qt::CaseInsensitive);
+    // Texts in Spanish order (accents after the plain letter, "ñ" after "n"); case breaks ties.
+    const int c = db::compareSpanish(a.raw(), b.raw());
     return c ? (c < 0 ? -1 : 1) : order(a.raw(), b.raw());
 }
 

@@ -44,7 +44,7 @@ public:
     bool operator==(const Value &o) const { return data_ == o.data_; }
 
     // Ordering of two values of the report (group sorting, min and max): null first,
-    // numbers by value, text without regard to case, dates in time order.
+    // numbers by value, text in Spanish order without regard to case, dates in time order.
     static int compare(const Value &a, const Value &b);
 
 private:

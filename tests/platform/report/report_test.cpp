@@ -245,6 +245,27 @@ TEST_F(ReportTest, TwoGroupLevelsSumAtEachLevelAndKeptGroupsAreNotSplit)
     EXPECT_GE(together.size(), loose.size());
 }
 
+TEST_F(ReportTest, GroupsOfNamesFollowTheSpanishOrder)
+{
+    // Accented names among the others, "ñ" after "n", case ignored; min and max alike.
+    const QByteArray xml = QStringLiteral(R"(<?xml version="1.0"?>
+<report version="1"><page/>
+  <query>SELECT 'Zurita' AS Nombre UNION ALL SELECT 'Ñandú' UNION ALL SELECT 'Álvarez'
+    UNION ALL SELECT 'ocaña' UNION ALL SELECT 'Núñez' UNION ALL SELECT 'NADAL'</query>
+  <group field="Nombre">
+    <header height="5"><field name="Nombre" x="0" y="0" width="40" height="4"/></header>
+  </group>
+  <reportFooter height="5"><summary function="min" field="Nombre" x="0" y="0" width="40" height="4"/>
+    <summary function="max" field="Nombre" x="50" y="0" width="40" height="4"/></reportFooter>
+</report>)").toUtf8();
+    report::Report r = report::Report::fromXml(xml);
+    r.setDatabase(database);
+    const report::Document doc = r.run();
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(texts(doc.pages.front()).join(QLatin1Char('|')).toStdString(),
+              std::string("Álvarez|NADAL|Núñez|Ñandú|ocaña|Zurita|Álvarez|Zurita"));
+}
+
 TEST_F(ReportTest, PicturesComeFromBesideTheTemplateAndTravelInSavedReports)
 {
     QImage logo(60, 20, QImage::Format_RGB32);
