@@ -1,5 +1,6 @@
 #include "billing/data/listview.h"
 
+#include "platform/db/collation.h"
 #include "platform/ui/twips.h"
 
 #include <QHeaderView>
@@ -19,6 +20,13 @@ public:
         auto *copia = new Fila(*this);
         return copia;
     }
+    // Rows sort by their text in Spanish order, without regard to case.
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        const int c = treeWidget() ? treeWidget()->sortColumn() : 0;
+        return db::compareSpanish(text(c), other.text(c)) < 0;
+    }
+
     QVariant tag;
     bool marcada = false;
 

@@ -72,6 +72,24 @@ TEST(ListView, SortedListKeepsItsOrderWhenRowsAreAdded)
     EXPECT_EQ(l.subItem(5, 1), QStringLiteral("Garcia"));
 }
 
+TEST(ListView, SortsInSpanishOrderWithoutRegardToCase)
+{
+    ListView l;
+    l.addColumn(QStringLiteral("NOMBRE"));
+    for (const char *nombre : {"ZAPATA", "Ñandú", "muñoz", "Álvarez", "MURIEL", "Muno", "alba", "Oca"})
+        l.addRow(QString::fromUtf8(nombre));
+    const auto orden = [&l] {
+        QStringList nombres;
+        for (int r = 1; r <= l.rows(); ++r)
+            nombres << l.rowText(r);
+        return nombres.join(QLatin1Char(' ')).toStdString();
+    };
+    l.setSorted(true);
+    EXPECT_EQ(orden(), "alba Álvarez Muno muñoz MURIEL Ñandú Oca ZAPATA");
+    l.setSortOrder(Qt::DescendingOrder);
+    EXPECT_EQ(orden(), "ZAPATA Oca Ñandú MURIEL muñoz Muno Álvarez alba");
+}
+
 class BuscarEnListaTest : public test::ScriptedTest {};
 
 TEST_F(BuscarEnListaTest, FindsInLaterColumnsContinuesBelowAndReportsTheEnd)
