@@ -87,6 +87,12 @@ QString TextoDeCampo(const db::Row &fila, int columna)
         && (tipo == db::ColumnKind::Counter || tipo == db::ColumnKind::Long
             || tipo == db::ColumnKind::Integer || tipo == db::ColumnKind::Other))
         return QString::number(valor.toInteger());
+    if (tipo == db::ColumnKind::Single && valor.type() == db::Value::Type::Real) {
+        // A single-precision value shows the digits of its own precision.
+        const float simple = float(valor.toReal());
+        if (std::isfinite(simple))
+            return text::numberText(simple);
+    }
     const QVariant v = fila.typed(columna);
     if (!v.isValid())
         return {};

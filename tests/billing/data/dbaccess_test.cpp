@@ -131,6 +131,19 @@ TEST_F(DbAccess, OneValueLookupByNumberTextOrFromASelect)
     EXPECT_FALSE(billing::ExisteTabla(ruta, QStringLiteral("Facturas2025")));
 }
 
+TEST_F(DbAccess, FieldTextsAsTheWindowsShowThem)
+{
+    BdPrincipal.createTable(QStringLiteral("UNIDADES"), {{QStringLiteral("ID"), QStringLiteral("COUNTER")},
+                                                         {QStringLiteral("UNIDADES"), QStringLiteral("SINGLE")}});
+    for (const db::Value &v : {db::Value(2.3f), db::Value(16.67f), db::Value(2.5), db::Value(3)})
+        BdPrincipal.execute(QStringLiteral("INSERT INTO UNIDADES (UNIDADES) VALUES (?)"), {v});
+    QStringList textos;
+    for (const db::Row &r : BdPrincipal.query(QStringLiteral("SELECT UNIDADES FROM UNIDADES ORDER BY ID")))
+        textos << billing::TextoDeCampo(r, 0);
+    EXPECT_EQ(textos.join(QLatin1Char(' ')).toStdString(), "2,3 16,67 2,5 3")
+        << "a single-precision value shows its own digits, not those of its stored double";
+}
+
 TEST_F(DbAccess, MissingDatabaseEndsTheProgramWithItsMessage)
 {
     BdPrincipal.close();
