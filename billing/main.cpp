@@ -5,6 +5,7 @@
 #include "billing/shell/version.h"
 #include "platform/fs/programdir.h"
 #include "platform/shell/singleinstance.h"
+#include "platform/ui/appfont.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/unattended.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
     // The program ends through the exit service only; a relogin replaces the main window.
     QApplication::setQuitOnLastWindowClosed(false);
     ui::setApplicationTitle(QStringLiteral("ZVK Brenovia"));
+    ui::useDialogFont();
     QApplication::setWindowIcon(QIcon(billing::LogoZvk(64)));
     // Relative paths in the settings are taken from the program folder.
     QDir::setCurrent(fs::programDir());

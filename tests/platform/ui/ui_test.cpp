@@ -1,3 +1,4 @@
+#include "platform/ui/appfont.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/processexit.h"
@@ -117,6 +118,18 @@ TEST(WaitCursor, RestoredOnEveryPath)
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(DialogFont, CaptionsFitButtonsMeasuredInTwips)
+{
+    const QFont before = QApplication::font();
+    ui::useDialogFont();
+    EXPECT_EQ(QApplication::font().family(), QStringLiteral("Liberation Sans"));
+    // A 975-twip button (65 pixels) holds "Seleccionar" with room for its frame.
+    QPushButton b(QStringLiteral("Seleccionar"));
+    b.resize(ui::twipsToPixelsX(975), ui::twipsToPixelsY(495));
+    EXPECT_LE(b.fontMetrics().horizontalAdvance(b.text()) + 8, b.width());
+    QApplication::setFont(before);
 }
 
 TEST(Twips, FifteenPerPixelAt96Dpi)
