@@ -142,8 +142,14 @@ DataSet loadData(const QString &database, const QString &select)
     for (const db::Row &row : rows) {
         std::vector<Value> values;
         values.reserve(data.columns.size());
-        for (int c = 0; c < row.size(); ++c)
-            values.push_back(convert(row.value(c), data.columns[size_t(c)].kind));
+        for (int c = 0; c < row.size(); ++c) {
+            Value v = convert(row.value(c), data.columns[size_t(c)].kind);
+            // A single-precision column holds seven significant digits; the rest is noise
+            // of the float it was stored from (2.3 read back as 2.29999995231628).
+            if (rows.column(c).type.kind == db::ColumnKind::Single && v.kind() == ValueKind::Real)
+                v = Value::real(QString::number(double(float(v.toReal())), 'g', 7).toDouble());
+            values.push_back(std::move(v));
+        }
         data.rows.push_back(std::move(values));
     }
     return data;

@@ -550,6 +550,20 @@ TEST_F(ReportTest, FieldsBindByNameAndPrintByTheirKind)
     }
 }
 
+TEST_F(ReportTest, SinglePrecisionColumnsPrintTheirSevenDigits)
+{
+    {
+        db::Database d = db::Database::open(database);
+        d.execute(QStringLiteral("CREATE TABLE TIPOS (IdCliente LONG, Tipo SINGLE)"));
+        d.execute(QStringLiteral("INSERT INTO TIPOS VALUES (1, ?)"), {double(2.3f)});
+        d.execute(QStringLiteral("INSERT INTO TIPOS VALUES (2, ?)"), {double(16.67f)});
+    }
+    report::Report r = report::Report::fromXml(
+        clientList(el(QStringLiteral("name=\"Tipo\"")), QStringLiteral("SELECT * FROM TIPOS ORDER BY IdCliente")));
+    r.setDatabase(database);
+    EXPECT_EQ(detailTexts(r.run()), (QStringList{QStringLiteral("2,3"), QStringLiteral("16,67")}));
+}
+
 TEST_F(ReportTest, ParametersPrintAsGivenAndMatchTheirNameExactly)
 {
     report::Report r = report::Report::fromXml(clientList(
