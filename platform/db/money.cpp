@@ -166,6 +166,18 @@ const bool conversionsRegistered = [] {
     QMetaType::registerConverter<Money, double>(&Money::toDouble);
     QMetaType::registerConverter<Money, QString>(
         [](const Money &m) { return m.toString().replace(QLatin1Char('.'), QLatin1Char(',')); });
+    // A plain number (what data-entry fields give for amounts) reads as an amount, rounded to
+    // ten-thousandths; one out of range does not convert.
+    QMetaType::registerConverterFunction(
+        [](const void *from, void *to) {
+            try {
+                *static_cast<Money *>(to) = Money::fromDouble(*static_cast<const double *>(from));
+                return true;
+            } catch (const MoneyError &) {
+                return false;
+            }
+        },
+        QMetaType::fromType<double>(), QMetaType::fromType<Money>());
     return true;
 }();
 

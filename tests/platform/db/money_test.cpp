@@ -163,6 +163,11 @@ TEST(Money, TextForms)
     const QVariant v = QVariant::fromValue(M("-1234.5"));
     EXPECT_EQ(v.toString(), QStringLiteral("-1234,5"));
     EXPECT_EQ(v.toDouble(), -1234.5);
+    // A plain number in a QVariant (a field's value) reads as the amount it stands for.
+    EXPECT_EQ(QVariant(1234.56).value<Money>(), M("1234.56"));
+    EXPECT_EQ(QVariant(0.1 + 0.2).value<Money>(), M("0.3"));
+    QVariant tooBig(1e300);
+    EXPECT_FALSE(tooBig.convert(QMetaType::fromType<Money>()));
 }
 
 TEST(Money, ParsesBothTextForms)
