@@ -162,12 +162,17 @@ void CopiaSeguridad::copiarGrupos(const QString &carpetaCopia, const QString &ba
     for (const QString &patron : {QStringLiteral("9F*.RPT"), QStringLiteral("*.INI"), QStringLiteral("*.MDB")})
         CopiarFicheros(patron, base, carpetaCopia, carpetaPrograma);
 
+    // A database path changed in the settings takes effect at the next start: until then the
+    // file in use is the one that holds the day's work, and the one copied.
+    const QString enUso = BdPrincipal.isOpen() ? BdPrincipal.path() : QString();
     BdPrincipal.close();
     int copiados = -1;
     try {
-        const QString ruta = fs::fromWindowsPath(
+        QString ruta = fs::fromWindowsPath(
             LeerIni(fs::programFile(QStringLiteral("ZVK.INI")), QStringLiteral("Facturación"),
                     QStringLiteral("BaseDatos"), QString()));
+        if (!ruta.isEmpty() && !enUso.isEmpty())
+            ruta = enUso;
         const qsizetype barra = ruta.lastIndexOf(QLatin1Char('/'));
         const QString nombre = NombreFicheroDeRuta(ruta);
         QString carpeta = barra >= 0 ? ruta.left(barra + 1) : ruta;

@@ -154,6 +154,23 @@ TEST_F(BackupCopy, MainDatabaseInTheProgramFolderIsListedTwiceAndTheRecoveryTool
     EXPECT_TRUE(BdPrincipal.isOpen());
 }
 
+TEST_F(BackupCopy, TheDatabaseInUseIsCopiedWhenTheSettingsNameAnotherOne)
+{
+    // The settings dialog has named another file, which the program opens at its next start.
+    QTemporaryDir other;
+    const QString next = other.filePath(QStringLiteral("Nueva.mdb"));
+    makeDatabase(next, 2);
+    setDatabasePath(next);
+
+    test::dialogs().folders.push_back(destination.path());
+    test::messageBoxes().expect(kRecuperador);
+    test::messageBoxes().expect(success());
+    EXPECT_EQ(billing::CopiaSeguridad().Iniciar(), backup);
+    EXPECT_EQ(readFile(backup + kCarpeta + "MDB.lbk"), (data.path() + "/\r\nTarvelo.mdb\r\n").toUtf8());
+    ASSERT_TRUE(BdPrincipal.isOpen());
+    EXPECT_EQ(BdPrincipal.path(), mainDb);
+}
+
 TEST_F(BackupCopy, WithoutDatabasePathTheSourceIsAskedForAndASkippedGroupIsNamed)
 {
     setDatabasePath(QString());
