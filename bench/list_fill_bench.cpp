@@ -1,7 +1,7 @@
 // Filling a list of 20 000 clients from SQL through CargarListaDesdeSql, against a plain
 // QTreeWidget filled with the same rows read through the bare SQLite C API.
 // Prints the time per 1 000 rows of each and their ratio (target: at most 2).
-#include "billing/data/listfill.h"
+#include "billing/widgets/listfill.h"
 #include "billing/data/programvalues.h"
 
 #include <QApplication>

@@ -1,13 +1,15 @@
 // Brenovia, the billing program.
-#include "billing/data/shellservices.h"
-#include "billing/shell/frmsplash.h"
-#include "billing/shell/mdiform1.h"
 #include "billing/shell/version.h"
+#include "billing/shell/windows/frmsplash.h"
+#include "billing/shell/windows/mdiform1.h"
+#include "billing/widgets/traeralfrente.h"
 #include "platform/fs/programdir.h"
 #include "platform/shell/singleinstance.h"
 #include "platform/ui/appfont.h"
 #include "platform/ui/messagebox.h"
-#include "platform/ui/unattended.h"
+#include "platform/ui/translations.h"
+#include "platform/ui/windows/qtservices.h"
+#include "platform/ui/windows/unattended.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +21,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcStart)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    ui::loadQtTranslations();
+    ui::installQtServices();
     QApplication::setApplicationName(QStringLiteral("brenovia"));
     // The program ends through the exit service only; a relogin replaces the main window.
     QApplication::setQuitOnLastWindowClosed(false);

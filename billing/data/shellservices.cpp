@@ -3,20 +3,16 @@
 #include "platform/fs/paths.h"
 #include "platform/fs/programdir.h"
 #include "platform/shell/shell.h"
-#include "platform/shell/singleinstance.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messagebox.h"
-#include "platform/ui/processexit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QUrl>
-#include <QWidget>
 #include <cerrno>
 #include <system_error>
 
@@ -120,28 +116,6 @@ QString ElegirCarpeta(QWidget *ventana, const QString &titulo)
     while (carpeta.size() > 1 && carpeta.endsWith(QLatin1Char('/')))
         carpeta.chop(1);
     return carpeta;
-}
-
-void TraerAlFrente(QWidget *ventana)
-{
-    if (!ventana)
-        return;
-    if (ventana->isMinimized())
-        ventana->showNormal();
-    ventana->raise();
-    ventana->activateWindow();
-}
-
-bool ActivarInstanciaPrevia(shell::SingleInstance &instancia, QWidget *ventanaPrincipal)
-{
-    if (!instancia.claim()) {
-        ui::exitProcess(0);
-        return false;
-    }
-    QPointer<QWidget> ventana = ventanaPrincipal;
-    QObject::connect(&instancia, &shell::SingleInstance::activationRequested, &instancia,
-                     [ventana] { TraerAlFrente(ventana); });
-    return true;
 }
 
 } // namespace billing

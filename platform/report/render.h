@@ -1,17 +1,14 @@
 #pragma once
 // Outputs of a laid-out report. Each writes its file whole or not at all, and fails with
-// Error (Output, or Print for printers) rather than leaving a partial result behind.
+// Error (Output) rather than leaving a partial result behind. Printing is in
+// platform/report/windows/printing.h.
 #include "platform/report/document.h"
 
 #include <QPageLayout>
 #include <QPointF>
 #include <QString>
-#include <functional>
-#include <memory>
 
 class QPainter;
-class QPrinter;
-class QWidget;
 
 namespace report {
 
@@ -37,15 +34,5 @@ void writeSaved(const Document &doc, const QString &path);
 
 enum class Format { Saved, Pdf, Workbook };
 void writeFile(const Document &doc, Format format, const QString &path);
-
-// Prints on `printer` as it is set up (pages, copies); throws Error (Print) on failure.
-void print(const Document &doc, QPrinter &printer);
-// One copy on the default printer, without any dialog.
-void printDirect(const Document &doc);
-// The printer printDirect uses in place of the system's default one (a PDF printer in the
-// tests); an empty function restores the default.
-void setDirectPrinter(std::function<std::unique_ptr<QPrinter>()> factory);
-// Asks with the print dialog (platform/ui) and prints; false when the user cancels.
-bool printWithDialog(const Document &doc, QWidget *parent = nullptr);
 
 } // namespace report

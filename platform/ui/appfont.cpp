@@ -1,6 +1,6 @@
 #include "platform/ui/appfont.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QFont>
 #include <QFontDatabase>
 
@@ -13,7 +13,7 @@ void useDialogFont()
         return;
     QFont font(family, 8);
     font.setStyleHint(QFont::SansSerif);
-    QApplication::setFont(font);
+    QGuiApplication::setFont(font);
 }
 
 } // namespace ui

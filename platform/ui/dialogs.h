@@ -11,6 +11,8 @@ class QWidget;
 namespace ui {
 
 // The common dialogs. Each returns nothing (std::nullopt / false) when the user cancels.
+// Programs install the Qt ones at start (platform/ui/windows/qtservices.h); until then every
+// dialog is written to the log and cancelled.
 class DialogService {
 public:
     virtual ~DialogService() = default;

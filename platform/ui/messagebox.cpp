@@ -1,7 +1,10 @@
 #include "platform/ui/messagebox.h"
 
-#include "platform/ui/qtservices.h"
 #include "platform/ui/service.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcBoxes, "zvk.ui")
 
 namespace ui {
 
@@ -42,10 +45,32 @@ MsgBoxResult MsgBox(const QString &text, int style, const QString &title, QWidge
     return Service<MessageBoxService>::get().show(r);
 }
 
+MsgBoxResult cancelAnswer(int buttons)
+{
+    switch (buttons) {
+    case vbOKOnly: return vbOK;
+    case vbYesNo: return vbNo;
+    case vbAbortRetryIgnore: return vbAbort;
+    default: return vbCancel;
+    }
+}
+
+namespace {
+class NoMessageBoxes final : public MessageBoxService {
+public:
+    MsgBoxResult show(const MessageBoxRequest &request) override
+    {
+        qCCritical(lcBoxes).noquote() << "no message box service installed; box [" + request.title + "]"
+                                      << request.text;
+        return cancelAnswer(request.buttons);
+    }
+};
+} // namespace
+
 template <>
 MessageBoxService &Service<MessageBoxService>::fallback()
 {
-    static QtMessageBoxService s;
+    static NoMessageBoxes s;
     return s;
 }
 

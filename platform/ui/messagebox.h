@@ -48,7 +48,9 @@ struct MessageBoxRequest {
     static MessageBoxRequest fromStyle(const QString &text, int style, const QString &title);
 };
 
-// Shows message boxes and returns the button pressed.
+// Shows message boxes and returns the button pressed. Programs install the Qt one at start
+// (platform/ui/windows/qtservices.h); until one is installed a box is written to the log
+// and gets cancelAnswer().
 class MessageBoxService {
 public:
     virtual ~MessageBoxService() = default;
@@ -66,6 +68,9 @@ MsgBoxResult MsgBox(const QString &text, int style = vbOKOnly, const QString &ti
 
 // The text as Qt shows it: CR LF and lone CR become "\n".
 QString normaliseLineBreaks(const QString &text);
+
+// The answer of a box that nobody can answer: OK, No, Abort or Cancel, by its buttons.
+MsgBoxResult cancelAnswer(int buttons);
 
 } // namespace ui
 

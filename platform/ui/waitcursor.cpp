@@ -1,11 +1,11 @@
 #include "platform/ui/waitcursor.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QCursor>
 
 namespace ui {
 
-WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+WaitCursor::WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
 
 WaitCursor::~WaitCursor() { restore(); }
 
@@ -13,7 +13,7 @@ void WaitCursor::restore()
 {
     if (active_) {
         active_ = false;
-        QApplication::restoreOverrideCursor();
+        QGuiApplication::restoreOverrideCursor();
     }
 }
 

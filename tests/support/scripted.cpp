@@ -30,16 +30,6 @@ T *installFresh()
     return raw;
 }
 
-ui::MsgBoxResult cancelAnswer(int buttons)
-{
-    switch (buttons) {
-    case ui::vbOKOnly: return ui::vbOK;
-    case ui::vbYesNo: return ui::vbNo;
-    case ui::vbAbortRetryIgnore: return ui::vbAbort;
-    default: return ui::vbCancel;
-    }
-}
-
 template <class Q>
 auto take(Q &queue, const QString &what, const QString &title) -> typename Q::value_type
 {
@@ -67,7 +57,7 @@ ui::MsgBoxResult ScriptedMessageBoxes::show(const ui::MessageBoxRequest &request
     if (answers_.empty()) {
         ADD_FAILURE() << "unexpected message box: \"" << request.text.toStdString()
                       << "\" (title \"" << request.title.toStdString() << "\")";
-        return cancelAnswer(request.buttons);
+        return ui::cancelAnswer(request.buttons);
     }
     const Answer a = answers_.front();
     answers_.pop_front();

@@ -7,7 +7,7 @@
 //
 // A picker that was not scripted fails the test and returns nothing; every request is kept.
 // Header-only: link zvk_billing_data.
-#include "billing/data/codepickers.h"
+#include "billing/widgets/codepickers.h"
 #include "tests/support/scripted.h"
 
 #include <deque>

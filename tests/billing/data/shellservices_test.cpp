@@ -1,13 +1,9 @@
 #include "billing/data/shellservices.h"
-#include "platform/shell/singleinstance.h"
 #include "tests/support/scripted.h"
 #include "tests/support/tempdir.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QStorageInfo>
-#include <QWidget>
 #include <gtest/gtest.h>
 #include <system_error>
 
@@ -102,26 +98,6 @@ TEST_F(ShellServices, FolderTestAndFolderBrowser)
     EXPECT_EQ(billing::ElegirCarpeta(nullptr, QStringLiteral("t")), QStringLiteral("/srv/copias"));
     test::dialogs().folders.push_back(QStringLiteral("/"));
     EXPECT_EQ(billing::ElegirCarpeta(nullptr, QStringLiteral("t")), QStringLiteral("/"));
-}
-
-TEST_F(ShellServices, SecondCopyBringsTheFirstToTheFrontAndEnds)
-{
-    QWidget principal;
-    principal.showMinimized();
-    ASSERT_TRUE(principal.isMinimized());
-    shell::SingleInstance primera(QStringLiteral("prueba"));
-    ASSERT_TRUE(billing::ActivarInstanciaPrevia(primera, &principal));
-    EXPECT_FALSE(test::exits().exited());
-
-    shell::SingleInstance segunda(QStringLiteral("prueba"));
-    EXPECT_FALSE(billing::ActivarInstanciaPrevia(segunda, nullptr));
-    ASSERT_EQ(test::exits().codes, std::vector<int>{0});
-
-    QElapsedTimer t;
-    t.start();
-    while (principal.isMinimized() && t.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_FALSE(principal.isMinimized()) << "the first copy's window was not restored";
 }
 
 } // namespace

@@ -3,11 +3,9 @@
 #include "tests/platform/report/support.h"
 #include "tests/support/scripted.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <map>
@@ -15,36 +13,6 @@
 using namespace rtest;
 
 namespace {
-
-const QString office = QStringLiteral("Asesoría \"O'Brien\" & Cía {@TituloInforme}");
-
-class ReportTest : public test::ScriptedTest {
-protected:
-    test::TempProgramDir dir;
-    QString database = makeDatabase(dir);
-
-    report::Report grouped()
-    {
-        report::Report r = report::Report::open(templateFile(QStringLiteral("grouped.rpt")));
-        r.setDatabase(database);
-        EXPECT_TRUE(r.setParameter(QStringLiteral("Usuario"), office));
-        EXPECT_TRUE(r.setParameter(QStringLiteral("DetalleInforme"), QStringLiteral("Relación de honorarios por cliente")));
-        return r;
-    }
-
-    QStringList pdf(const report::Document &doc, const QString &name = QStringLiteral("out.pdf"))
-    {
-        report::writePdf(doc, dir.file(name));
-        return pdfPages(dir.file(name));
-    }
-
-    QByteArray digest(const QString &file)
-    {
-        QFile f(file);
-        f.open(QIODevice::ReadOnly);
-        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-    }
-};
 
 // Expected sums per client, as the database holds them.
 std::map<int, db::Money> feeTotals(const QString &database, db::Money *grand)
@@ -399,52 +367,6 @@ TEST_F(ReportTest, InvoicesOnePerPageWithAMemoThatGrowsAndContinues)
     EXPECT_GT(separator, memoBottom);
 }
 
-TEST_F(ReportTest, PreviewPrinterPdfAndSavedReportBreakPagesAlike)
-{
-    const report::Document doc = grouped().run();
-    const QStringList direct = pdf(doc);
-
-    // Printed through a printer set to write PDF.
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.file(QStringLiteral("printed.pdf")));
-    report::print(doc, printer);
-    EXPECT_EQ(pdfPages(dir.file(QStringLiteral("printed.pdf"))), direct);
-
-    // Saved with its data, shown again later without the database.
-    report::writeSaved(doc, dir.file(QStringLiteral("Fac000001.rpt")));
-    ASSERT_TRUE(QFile::remove(database));
-    test::clock().current = QDateTime(QDate(2027, 3, 1), QTime(9, 0));
-    report::Report saved = report::Report::open(dir.file(QStringLiteral("FAC000001.RPT")));
-    EXPECT_TRUE(saved.hasSavedData());
-    EXPECT_EQ(saved.parameter(QStringLiteral("Usuario")), office);
-    const report::Document again = saved.run();
-    ASSERT_EQ(again.pageCount(), doc.pageCount());
-    for (int p = 0; p < doc.pageCount(); ++p)
-        EXPECT_EQ(texts(again.pages[size_t(p)]), texts(doc.pages[size_t(p)])) << p;
-    EXPECT_EQ(pdf(again, QStringLiteral("again.pdf")), direct); // print date kept too
-
-    // Direct printing (no dialog) goes to the printer installed for it.
-    report::setDirectPrinter([&] {
-        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        p->setOutputFormat(QPrinter::PdfFormat);
-        p->setOutputFileName(dir.file(QStringLiteral("direct.pdf")));
-        return p;
-    });
-    report::printDirect(again);
-    report::setDirectPrinter({});
-    EXPECT_EQ(pdfPages(dir.file(QStringLiteral("direct.pdf"))), direct);
-
-    // A saved report given a database again reads it anew.
-    saved.setDatabase(database);
-    try {
-        saved.run();
-        ADD_FAILURE() << "the removed database was not read";
-    } catch (const report::Error &e) {
-        EXPECT_EQ(e.kind(), report::Error::Data);
-    }
-}
-
 TEST_F(ReportTest, OnlyOneReadOnlySelectIsAcceptedAndNothingChanges)
 {
     const QByteArray before = digest(database);
@@ -711,11 +633,6 @@ TEST_F(ReportTest, FailuresAreDistinctErrors)
     for (report::Format f : {report::Format::Pdf, report::Format::Workbook, report::Format::Saved})
         EXPECT_EQ(kindOf([&] { report::writeFile(doc, f, nowhere); }), report::Error::Output);
     EXPECT_FALSE(QFile::exists(nowhere));
-
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(nowhere);
-    EXPECT_EQ(kindOf([&] { report::print(doc, printer); }), report::Error::Print);
 }
 
 } // namespace

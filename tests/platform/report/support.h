@@ -3,9 +3,12 @@
 // and the PDF read back with pdftotext.
 #include "platform/db/database.h"
 #include "platform/report/report.h"
+#include "tests/support/scripted.h"
 #include "tests/support/tempdir.h"
 
 #include <QProcess>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -122,5 +125,35 @@ inline QString makeDatabase(const test::TempProgramDir &dir, int clients = 40)
     t.commit();
     return path;
 }
+
+inline const QString office = QStringLiteral("Asesoría \"O'Brien\" & Cía {@TituloInforme}");
+
+class ReportTest : public test::ScriptedTest {
+protected:
+    test::TempProgramDir dir;
+    QString database = makeDatabase(dir);
+
+    report::Report grouped()
+    {
+        report::Report r = report::Report::open(templateFile(QStringLiteral("grouped.rpt")));
+        r.setDatabase(database);
+        EXPECT_TRUE(r.setParameter(QStringLiteral("Usuario"), office));
+        EXPECT_TRUE(r.setParameter(QStringLiteral("DetalleInforme"), QStringLiteral("Relación de honorarios por cliente")));
+        return r;
+    }
+
+    QStringList pdf(const report::Document &doc, const QString &name = QStringLiteral("out.pdf"))
+    {
+        report::writePdf(doc, dir.file(name));
+        return pdfPages(dir.file(name));
+    }
+
+    QByteArray digest(const QString &file)
+    {
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    }
+};
 
 } // namespace rtest

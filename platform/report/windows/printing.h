@@ -1,0 +1,24 @@
+#pragma once
+// Printing a laid-out report: on a printer as it is set up, on the default printer without
+// a dialog, or through the print dialog. Failures throw Error (Print).
+#include "platform/report/document.h"
+
+#include <functional>
+#include <memory>
+
+class QPrinter;
+class QWidget;
+
+namespace report {
+
+// Prints on `printer` as it is set up (pages, copies); throws Error (Print) on failure.
+void print(const Document &doc, QPrinter &printer);
+// One copy on the default printer, without any dialog.
+void printDirect(const Document &doc);
+// The printer printDirect uses in place of the system's default one (a PDF printer in the
+// tests); an empty function restores the default.
+void setDirectPrinter(std::function<std::unique_ptr<QPrinter>()> factory);
+// Asks with the print dialog (platform/ui) and prints; false when the user cancels.
+bool printWithDialog(const Document &doc, QWidget *parent = nullptr);
+
+} // namespace report

@@ -1,0 +1,131 @@
+#pragma once
+// A program folder and clean program-wide values for the shell's tests: the main window's
+// start-up runs in-process, with scripted boxes and a splash that closes at once.
+#include "billing/data/comprobacionbbdd.h"
+#include "billing/data/dbaccess.h"
+#include "billing/data/programvalues.h"
+#include "billing/shell/windows/frmcodigo.h"
+#include "billing/shell/windows/frmsplash.h"
+#include "billing/shell/windows/mdiform1.h"
+#include "billing/shell/windows/registroventanas.h"
+#include "common/settingsfile.h"
+#include "tests/support/modal.h"
+#include "tests/support/scripted.h"
+#include "tests/support/tempdir.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <ostream>
+
+// Readable texts in the failures of the shell's tests.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList &l, std::ostream *os)
+{
+    *os << '{' << l.join(QStringLiteral(", ")).toStdString() << '}';
+}
+
+namespace test {
+
+inline void limpiarValoresDelPrograma()
+{
+    using namespace billing;
+    EjercicioActual.clear();
+    TablaAlbaranes.clear();
+    TablaFacturas.clear();
+    RutaBaseDatos.clear();
+    CarpetaDatos.clear();
+    BdPrincipal.close();
+    BdPrincipal = db::Database();
+    UsuarioActual.clear();
+    VerSoloClientesEnAlta = false;
+    NombreDespacho.clear();
+    IdClienteActual = 0;
+    NombreClienteActual.clear();
+    ModoListaClientes.clear();
+    EsPrefacturacion = false;
+    OrigenExpedientes.clear();
+}
+
+class Programa : public ScriptedTest {
+protected:
+    TempProgramDir dir;
+    QString ini = dir.file(QStringLiteral("ZVK.INI"));
+
+    void SetUp() override
+    {
+        limpiarValoresDelPrograma();
+        billing::OlvidarRegistros();
+        billing::OlvidarInstancias();
+        billing::RegistrarVentanasShell();
+        billing::frmSplash::EstablecerDuracion(1);
+        ui::setApplicationTitle(QStringLiteral("ZVK Brenovia"));
+    }
+    void TearDown() override
+    {
+        delete billing::MDIForm1::actual();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        billing::OlvidarInstancias();
+        billing::OlvidarRegistros();
+        billing::frmSplash::EstablecerDuracion(5000);
+        limpiarValoresDelPrograma();
+        ScriptedTest::TearDown();
+    }
+
+    void ajuste(const QString &seccion, const QString &clave, const QString &valor)
+    {
+        ASSERT_TRUE(GrabarIni(ini, seccion, clave, valor));
+    }
+    QString leer(const QString &seccion, const QString &clave)
+    {
+        return LeerIni(ini, seccion, clave, QStringLiteral("<none>"));
+    }
+    // A main database with the full schema for `ejercicio`, named in the settings (copied
+    // from one made once per test program: the schema check takes a while).
+    QString baseConfigurada(int ejercicio = 2026)
+    {
+        const QString ruta = dir.file(QStringLiteral("Tarvelo.mdb"));
+        static QTemporaryDir plantillas;
+        const QString plantilla = plantillas.filePath(QStringLiteral("Tarvelo%1.mdb").arg(ejercicio));
+        if (!QFile::exists(plantilla)) {
+            billing::ModuloComprobacionBBDD::ComprobarBaseDatos(plantilla, std::int16_t(ejercicio));
+            QFile::remove(db::lockFilePath(plantilla));
+        }
+        QFile::copy(plantilla, ruta);
+        GrabarIni(ini, QStringLiteral("Facturación"), QStringLiteral("BaseDatos"), ruta);
+        GrabarIni(ini, QStringLiteral("Facturación"), QStringLiteral("Ejercicio"),
+                  QString::number(ejercicio));
+        return ruta;
+    }
+    QStringList lineasDelLog() const
+    {
+        return QString::fromUtf8(dir.read(QStringLiteral("BRENOVIA.LOG")))
+            .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+};
+
+// Types a name and a password into the next login dialog and presses Enter.
+inline void alEntrar(const QString &nombre, const QString &clave)
+{
+    whenModal(QStringLiteral("FrmCodigo"), [=](QWidget *w) {
+        auto *d = static_cast<billing::FrmCodigo *>(w);
+        d->TxtNombre->clear();
+        d->TxtPass->clear();
+        QTest::keyClicks(d->TxtNombre, nombre);
+        QTest::keyClicks(d->TxtPass, clave);
+        QTest::keyClick(d->TxtPass, Qt::Key_Return);
+    });
+}
+
+// Cancels the next login dialog with Esc.
+inline void alEntrarCancelar()
+{
+    whenModal(QStringLiteral("FrmCodigo"),
+              [](QWidget *w) { QTest::keyClick(static_cast<billing::FrmCodigo *>(w)->TxtNombre, Qt::Key_Escape); });
+}
+
+} // namespace test
