@@ -84,6 +84,7 @@ endfunction()
 # <folder>. Each test case runs as its own ctest test, offscreen, so they run in parallel.
 # A logic test runs under a QGuiApplication and may link no window library; WINDOWS tests
 # (the folders of windows) get a QApplication and the guard against modal windows left open.
+# Tests of billing/ and common/ start every test with their program-wide values as at start.
 function(zvk_test folder)
   cmake_parse_arguments(ARG "WINDOWS" "" "SOURCES;LIBS" ${ARGN})
   zvk_existing_targets(libs ${ARG_LIBS})
@@ -98,6 +99,12 @@ function(zvk_test folder)
   else()
     target_link_libraries(${target} PRIVATE zvk_test_support_main ${libs})
     zvk_register_target(${target} FALSE)
+  endif()
+  # The program-wide values of the folder's program are put back before every test.
+  if(folder MATCHES "^billing")
+    target_link_libraries(${target} PRIVATE zvk_test_reset_billing)
+  elseif(folder MATCHES "^common")
+    target_link_libraries(${target} PRIVATE zvk_test_reset_common)
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST

@@ -1,41 +1,85 @@
 #pragma once
-// Program-wide values of the billing program, one each for the whole process. The start-up
-// sets them when it loads the settings; every window reads them.
+// Program-wide values of the billing program, one each for the whole process, kept together
+// in one struct so that they can be put back as a program starts them:
+//
+//   billing::Valores.reset();   // every value below as at start, the main database closed
+//
+// The start-up sets them when it loads the settings; every window reads them under their
+// own names (EjercicioActual, BdPrincipal ...), which refer to the members of `Valores`.
+#include "common/peticioninforme.h"
 #include "platform/db/database.h"
 
 #include <QString>
 
 namespace billing {
 
-// Working year, four digits.
-inline QString EjercicioActual;
-// Names of the delivery-note and invoice tables in use ("Albaranes2026", "Facturas2026").
-inline QString TablaAlbaranes;
-inline QString TablaFacturas;
-// Full path of the main database file, and its folder.
-inline QString RutaBaseDatos;
-inline QString CarpetaDatos;
-// The open main database (AbrirBaseDatos), shared by every window.
-inline db::Database BdPrincipal;
-// User logged in; "" while nobody is.
-inline QString UsuarioActual;
-// The client list shows active clients only.
-inline bool VerSoloClientesEnAlta = false;
-// Text of the last search in a list.
-inline QString TextoBuscado;
-// The office's name: status bar, every report ("{@Usuario}") and receipts.
-inline QString NombreDespacho;
-// The current client, set by the client window when a client is selected.
-inline qint32 IdClienteActual = 0;
-inline QString NombreClienteActual;
+struct ValoresPrograma {
+    // Working year, four digits.
+    QString EjercicioActual;
+    // Names of the delivery-note and invoice tables in use ("Albaranes2026", "Facturas2026").
+    QString TablaAlbaranes;
+    QString TablaFacturas;
+    // Full path of the main database file, and its folder.
+    QString RutaBaseDatos;
+    QString CarpetaDatos;
+    // The open main database (AbrirBaseDatos), shared by every window.
+    db::Database BdPrincipal;
+    // User logged in; "" while nobody is.
+    QString UsuarioActual;
+    // The client list shows active clients only.
+    bool VerSoloClientesEnAlta = false;
+    // Text of the last search in a list.
+    QString TextoBuscado;
+    // The office's name: status bar, every report ("{@Usuario}") and receipts.
+    QString NombreDespacho;
+    // The current client, set by the client window when a client is selected.
+    qint32 IdClienteActual = 0;
+    QString NombreClienteActual;
 
-// Hand-offs of the main window's commands to the windows they open.
-// Kind of client list: "RELACIONCLIENTES", "RELACIONHONORARIOS", "DIRECCIONESYTELEFONOS",
-// "ETIQUETAS".
-inline QString ModoListaClientes;
-// The billing window runs the pre-billing report (nothing saved) instead of the billing run.
-inline bool EsPrefacturacion = false;
-// Where the case-file window was opened from ("" = the main menu: generic case files).
-inline QString OrigenExpedientes;
+    // Hand-offs of the main window's commands to the windows they open.
+    // Kind of client list: "RELACIONCLIENTES", "RELACIONHONORARIOS", "DIRECCIONESYTELEFONOS",
+    // "ETIQUETAS".
+    QString ModoListaClientes;
+    // The billing window runs the pre-billing report (nothing saved) instead of the billing run.
+    bool EsPrefacturacion = false;
+    // Where the case-file window was opened from ("" = the main menu: generic case files).
+    QString OrigenExpedientes;
+
+    // The choice of the generic table editor, written when its window closes: the chosen
+    // row's text (the SELECT's second column; "" when it closed without a choice) and its key
+    // (the first column; unchanged without a choice).
+    QString BuscadorTexto;
+    double BuscadorId = 0;
+
+    // Every value as at start, the report request's too; the main database is closed.
+    void reset();
+};
+
+inline ValoresPrograma Valores;
+
+inline QString &EjercicioActual = Valores.EjercicioActual;
+inline QString &TablaAlbaranes = Valores.TablaAlbaranes;
+inline QString &TablaFacturas = Valores.TablaFacturas;
+inline QString &RutaBaseDatos = Valores.RutaBaseDatos;
+inline QString &CarpetaDatos = Valores.CarpetaDatos;
+inline db::Database &BdPrincipal = Valores.BdPrincipal;
+inline QString &UsuarioActual = Valores.UsuarioActual;
+inline bool &VerSoloClientesEnAlta = Valores.VerSoloClientesEnAlta;
+inline QString &TextoBuscado = Valores.TextoBuscado;
+inline QString &NombreDespacho = Valores.NombreDespacho;
+inline qint32 &IdClienteActual = Valores.IdClienteActual;
+inline QString &NombreClienteActual = Valores.NombreClienteActual;
+inline QString &ModoListaClientes = Valores.ModoListaClientes;
+inline bool &EsPrefacturacion = Valores.EsPrefacturacion;
+inline QString &OrigenExpedientes = Valores.OrigenExpedientes;
+inline QString &BuscadorTexto = Valores.BuscadorTexto;
+inline double &BuscadorId = Valores.BuscadorId;
+
+inline void ValoresPrograma::reset()
+{
+    BdPrincipal.close();
+    *this = ValoresPrograma();
+    Peticion.reset();
+}
 
 } // namespace billing

@@ -2,6 +2,7 @@
 // The generic table editor without its window: the records of a SELECT on the main
 // database, the field each column gets in the record form, and the writing of a record
 // (added, changed by its key, deleted) through bound values.
+#include "billing/data/programvalues.h"
 #include "platform/db/database.h"
 
 #include <QString>
@@ -9,12 +10,6 @@
 #include <vector>
 
 namespace billing {
-
-// The choice of the generic table editor, written when its window closes: the chosen row's
-// text (the SELECT's second column; "" when it closed without a choice) and its key (the
-// first column; unchanged without a choice).
-inline QString BuscadorTexto;
-inline double BuscadorId = 0;
 
 // A column of the editor's SELECT and the field the record form gives it.
 struct CampoBuscador {

@@ -31,26 +31,6 @@ inline void PrintTo(const QStringList &l, std::ostream *os)
 
 namespace test {
 
-inline void limpiarValoresDelPrograma()
-{
-    using namespace billing;
-    EjercicioActual.clear();
-    TablaAlbaranes.clear();
-    TablaFacturas.clear();
-    RutaBaseDatos.clear();
-    CarpetaDatos.clear();
-    BdPrincipal.close();
-    BdPrincipal = db::Database();
-    UsuarioActual.clear();
-    VerSoloClientesEnAlta = false;
-    NombreDespacho.clear();
-    IdClienteActual = 0;
-    NombreClienteActual.clear();
-    ModoListaClientes.clear();
-    EsPrefacturacion = false;
-    OrigenExpedientes.clear();
-}
-
 class Programa : public ScriptedTest {
 protected:
     TempProgramDir dir;
@@ -58,7 +38,7 @@ protected:
 
     void SetUp() override
     {
-        limpiarValoresDelPrograma();
+        billing::Valores.reset();
         billing::OlvidarRegistros();
         billing::OlvidarInstancias();
         billing::RegistrarVentanasShell();
@@ -72,7 +52,7 @@ protected:
         billing::OlvidarInstancias();
         billing::OlvidarRegistros();
         billing::frmSplash::EstablecerDuracion(5000);
-        limpiarValoresDelPrograma();
+        billing::Valores.reset();
         ScriptedTest::TearDown();
     }
 
