@@ -88,12 +88,17 @@ bool checkBankAccount(QStringView text, bool optional, int &marks)
     if (isBlank(text))
         return optional;
     const QString padded = fitToLength(text, 20);
+    const QStringView all(padded);
+    // Bank, branch, control digits and account number: one typed in part is no code.
+    for (const QStringView part : {all.mid(0, 4), all.mid(4, 4), all.mid(8, 2), all.mid(10, 10)}) {
+        if (part.contains(u' ') && !isBlank(part))
+            return false;
+    }
     struct Part {
         QStringView digits;
         QChar check;
         int mark;
     };
-    const QStringView all(padded);
     const Part parts[] = {{all.mid(0, 8), all[8], 1}, {all.mid(10, 10), all[9], 2}};
     bool valid = true;
     for (const Part &part : parts) {
