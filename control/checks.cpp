@@ -11,9 +11,6 @@ namespace velnod {
 
 namespace {
 
-constexpr QStringView ForbiddenCompanyFirst = u"IJKLMORTUVWYZ ";
-constexpr QStringView CompanyLetterControl = u"PQS";
-
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 bool allDigits(QStringView s)
@@ -27,60 +24,62 @@ bool allDigits(QStringView s)
     return true;
 }
 
-QString zeroPadded(qint64 n, int width) { return QString::number(n).rightJustified(width, u'0'); }
-
-QChar lastNonBlank(QStringView text)
+// The number written in `chars` with blanks anywhere, in `width` digits with leading zeros;
+// empty when the text holds another character, no digit or more digits than that.
+QString paddedNumber(QStringView chars, int width)
 {
-    const int t = trimmedLength(text);
-    return t > 0 ? text[t - 1] : QChar(u' ');
+    QString digits;
+    for (QChar c : chars) {
+        if (isDigit(c))
+            digits += c;
+        else if (c != u' ')
+            return {};
+    }
+    if (digits.isEmpty() || digits.size() > width)
+        return {};
+    return digits.rightJustified(width, u'0');
 }
 
 } // namespace
 
 bool checkTaxId(QString &text, bool optional)
 {
+    using text::TaxIdKind;
+    using text::TaxIdStatus;
     if (isBlank(text))
         return optional;
     const QChar first = text.at(0);
     const QChar ninth = text.size() >= 9 ? text.at(8) : QChar(u' ');
-    if ((isDigit(first) || first == u'X') && !isDigit(ninth)) {
-        const bool foreigner = first == u'X';
-        const int width = foreigner ? 7 : 8;
-        const double number = numericValue(QStringView(text).mid(foreigner ? 1 : 0));
-        if (!(number >= 0 && number < 1e8))
-            return false; // more digits than an identifier holds
-        const qint64 n = qint64(number);
-        const QString digits = zeroPadded(n, width);
-        const QChar letter = text::nifLetter(digits);
-        const QString complete = (foreigner ? QStringLiteral("X") : QString()) + digits + letter;
-        if (complete == text)
-            return true;
-        const QChar last = lastNonBlank(text);
-        if (last == letter || isDigit(last)) {
-            text = fitToLength(complete, int(text.size()));
-            return true;
+    const TaxIdKind kind = text::taxIdKind(first);
+    QString candidate = text;
+    bool letterMissing = false;
+    if ((kind == TaxIdKind::Personal || kind == TaxIdKind::Foreigner) && !isDigit(ninth)) {
+        // A shorter number gets its leading zeros, a missing letter is added.
+        const int start = kind == TaxIdKind::Foreigner ? 1 : 0;
+        QStringView rest = QStringView(text).mid(start, trimmedLength(text) - start);
+        QChar letter(u' ');
+        if (!rest.isEmpty() && !isDigit(rest.back())) {
+            letter = rest.back();
+            rest.chop(1);
         }
-        return false;
+        const QString digits = paddedNumber(rest, 8 - start);
+        if (digits.isEmpty())
+            return false;
+        candidate = text.left(start) + digits + letter;
+        letterMissing = letter == u' ';
+    } else if (kind == TaxIdKind::Company && !isDigit(ninth) && ninth != u' ') {
+        // A company number written short before its control letter gets its leading zeros.
+        const QString digits = paddedNumber(QStringView(text).mid(1, 7), 7);
+        if (!digits.isEmpty())
+            candidate = first + digits + ninth;
     }
-    if (ForbiddenCompanyFirst.contains(first))
-        return false;
-    const double number = numericValue(QStringView(text).mid(1, 7));
-    if (!(number >= 0 && number < 1e7))
-        return false;
-    const QString digits = zeroPadded(qint64(number), 7);
-    const int c = text::companyControlValue(digits);
-    const QChar controlLetter = text::companyControlLetter(c);
-    const QString complete = first + digits
-        + (CompanyLetterControl.contains(first) ? controlLetter : QChar(u'0' + c));
-    if (complete == text)
-        return true;
-    if (isDigit(ninth))
-        return false;
-    if (ninth == controlLetter) {
-        text = fitToLength(first + digits + controlLetter, int(text.size()));
-        return true;
-    }
-    return false;
+    const text::TaxIdVerdict verdict = text::taxIdVerdict(candidate);
+    if (letterMissing && verdict.status == TaxIdStatus::WrongControl)
+        candidate[8] = verdict.control;
+    else if (verdict.status != TaxIdStatus::Valid)
+        return false; // also the kinds no rule checks
+    text = fitToLength(candidate, int(text.size()));
+    return true;
 }
 
 bool checkBankAccount(QStringView text, bool optional, int &marks)
@@ -89,12 +88,17 @@ bool checkBankAccount(QStringView text, bool optional, int &marks)
     if (isBlank(text))
         return optional;
     const QString padded = fitToLength(text, 20);
+    const QStringView all(padded);
+    // Bank, branch, control digits and account number: one typed in part is no code.
+    for (const QStringView part : {all.mid(0, 4), all.mid(4, 4), all.mid(8, 2), all.mid(10, 10)}) {
+        if (part.contains(u' ') && !isBlank(part))
+            return false;
+    }
     struct Part {
         QStringView digits;
         QChar check;
         int mark;
     };
-    const QStringView all(padded);
     const Part parts[] = {{all.mid(0, 8), all[8], 1}, {all.mid(10, 10), all[9], 2}};
     bool valid = true;
     for (const Part &part : parts) {

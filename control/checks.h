@@ -6,14 +6,17 @@
 
 namespace velnod {
 
-// A nine-character tax identifier (NIF, NIE beginning with X, or company identifier).
-// Valid identifiers may be completed in place: missing leading zeros and a missing NIF
-// letter are added, a company control letter typed for a digit replaces the digit form.
-// A blank text is valid when `optional`.
+// A nine-character tax identifier, valid when the shared verdict (text::taxIdVerdict) finds
+// it valid; the kinds that verdict does not check are refused. Identifiers may be completed
+// in place first: a NIF or NIE (X, Y, Z) number written short gets its leading zeros and a
+// missing letter is added; a company number written short before its control letter gets
+// its leading zeros. A blank text is valid when `optional`.
 bool checkTaxId(QString &text, bool optional);
 
 // A 20-digit bank account code. `marks` receives 1 for a wrong first control digit, 2 for
-// a wrong second one (3 both); a blank part makes the code invalid without a mark.
+// a wrong second one (3 both); a blank part (bank and branch, or account number) makes the
+// code invalid without a mark, and so does a blank among the digits of bank, branch,
+// control digits or account number.
 // A blank text is valid when `optional`.
 bool checkBankAccount(QStringView text, bool optional, int &marks);
 

@@ -3,14 +3,7 @@
 #include "platform/text/checkdigits.h"
 #include "platform/text/strings.h"
 
-#include <algorithm>
-
 namespace {
-
-bool soloDigitos(QStringView s)
-{
-    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
 
 QChar digitoDeControl(QStringView digitos, int posiciones)
 {
@@ -38,45 +31,14 @@ QString CalcularDigitosControl(const QString &banco, const QString &sucursal, co
 
 QString ValidarNif(const QString &identificador)
 {
-    const QString nif = text::upper(text::trim(identificador));
-    if (nif.size() != 9)
-        return QStringLiteral("*");
-    const QChar primero = nif[0], ultimo = nif[8];
-    const QStringView centro = QStringView(nif).mid(1, 7);
-    if (!soloDigitos(centro) || soloDigitos(nif))
-        return QStringLiteral("* ");
-
-    // Personal identifier: eight digits and the letter of the number.
-    if (primero.isDigit() && primero.unicode() < 0x80) {
-        const QChar letra = text::nifLetter(QStringView(nif).left(8));
-        return ultimo == letra ? QString() : marca(letra);
+    const text::TaxIdVerdict veredicto = text::taxIdVerdict(text::upper(text::trim(identificador)));
+    switch (veredicto.status) {
+    case text::TaxIdStatus::WrongLength: return QStringLiteral("*");
+    case text::TaxIdStatus::WrongForm: return QStringLiteral("* ");
+    case text::TaxIdStatus::WrongControl: return marca(veredicto.control);
+    case text::TaxIdStatus::Valid:
+    case text::TaxIdStatus::Unchecked: break;
     }
-    // Foreigner's identifier: X, Y, Z stand for 0, 1, 2.
-    if (primero == u'X' || primero == u'Y' || primero == u'Z') {
-        const QChar letra = text::nifLetter(QChar(u'0' + (primero.unicode() - u'X')) + centro.toString());
-        return ultimo == letra ? QString() : marca(letra);
-    }
-    // Personal identifiers of Spaniards without a DNI and of foreigners without an NIE:
-    // the letter of the seven digits.
-    if (primero == u'K' || primero == u'L' || primero == u'M') {
-        const QChar letra = text::nifLetter(centro);
-        return ultimo == letra ? QString() : marca(letra);
-    }
-    // Companies and entities: a control digit, a control letter, or either by the kind.
-    if (QStringView(u"ABCDEFGHJNPQRSUVW").contains(primero)) {
-        const int control = text::companyControlValue(centro);
-        const QChar digito(u'0' + control);
-        const QChar letra = text::companyControlLetter(control);
-        if (QStringView(u"ABEH").contains(primero))
-            return ultimo == digito ? QString() : marca(digito);
-        if (QStringView(u"NPQRSW").contains(primero))
-            return ultimo == letra ? QString() : marca(letra);
-        return ultimo == digito || ultimo == letra ? QString() : marca(digito);
-    }
-    // A sign or a decimal point where a digit belongs is a wrong form; other kinds of
-    // identifier are not checked.
-    if (QStringView(u"+-.,").contains(primero))
-        return QStringLiteral("* ");
     return {};
 }
 

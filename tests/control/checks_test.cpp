@@ -3,6 +3,7 @@
 #include "control/core.h"
 #include "control/rules.h"
 #include "tests/control/corehost.h"
+#include "tests/platform/text/taxidcases.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,17 @@ std::vector<ExitCase> exitCases()
         {"NifWrongLetter", dtNif, true, AnyValue, "12345678A", "12345678A", 4, NifWrong},
         {"NieLetterAdded", dtNif, true, AnyValue, "X1234567", "X1234567L", 0, ""},
         {"NieWrongLetter", dtNif, true, AnyValue, "X1234567A", "X1234567A", 4, NifWrong},
-        {"NieWithYRefused", dtNif, true, AnyValue, "Y1234567X", "Y1234567X", 4, NifWrong},
+        {"NieWithYLetterAdded", dtNif, true, AnyValue, "Y1234567", "Y1234567X", 0, ""},
+        {"NieWithZCompleted", dtNif, true, AnyValue, "Z123456", "Z0123456C", 0, ""},
+        {"NieWithZLeadingZerosAdded", dtNif, true, AnyValue, "Z123456C", "Z0123456C", 0, ""},
+        {"NifTypoNotCompleted", dtNif, true, AnyValue, "12A45678", "12A45678", 4, NifWrong},
+        {"NifBlankInsideCompleted", dtNif, true, AnyValue, "1234 567L", "01234567L", 0, ""},
+        {"NifWithoutDocumentNotCompleted", dtNif, true, AnyValue, "K0345678", "K0345678", 4, NifWrong},
         {"CompanyDigit", dtNif, true, AnyValue, "B12345674", "B12345674", 0, ""},
-        {"CompanyLetterForDigit", dtNif, true, AnyValue, "B1234567D", "B1234567D", 0, ""},
+        {"CompanyLeadingZerosBeforeLetter", dtNif, true, AnyValue, "S 800001J", "S0800001J", 0, ""},
+        {"CompanyEitherLeadingZerosBeforeLetter", dtNif, true, AnyValue, "V123456 F", "V0123456F", 0, ""},
+        {"CompanyDigitOnlyShortBeforeLetter", dtNif, true, AnyValue, "B 123456F", "B 123456F", 4, NifWrong},
+        {"CompanyWithoutControl", dtNif, true, AnyValue, "B1234567", "B1234567", 4, NifWrong},
         {"CompanyWrongDigit", dtNif, true, AnyValue, "B12345670", "B12345670", 4, NifWrong},
         {"CompanyLetterControl", dtNif, true, AnyValue, "P1234567D", "P1234567D", 0, ""},
         {"CompanyControlZeroIsJ", dtNif, true, AnyValue, "P1000004J", "P1000004J", 0, ""},
@@ -49,6 +58,12 @@ std::vector<ExitCase> exitCases()
         {"BankAccountSecondDigitWrong", dtCCC, true, AnyValue, "21000418440200051332", "21000418440200051332", 2, CccWrong},
         {"BankAccountBothWrong", dtCCC, true, AnyValue, "21000418000200051332", "21000418000200051332", 3, CccWrong},
         {"BankAccountBlankAccount", dtCCC, true, AnyValue, "2100041845", "2100041845", 5, CccWrong},
+        {"BankAccountBlankInBank", dtCCC, true, AnyValue, "21 00418450200051332", "21 00418450200051332", 5, CccWrong},
+        {"BankAccountBlankInBranch", dtCCC, true, AnyValue, "2100 418450200051332", "2100 418450200051332", 5, CccWrong},
+        {"BankAccountBlankInControl", dtCCC, true, AnyValue, "21000418 50200051332", "21000418 50200051332", 5, CccWrong},
+        {"BankAccountBlanksEndingAccount", dtCCC, true, AnyValue, "833558524178524816  ", "833558524178524816", 5, CccWrong},
+        {"BankAccountBlankBankCountsZeros", dtCCC, true, AnyValue, "    0418950200051332", "    0418950200051332", 0, ""},
+        {"BankAccountBlankControl", dtCCC, true, AnyValue, "21000418  0200051332", "21000418  0200051332", 3, CccWrong},
         {"ShortDateImpossible", dtFecha, true, AnyValue, "310299", "310299", 5, "La Fecha introducida no es correcta"},
         {"ShortDateLeapYear", dtFecha, true, AnyValue, "290200", "290200", 0, ""},
         {"ShortDateIncomplete", dtFecha, true, AnyValue, "0102", "0102", 5, "La Fecha introducida no es correcta"},
@@ -104,6 +119,28 @@ TEST_P(ExitChecks, MarkAndMessage)
 
 INSTANTIATE_TEST_SUITE_P(Field, ExitChecks, ::testing::ValuesIn(exitCases()),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The field accepts exactly the identifiers the billing check accepts, and refuses those
+// of a kind no rule checks.
+TEST(ExitCheck, TaxIdentifierVerdictOfTheBillingCheck)
+{
+    for (const test::TaxIdCase &c : test::TaxIdCases) {
+        SCOPED_TRACE(c.id);
+        test::CoreHost host;
+        Core core(host, 15, 120, 240);
+        core.setDataType(dtNif);
+        core.setValue(QString::fromLatin1(c.id));
+        core.focusEntry();
+        host.errors.clear();
+
+        core.focusExit();
+
+        const bool valid = c.checked && *c.mark == '\0';
+        EXPECT_EQ(core.text(), QString::fromLatin1(c.id));
+        EXPECT_EQ(core.errorMark(), valid ? MarkNone : MarkControlCharacter);
+        EXPECT_EQ(host.errors, valid ? QStringList() : QStringList{NifWrong});
+    }
+}
 
 TEST(ExitCheck, WrongBankAccountPutsTheCaretAtTheControlDigits)
 {

@@ -1,4 +1,5 @@
 #include "billing/data/identificadores.h"
+#include "tests/platform/text/taxidcases.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -29,6 +30,12 @@ TEST(ValidarNif, MarksOfTheCheck)
     };
     for (const auto &c : casos)
         EXPECT_EQ(ValidarNif(QString::fromUtf8(c.nif)), QString::fromUtf8(c.marca)) << c.nif;
+}
+
+TEST(ValidarNif, EveryKindOfIdentifier)
+{
+    for (const test::TaxIdCase &c : test::TaxIdCases)
+        EXPECT_EQ(ValidarNif(QString::fromLatin1(c.id)), QString::fromLatin1(c.mark)) << c.id;
 }
 
 TEST(NormalizarNif, NineCharacters)
