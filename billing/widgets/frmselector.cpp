@@ -4,6 +4,7 @@
 #include "billing/data/programvalues.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/waitcursor.h"
+#include "platform/ui/windows/dialoglayout.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,11 +15,6 @@
 namespace billing {
 
 namespace {
-void colocar(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(ui::twipsToPixels(left, top, width, height));
-}
-
 QLabel *barra(QWidget *parent, const QString &texto)
 {
     auto *l = new QLabel(texto, parent);
@@ -69,34 +65,30 @@ frmSelector::frmSelector(QWidget *parent) : QDialog(parent)
     setModal(true);
     setFixedSize(ui::twipsToPixelsX(8115), ui::twipsToPixelsY(6060));
 
-    lblTitulo = new QLabel(QStringLiteral("Selección de registros"), this);
-    QFont grande = lblTitulo->font();
-    grande.setBold(true);
-    grande.setPointSizeF(grande.pointSizeF() * 1.2);
-    lblTitulo->setFont(grande);
-    colocar(lblTitulo, 120, 60, 5055, 375);
+    lblTitulo = ui::titleLabel(QStringLiteral("Selección de registros"), this, 0, 1.2);
+    ui::placeInTwips(lblTitulo, 120, 60, 5055, 375);
     auto *subtitulo = new QLabel(QStringLiteral("Módulo para la búsqueda y selección de registros"), this);
-    colocar(subtitulo, 120, 360, 5535, 255);
-    colocar(barra(this, QStringLiteral("  Lista de registros ")), 0, 615, 8150, 300);
+    ui::placeInTwips(subtitulo, 120, 360, 5535, 255);
+    ui::placeInTwips(barra(this, QStringLiteral("  Lista de registros ")), 0, 615, 8150, 300);
 
     Lv = new ListView(this);
     Lv->setObjectName(QStringLiteral("Lv"));
-    colocar(Lv, 60, 960, 7995, 3855);
+    ui::placeInTwips(Lv, 60, 960, 7995, 3855);
     ListView1 = new ListView(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->hide();
 
-    colocar(barra(this, QStringLiteral("  Busqueda rápida por cadena")), 0, 4860, 8150, 300);
+    ui::placeInTwips(barra(this, QStringLiteral("  Busqueda rápida por cadena")), 0, 4860, 8150, 300);
     TxtBusqueda = new QLineEdit(this);
     TxtBusqueda->setObjectName(QStringLiteral("TxtBusqueda"));
-    colocar(TxtBusqueda, 60, 5220, 7995, 315);
+    ui::placeInTwips(TxtBusqueda, 60, 5220, 7995, 315);
 
     CmdAplicar = new QPushButton(QStringLiteral("Aplicar"), this);
     CmdAplicar->setObjectName(QStringLiteral("CmdAplicar"));
-    colocar(CmdAplicar, 6060, 5640, 975, 375);
+    ui::placeInTwips(CmdAplicar, 6060, 5640, 975, 375);
     CmdSalir = new QPushButton(QStringLiteral("Cerrar"), this);
     CmdSalir->setObjectName(QStringLiteral("CmdSalir"));
-    colocar(CmdSalir, 7080, 5640, 975, 375);
+    ui::placeInTwips(CmdSalir, 7080, 5640, 975, 375);
 
     setTabOrder(Lv, TxtBusqueda);
     setTabOrder(TxtBusqueda, CmdAplicar);

@@ -1,6 +1,7 @@
 #include "billing/widgets/panelxp.h"
 
 #include "platform/ui/twips.h"
+#include "platform/ui/windows/dialoglayout.h"
 
 #include <QImage>
 #include <QLabel>
@@ -73,9 +74,9 @@ PanelXP::PanelXP(QWidget *parent)
     p.setColor(QPalette::Window, QColor(214, 223, 248));
     setPalette(p);
     setAutoFillBackground(true);
-    picture1_->setGeometry(ui::twipsToPixels(0, 0, 3225, 375));
-    image1_->setGeometry(ui::twipsToPixels(0, 360, 3225, 495));
-    picture2_->setGeometry(ui::twipsToPixels(0, 1440, 3225, 30));
+    ui::placeInTwips(picture1_, 0, 0, 3225, 375);
+    ui::placeInTwips(image1_, 0, 360, 3225, 495);
+    ui::placeInTwips(picture2_, 0, 1440, 3225, 30);
     resize(ui::twipsToPixelsX(3225), ui::twipsToPixelsY(1500));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/text/format.h"
 #include "platform/text/parse.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/windows/dialoglayout.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,11 +19,6 @@
 namespace velnod {
 
 namespace {
-
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return ui::twipsToPixels(left, top, width, height);
-}
 
 const char *const DataTypeLabels[DataTypeCount] = {
     "Completo (cualquier carácter)", "Alfabético (A-Z y Ñ)", "AlfaNumérico (A-Z y 0-9)",
@@ -76,49 +72,49 @@ double numberIn(const QLineEdit *box)
 Comportamiento::Comportamiento(QWidget *parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Comportamiento"));
-    resize(twipsRect(0, 0, 5925, 3495).size());
+    resize(ui::twipsToPixelsX(5925), ui::twipsToPixelsY(3495));
 
     Frame1 = new QGroupBox(QStringLiteral("Etiqueta"), this);
-    Frame1->setGeometry(twipsRect(120, 120, 2892, 3252));
+    ui::placeInTwips(Frame1, 120, 120, 2892, 3252);
     lblCaption = new QLabel(QStringLiteral("Caption:"), Frame1);
-    lblCaption->setGeometry(twipsRect(120, 480, 780, 240));
+    ui::placeInTwips(lblCaption, 120, 480, 780, 240);
     txtCaption = new QLineEdit(Frame1);
-    txtCaption->setGeometry(twipsRect(120, 720, 2628, 288));
+    ui::placeInTwips(txtCaption, 120, 720, 2628, 288);
     Label1 = new QLabel(QStringLiteral("Align (posición):"), Frame1);
-    Label1->setGeometry(twipsRect(120, 1200, 2652, 252));
+    ui::placeInTwips(Label1, 120, 1200, 2652, 252);
     cboAlign = new QComboBox(Frame1);
-    cboAlign->setGeometry(twipsRect(120, 1440, 2532, 288));
+    ui::placeInTwips(cboAlign, 120, 1440, 2532, 288);
     Label2 = new QLabel(QStringLiteral("Alignment:"), Frame1);
-    Label2->setGeometry(twipsRect(120, 1920, 2412, 252));
+    ui::placeInTwips(Label2, 120, 1920, 2412, 252);
     cboAlignment = new QComboBox(Frame1);
-    cboAlignment->setGeometry(twipsRect(120, 2160, 2532, 288));
+    ui::placeInTwips(cboAlignment, 120, 2160, 2532, 288);
     lblLabelWidth = new QLabel(QStringLiteral("LateralLabelWidth:"), Frame1);
-    lblLabelWidth->setGeometry(twipsRect(120, 2800, 1500, 240));
+    ui::placeInTwips(lblLabelWidth, 120, 2800, 1500, 240);
     txtLabelWidth = new QLineEdit(Frame1);
-    txtLabelWidth->setGeometry(twipsRect(1680, 2760, 660, 288));
+    ui::placeInTwips(txtLabelWidth, 1680, 2760, 660, 288);
 
     lblDataType = new QLabel(QStringLiteral("Tipo de dato (DataType):"), this);
-    lblDataType->setGeometry(twipsRect(3120, 120, 2172, 252));
+    ui::placeInTwips(lblDataType, 3120, 120, 2172, 252);
     cboDataType = new QComboBox(this);
-    cboDataType->setGeometry(twipsRect(3120, 360, 2652, 288));
+    ui::placeInTwips(cboDataType, 3120, 360, 2652, 288);
     lblLength = new QLabel(QStringLiteral("Tamaño en caracteres (Length):"), this);
     lblLength->setWordWrap(true);
-    lblLength->setGeometry(twipsRect(3240, 840, 1740, 480));
+    ui::placeInTwips(lblLength, 3240, 840, 1740, 480);
     txtLength = new QLineEdit(this);
-    txtLength->setGeometry(twipsRect(5160, 960, 612, 288));
+    ui::placeInTwips(txtLength, 5160, 960, 612, 288);
     txtLength->installEventFilter(this);
 
     frmDataRange = new QGroupBox(QStringLiteral("Rango admisible (DataRange)"), this);
-    frmDataRange->setGeometry(twipsRect(3120, 1440, 2652, 1452));
+    ui::placeInTwips(frmDataRange, 3120, 1440, 2652, 1452);
     const char *const ranges[] = {"Cualquier valor", "Cero o mayor (positivo)",
                                   "Cero o menor (negativo)", "No se admite Cero"};
     for (int i = 0; i < 4; ++i) {
         OptDataRange[i] = new QRadioButton(QString::fromUtf8(ranges[i]), frmDataRange);
-        OptDataRange[i]->setGeometry(twipsRect(120, 360 + 240 * i, 2412, 252));
+        ui::placeInTwips(OptDataRange[i], 120, 360 + 240 * i, 2412, 252);
         connect(OptDataRange[i], &QRadioButton::clicked, this, &Comportamiento::markChanged);
     }
     chkDataOptional = new QCheckBox(QStringLiteral("DataOptional (dato opcional)"), this);
-    chkDataOptional->setGeometry(twipsRect(3240, 3000, 2340, 285));
+    ui::placeInTwips(chkDataOptional, 3240, 3000, 2340, 285);
 
     connect(cboDataType, &QComboBox::currentIndexChanged, this, &Comportamiento::dataTypeChosen);
     for (QLineEdit *box : {txtCaption, txtLength, txtLabelWidth})

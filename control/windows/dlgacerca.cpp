@@ -1,6 +1,7 @@
 #include "control/windows/dlgacerca.h"
 
 #include "platform/ui/twips.h"
+#include "platform/ui/windows/dialoglayout.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -10,11 +11,6 @@
 namespace velnod {
 
 namespace {
-
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return ui::twipsToPixels(left, top, width, height);
-}
 
 // The control's picture: a labelled field with a caret, in sixteen-colour tones.
 QPixmap controlPicture()
@@ -38,19 +34,16 @@ QPixmap controlPicture()
 dlgAcerca::dlgAcerca(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Acerca de Velnod"));
-    setFixedSize(twipsRect(0, 0, 5940, 1425).size());
+    setFixedSize(ui::twipsToPixelsX(5940), ui::twipsToPixelsY(1425));
     picIcon = new QLabel(this);
     picIcon->setPixmap(controlPicture());
-    picIcon->setGeometry(twipsRect(240, 240, 480, 480));
-    lblTitle = new QLabel(QStringLiteral("Velnod Versión 6.0"), this);
-    QFont title = lblTitle->font();
-    title.setBold(true);
-    lblTitle->setFont(title);
-    lblTitle->setGeometry(twipsRect(1080, 240, 3612, 300));
+    ui::placeInTwips(picIcon, 240, 240, 480, 480);
+    lblTitle = ui::titleLabel(QStringLiteral("Velnod Versión 6.0"), this);
+    ui::placeInTwips(lblTitle, 1080, 240, 3612, 300);
     lblDescription = new QLabel(QStringLiteral("Control de entrada de datos"), this);
-    lblDescription->setGeometry(twipsRect(1080, 600, 3612, 252));
+    ui::placeInTwips(lblDescription, 1080, 600, 3612, 252);
     cmdOK = new QPushButton(QStringLiteral("Aceptar"), this);
-    cmdOK->setGeometry(twipsRect(4680, 960, 1020, 345));
+    ui::placeInTwips(cmdOK, 4680, 960, 1020, 345);
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -1,6 +1,7 @@
 #include "billing/shell/windows/frm_proceso_copia_zip.h"
 
 #include "platform/ui/twips.h"
+#include "platform/ui/windows/dialoglayout.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -18,15 +19,8 @@ frm_proceso_copia_zip::frm_proceso_copia_zip(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Proceso de copia de seguridad"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    auto *titulo = new QLabel(QStringLiteral("Copia de Seguridad "), this);
-    QFont grande = titulo->font();
-    grande.setBold(true);
-    grande.setPointSize(grande.pointSize() + 4);
-    titulo->setFont(grande);
-    auto *subtitulo = new QLabel(QStringLiteral("Copia de seguridad de los datos en carpeta local"), this);
-    QFont negrita = subtitulo->font();
-    negrita.setBold(true);
-    subtitulo->setFont(negrita);
+    auto *titulo = ui::titleLabel(QStringLiteral("Copia de Seguridad "), this, 4);
+    auto *subtitulo = ui::titleLabel(QStringLiteral("Copia de seguridad de los datos en carpeta local"), this);
 
     Label1 = new QLabel(QStringLiteral(
         "El proceso creará una carpeta en la ubicación que usted determine que contendrá los datos "

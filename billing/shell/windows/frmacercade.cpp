@@ -6,6 +6,7 @@
 #include "platform/fs/programdir.h"
 #include "platform/shell/shell.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windows/dialoglayout.h"
 
 #include <QFileInfo>
 #include <QFrame>
@@ -57,12 +58,8 @@ FrmAcercaDe::FrmAcercaDe(QWidget *parent) : QDialog(parent)
     imgLogo = new QLabel(this);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setPixmap(LogoZvk(64));
-    lblTitle = new QLabel(ui::applicationTitle(), this);
+    lblTitle = ui::titleLabel(ui::applicationTitle(), this, 4);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    QFont titulo = lblTitle->font();
-    titulo.setBold(true);
-    titulo.setPointSize(titulo.pointSize() + 4);
-    lblTitle->setFont(titulo);
     lblVersion = new QLabel(TextoVersion(), this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
     lblDescription = new QLabel(

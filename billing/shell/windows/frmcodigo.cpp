@@ -5,6 +5,7 @@
 #include "common/credentials.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/processexit.h"
+#include "platform/ui/windows/dialoglayout.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -62,11 +63,7 @@ FrmCodigo::FrmCodigo(QWidget *parent) : QDialog(parent)
     blanco.setColor(QPalette::Window, Qt::white);
     setPalette(blanco);
 
-    auto *titulo = new QLabel(QStringLiteral("Registro de acceso"), this);
-    QFont grande = titulo->font();
-    grande.setPointSize(grande.pointSize() + 4);
-    grande.setBold(true);
-    titulo->setFont(grande);
+    auto *titulo = ui::titleLabel(QStringLiteral("Registro de acceso"), this, 4);
     auto *indicacion = new QLabel(QStringLiteral("Introduzca usuario y contraseña"), this);
 
     TxtNombre = new QLineEdit(this);

@@ -7,6 +7,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/windows/dialoglayout.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -49,11 +50,7 @@ frmOpciones::frmOpciones(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Parámetros de configuración"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    auto *cabecera = new QLabel(QStringLiteral("Parámetros de configuración"), this);
-    QFont grande = cabecera->font();
-    grande.setBold(true);
-    grande.setPointSize(grande.pointSize() + 3);
-    cabecera->setFont(grande);
+    auto *cabecera = ui::titleLabel(QStringLiteral("Parámetros de configuración"), this, 3);
     auto *explicacion = new QLabel(
         QStringLiteral("Las opciones introducidas determinarán el funcionamiento de su programa"), this);
 

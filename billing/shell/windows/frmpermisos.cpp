@@ -5,6 +5,7 @@
 #include "billing/data/programvalues.h"
 #include "common/credentials.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windows/dialoglayout.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -45,10 +46,7 @@ FrmPermisos::FrmPermisos(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
 
-    auto *cabecera = new QLabel(QStringLiteral(" Usuarios autorizados"), this);
-    QFont negrita = cabecera->font();
-    negrita.setBold(true);
-    cabecera->setFont(negrita);
+    auto *cabecera = ui::titleLabel(QStringLiteral(" Usuarios autorizados"), this);
     cabecera->setStyleSheet(QStringLiteral("background: #1f4e9a; color: white; padding: 3px;"));
 
     Toolbar2 = new QToolBar(this);
@@ -245,10 +243,7 @@ frm_usuario::frm_usuario(QWidget *parent) : QDialog(parent)
                    | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setMouseTracking(true);
 
-    auto *titulo = new QLabel(QStringLiteral("Datos del usuario"), this);
-    QFont negrita = titulo->font();
-    negrita.setBold(true);
-    titulo->setFont(negrita);
+    auto *titulo = ui::titleLabel(QStringLiteral("Datos del usuario"), this);
     auto *indicacion = new QLabel(QStringLiteral("Introduzca los datos para autenticar al usuario"), this);
     auto *seleccion = new QLabel(QStringLiteral("Selección"), this);
 

@@ -1,0 +1,21 @@
+#pragma once
+// How the dialogs are laid out: controls placed by boxes measured in twips, and the bold
+// labels of their titles and headings.
+//
+//   ui::placeInTwips(boton, 120, 600, 1215, 375);
+//   auto *titulo = ui::titleLabel(QStringLiteral("Registro de acceso"), this, 4);
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace ui {
+
+// Gives `widget` the box (left, top, width, height) in twips of its parent.
+void placeInTwips(QWidget *widget, int left, int top, int width, int height);
+
+// A label of `parent` showing `text` in the parent's font made bold, its size multiplied by
+// `scale` and then `pointsLarger` points added.
+QLabel *titleLabel(const QString &text, QWidget *parent, qreal pointsLarger = 0, qreal scale = 1);
+
+} // namespace ui
