@@ -2,7 +2,9 @@
 
 #include "platform/ui/twips.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QWidget>
 
 namespace ui {
@@ -10,6 +12,13 @@ namespace ui {
 void placeInTwips(QWidget *widget, int left, int top, int width, int height)
 {
     widget->setGeometry(twipsToPixels(left, top, width, height));
+}
+
+void centerOnScreen(QWidget *window)
+{
+    window->adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
 QLabel *titleLabel(const QString &text, QWidget *parent, qreal pointsLarger, qreal scale)

@@ -14,6 +14,9 @@ namespace ui {
 // Gives `widget` the box (left, top, width, height) in twips of its parent.
 void placeInTwips(QWidget *widget, int left, int top, int width, int height);
 
+// Fits `window` to its contents and centres it on the primary screen.
+void centerOnScreen(QWidget *window);
+
 // A label of `parent` showing `text` in the parent's font made bold, its size multiplied by
 // `scale` and then `pointsLarger` points added.
 QLabel *titleLabel(const QString &text, QWidget *parent, qreal pointsLarger = 0, qreal scale = 1);
