@@ -143,7 +143,13 @@ DataSet loadData(const QString &database, const QString &select)
         std::vector<Value> values;
         values.reserve(data.columns.size());
         for (int c = 0; c < row.size(); ++c) {
-            Value v = convert(row.value(c), data.columns[size_t(c)].kind);
+            Value v;
+            try {
+                v = convert(row.value(c), data.columns[size_t(c)].kind);
+            } catch (const db::Error &e) {
+                throw Error(Error::Data, QStringLiteral("El campo \"%1\" tiene un valor que el informe no puede leer: %2")
+                                             .arg(data.columns[size_t(c)].name, e.message()));
+            }
             // A single-precision column holds seven significant digits; the rest is noise
             // of the float it was stored from (2.3 read back as 2.29999995231628).
             if (rows.column(c).type.kind == db::ColumnKind::Single && v.kind() == ValueKind::Real)

@@ -10,8 +10,9 @@ namespace report {
 class Error : public std::exception {
 public:
     enum Kind {
-        MissingTemplate, // no file at the template's path
+        MissingTemplate, // no regular file that can be read at the template's path
         InvalidTemplate, // not a template or saved report of ours, or one that breaks the format
+                         // or its limits (reportxml.h)
         Data,            // the database cannot be opened or the data does not fit the template
         Query,           // the statement is refused or fails
         Output,          // an output file cannot be written

@@ -196,7 +196,13 @@ void writeSaved(const Document &doc, const QString &path)
     if (!doc.source || !doc.data)
         throw Error(Error::Output, fileError(path, QStringLiteral("el informe no tiene datos")));
     SavedData saved{*doc.data, doc.printed};
-    store(path, writeReportXml(*doc.source, &saved));
+    const QByteArray bytes = writeReportXml(*doc.source, &saved);
+    // Not written when it could not be opened again.
+    if (bytes.size() > kMaxReportFileBytes)
+        throw Error(Error::Output, fileError(path, QStringLiteral("el informe guardado ocuparía más de %1 MB, "
+                                                                  "más de lo que se puede volver a abrir")
+                                                       .arg(kMaxReportFileBytes >> 20)));
+    store(path, bytes);
 }
 
 void writeFile(const Document &doc, Format format, const QString &path)

@@ -29,7 +29,7 @@ QByteArray pdfBytes(const Document &doc);
 void writeWorkbook(const Document &doc, const QString &path);
 
 // Saved report: the template with its parameter values and the rows, which can be opened
-// and shown again without the database.
+// and shown again without the database. One above kMaxReportFileBytes is not written.
 void writeSaved(const Document &doc, const QString &path);
 
 enum class Format { Saved, Pdf, Workbook };

@@ -8,22 +8,29 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <new>
 
 namespace report {
 
 Report Report::open(const QString &path)
 {
     const QString resolved = fs::resolvePath(path);
-    QFileInfo info(resolved);
-    if (!info.isFile())
-        throw Error(Error::MissingTemplate,
-                    QStringLiteral("No existe la plantilla de informe \"%1\"").arg(path));
-    QFile f(resolved);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Error(Error::MissingTemplate,
-                    QStringLiteral("No se puede leer la plantilla de informe \"%1\": %2")
-                        .arg(path, f.errorString()));
-    return fromXml(f.readAll(), info.absolutePath());
+    const FileBytes file = readRegularFile(resolved, kMaxReportFileBytes);
+    auto unreadable = [&](const QString &why) {
+        return Error(Error::MissingTemplate,
+                     QStringLiteral("No se puede leer la plantilla de informe \"%1\": %2").arg(path, why));
+    };
+    switch (file.status) {
+    case FileBytes::Read: break;
+    case FileBytes::Missing:
+        throw Error(Error::MissingTemplate, QStringLiteral("No existe la plantilla de informe \"%1\"").arg(path));
+    case FileBytes::NotRegular: throw unreadable(QStringLiteral("no es un fichero normal"));
+    case FileBytes::Unreadable: throw unreadable(file.error);
+    case FileBytes::TooLarge:
+        throw Error(Error::InvalidTemplate, QStringLiteral("La plantilla de informe \"%1\" no es válida: ocupa más de %2 MB")
+                                                .arg(path).arg(kMaxReportFileBytes >> 20));
+    }
+    return fromXml(file.bytes, QFileInfo(resolved).absolutePath());
 }
 
 Report Report::fromXml(const QByteArray &xml, const QString &folder)
@@ -149,21 +156,30 @@ void Report::setArea(int index, const Area &options)
 
 Document Report::run() const
 {
-    auto tpl = std::make_shared<const Template>(*tpl_);
-    if (saved_ && fresh_)
-        return layoutReport(tpl, std::make_shared<const DataSet>(saved_->data), saved_->printed);
-    auto data = std::make_shared<DataSet>();
-    if (!tpl->query.trimmed().isEmpty()) {
-        const QString file = database();
-        if (file.isEmpty())
-            throw Error(Error::Data, QStringLiteral("El informe no tiene base de datos de la que leer"));
-        *data = loadData(file, tpl->query);
+    try {
+        auto tpl = std::make_shared<const Template>(*tpl_);
+        if (saved_ && fresh_)
+            return layoutReport(tpl, std::make_shared<const DataSet>(saved_->data), saved_->printed);
+        auto data = std::make_shared<DataSet>();
+        if (!tpl->query.trimmed().isEmpty()) {
+            const QString file = database();
+            if (file.isEmpty())
+                throw Error(Error::Data, QStringLiteral("El informe no tiene base de datos de la que leer"));
+            *data = loadData(file, tpl->query);
+        }
+        auto stored = std::make_shared<Template>(*tpl);
+        stored->database = database();
+        QDateTime printed = ui::now();
+        printed.setTime(QTime(printed.time().hour(), printed.time().minute(), printed.time().second()));
+        return layoutReport(std::move(stored), std::move(data), printed);
+    } catch (const Error &) {
+        throw;
+    } catch (const std::bad_alloc &) {
+        throw Error(Error::Data, QStringLiteral("No hay memoria suficiente para los datos del informe"));
+    } catch (const std::exception &e) {
+        throw Error(Error::Data, QStringLiteral("No se pueden leer los datos del informe: %1")
+                                     .arg(QString::fromLocal8Bit(e.what())));
     }
-    auto stored = std::make_shared<Template>(*tpl);
-    stored->database = database();
-    QDateTime printed = ui::now();
-    printed.setTime(QTime(printed.time().hour(), printed.time().minute(), printed.time().second()));
-    return layoutReport(std::move(stored), std::move(data), printed);
 }
 
 } // namespace report

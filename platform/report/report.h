@@ -36,7 +36,8 @@ struct Area {
 class Report {
 public:
     // Opens a template or a saved report (told apart by their content); the path is resolved
-    // without regard to case. Throws Error (MissingTemplate, InvalidTemplate).
+    // without regard to case. Only a regular file of at most kMaxReportFileBytes is read.
+    // Throws Error (MissingTemplate, InvalidTemplate).
     static Report open(const QString &path);
     // The same from the file's bytes; pictures named by file are read from `folder`.
     static Report fromXml(const QByteArray &xml, const QString &folder = {});

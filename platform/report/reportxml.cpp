@@ -10,9 +10,18 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringConverter>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace report {
 
@@ -58,6 +67,74 @@ bool xmlSafe(const QString &s)
     return true;
 }
 
+Error invalid(qint64 line, const QString &what)
+{
+    return Error(Error::InvalidTemplate,
+                 QStringLiteral("La plantilla de informe no es válida (línea %1): %2").arg(line).arg(what));
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QStringLiteral("%1 MB").arg(bytes >> 20);
+}
+
+// Refuses, before Qt's reader sees them, the bytes that would take that reader time out of
+// proportion to their size: an element with more than kMaxAttributes attributes (counted as
+// the "=" outside quoted values of a tag) and a document type declaration.
+void checkMarkup(const QByteArray &raw)
+{
+    QByteArray converted;
+    const auto encoding = QStringConverter::encodingForData(raw, u'<');
+    if (encoding && *encoding != QStringConverter::Utf8) {
+        QStringDecoder decode(*encoding);
+        converted = QString(decode(raw)).toUtf8();
+    }
+    const QByteArray &xml = converted.isNull() ? raw : converted;
+    const qsizetype n = xml.size();
+    auto lineAt = [&](qsizetype pos) { return qint64(xml.left(pos).count('\n')) + 1; };
+    qsizetype i = 0;
+    auto skipPast = [&](const char *end, qsizetype from) {
+        const qsizetype at = xml.indexOf(end, from);
+        i = at < 0 ? n : at + qsizetype(std::strlen(end));
+    };
+    while ((i = xml.indexOf('<', i)) >= 0) {
+        const QByteArrayView rest = QByteArrayView(xml).sliced(i);
+        if (rest.startsWith("<!--")) {
+            skipPast("-->", i + 4);
+        } else if (rest.startsWith("<![CDATA[")) {
+            skipPast("]]>", i + 9);
+        } else if (rest.startsWith("<?")) {
+            skipPast("?>", i + 2);
+        } else if (rest.startsWith("<!")) {
+            throw invalid(lineAt(i), QStringLiteral("las declaraciones de tipo de documento no se admiten"));
+        } else {
+            const qsizetype start = i;
+            int attributes = 0;
+            char quote = 0;
+            for (++i; i < n; ++i) {
+                const char c = xml[i];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                } else if (c == '=' && ++attributes > kMaxAttributes) {
+                    qsizetype end = start + 1;
+                    while (end < n && end - start <= 40 && !std::isspace(uchar(xml[end]))
+                           && xml[end] != '/' && xml[end] != '>')
+                        ++end;
+                    throw invalid(lineAt(start),
+                                  QStringLiteral("más de %1 atributos en <%2>")
+                                      .arg(kMaxAttributes)
+                                      .arg(QString::fromUtf8(xml.mid(start + 1, end - start - 1))));
+                }
+            }
+        }
+    }
+}
+
 class Reader {
 public:
     Reader(const QByteArray &xml, const QString &folder) : xml_(xml), folder_(folder) {}
@@ -80,13 +157,7 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const QString &what) const
-    {
-        throw Error(Error::InvalidTemplate,
-                    QStringLiteral("La plantilla de informe no es válida (línea %1): %2")
-                        .arg(xml_.lineNumber())
-                        .arg(what));
-    }
+    [[noreturn]] void fail(const QString &what) const { throw invalid(xml_.lineNumber(), what); }
 
     // Next start element among the children of the current one; false at its end.
     bool next()
@@ -539,13 +610,18 @@ private:
     QByteArray readPictureFile(const QString &name)
     {
         const QString path = fs::resolvePath(QDir(folder_).filePath(fs::fromWindowsPath(name)));
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            fail(QStringLiteral("no se puede leer la imagen \"%1\"").arg(name));
-        const QByteArray data = f.readAll();
-        if (QImage::fromData(data).isNull())
+        const FileBytes file = readRegularFile(path, kMaxPictureFileBytes);
+        switch (file.status) {
+        case FileBytes::Read: break;
+        case FileBytes::NotRegular: fail(QStringLiteral("la imagen \"%1\" no es un fichero normal").arg(name));
+        case FileBytes::TooLarge:
+            fail(QStringLiteral("la imagen \"%1\" ocupa más de %2").arg(name, megabytes(kMaxPictureFileBytes)));
+        case FileBytes::Missing:
+        case FileBytes::Unreadable: fail(QStringLiteral("no se puede leer la imagen \"%1\"").arg(name));
+        }
+        if (QImage::fromData(file.bytes).isNull())
             fail(QStringLiteral("la imagen \"%1\" no es válida").arg(name));
-        return data;
+        return file.bytes;
     }
 
     void readData(SavedData &saved)
@@ -884,10 +960,81 @@ private:
 
 } // namespace
 
+FileBytes readRegularFile(const QString &path, qint64 limit)
+{
+    FileBytes out;
+    auto failed = [&](FileBytes::Status status) {
+        out.status = status;
+        if (status == FileBytes::Unreadable)
+            out.error = qt_error_string(errno);
+        out.bytes.clear();
+        return out;
+    };
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0)
+        return failed(errno == ENOENT || errno == ENOTDIR ? FileBytes::Missing : FileBytes::Unreadable);
+    if (!S_ISREG(st.st_mode))
+        return failed(FileBytes::NotRegular);
+    if (st.st_size > limit)
+        return failed(FileBytes::TooLarge);
+    // Opened without blocking and checked again, in case a FIFO has taken the file's place.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return failed(errno == ENOENT || errno == ENOTDIR ? FileBytes::Missing : FileBytes::Unreadable);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    if (::fstat(fd, &st) != 0)
+        return failed(FileBytes::Unreadable);
+    if (!S_ISREG(st.st_mode))
+        return failed(FileBytes::NotRegular);
+    if (st.st_size > limit)
+        return failed(FileBytes::TooLarge);
+    // One byte more than the size, to see a file that has grown since.
+    out.bytes.resize(qsizetype(st.st_size) + 1);
+    qint64 total = 0;
+    for (;;) {
+        if (total == out.bytes.size()) {
+            if (total > limit)
+                return failed(FileBytes::TooLarge);
+            out.bytes.resize(qsizetype(std::min(limit + 1, total * 2)));
+        }
+        const ssize_t got = ::read(fd, out.bytes.data() + total, size_t(out.bytes.size() - total));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return failed(FileBytes::Unreadable);
+        if (got == 0)
+            break;
+        total += got;
+    }
+    if (total > limit)
+        return failed(FileBytes::TooLarge);
+    out.bytes.truncate(qsizetype(total));
+    out.status = FileBytes::Read;
+    return out;
+}
+
 ReportFile readReportXml(const QByteArray &xml, const QString &folder)
 {
-    Reader reader(xml, folder);
-    return reader.read();
+    if (xml.size() > kMaxReportFileBytes)
+        throw Error(Error::InvalidTemplate, QStringLiteral("La plantilla de informe no es válida: ocupa más de %1")
+                                                .arg(megabytes(kMaxReportFileBytes)));
+    try {
+        checkMarkup(xml);
+        Reader reader(xml, folder);
+        return reader.read();
+    } catch (const Error &) {
+        throw;
+    } catch (const std::bad_alloc &) {
+        throw Error(Error::InvalidTemplate,
+                    QStringLiteral("La plantilla de informe no se puede leer: no hay memoria suficiente"));
+    } catch (const std::exception &e) {
+        throw Error(Error::InvalidTemplate, QStringLiteral("La plantilla de informe no se puede leer: %1")
+                                                .arg(QString::fromLocal8Bit(e.what())));
+    }
 }
 
 QByteArray writeReportXml(const Template &tpl, const SavedData *saved)

@@ -7,8 +7,14 @@
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace rtest;
 
@@ -597,6 +603,139 @@ for row in re.findall(r'<row[^>]*>(.*?)</row>', sheet):
     // 2024-01-02 is day 45293 of the workbook's calendar.
     EXPECT_EQ(rows[1], QStringLiteral("1\tCLIENTE 01 S.L.\t45293\tIguala 1\t100.5"));
     EXPECT_EQ(rows[5], QStringLiteral("2\tCLIENTE 02 S.L.\t45354\tIguala 3\t201"));
+}
+
+TEST_F(ReportTest, FilesAreReadOnlyWhenRegularAndWithinTheirLimits)
+{
+    const QString fifo = dir.file(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    auto sparse = [&](const QString &name, qint64 size) {
+        QFile f(dir.file(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(size));
+        return f.fileName();
+    };
+    int templates = 0;
+    auto withPicture = [&](const QString &file) {
+        return dir.write(QStringLiteral("membrete%1.rpt").arg(++templates),
+                         QStringLiteral("<?xml version=\"1.0\"?><report version=\"1\"><page/><pageHeader height=\"20\">"
+                                        "<picture file=\"%1\" x=\"0\" y=\"0\" width=\"40\" height=\"20\"/>"
+                                        "</pageHeader></report>")
+                             .arg(file)
+                             .toUtf8());
+    };
+    auto open = [](const QString &file) { return [file] { report::Report::open(file); }; };
+    const QString badPicture = QStringLiteral("La plantilla de informe no es válida (línea 1): la imagen \"%1\" %2");
+
+    QByteArray attributes = "<?xml version=\"1.0\"?>\n<report version=\"1\"><page";
+    for (int i = 0; i < 100000; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"1\"";
+    attributes += "/></report>";
+    QByteArray attributeList = "<?xml version=\"1.0\"?>\n<!DOCTYPE report [\n<!ATTLIST page";
+    for (int i = 0; i < 100000; ++i)
+        attributeList += " a" + QByteArray::number(i) + " CDATA \"1\"";
+    attributeList += ">\n]>\n<report version=\"1\"><page/></report>";
+
+    const QString bigTemplate = sparse(QStringLiteral("grande.rpt"), report::kMaxReportFileBytes + 1);
+    const QString bigPicture = sparse(QStringLiteral("grande.png"), report::kMaxPictureFileBytes + 1);
+    const QString fifoDatabase = dir.file(QStringLiteral("fifo.mdb"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifoDatabase).constData(), 0600), 0);
+
+    // A saved report that would be too large to open again.
+    report::Document huge;
+    huge.source = std::make_shared<report::Template>();
+    auto rows = std::make_shared<report::DataSet>();
+    rows->columns.push_back({QStringLiteral("Nota"), {}, report::ValueKind::Text});
+    const report::Value mebibyte = report::Value::text(QString(1 << 20, QLatin1Char('x')));
+    for (qint64 i = 0; i <= report::kMaxReportFileBytes >> 20; ++i)
+        rows->rows.push_back({mebibyte});
+    huge.data = rows;
+    const QString hugeSaved = dir.file(QStringLiteral("enorme.rpt"));
+
+    // An amount that no amount can hold.
+    const QString overflowing = dir.file(QStringLiteral("importes.mdb"));
+    {
+        db::Database d = db::Database::create(overflowing);
+        d.executeScript(QStringLiteral("CREATE TABLE T (Importe CURRENCY); INSERT INTO T VALUES (1e300);"));
+    }
+
+    const struct {
+        const char *what;
+        std::function<void()> action;
+        report::Error::Kind kind;
+        QString message;
+    } cases[] = {
+        {"picture /dev/zero", open(withPicture(QStringLiteral("/dev/zero"))), report::Error::InvalidTemplate,
+         badPicture.arg(QStringLiteral("/dev/zero"), QStringLiteral("no es un fichero normal"))},
+        {"picture FIFO", open(withPicture(QStringLiteral("FIFO"))), report::Error::InvalidTemplate,
+         badPicture.arg(QStringLiteral("FIFO"), QStringLiteral("no es un fichero normal"))},
+        {"picture folder", open(withPicture(QStringLiteral("."))), report::Error::InvalidTemplate,
+         badPicture.arg(QStringLiteral("."), QStringLiteral("no es un fichero normal"))},
+        {"picture too large", open(withPicture(QStringLiteral("grande.png"))), report::Error::InvalidTemplate,
+         badPicture.arg(QStringLiteral("grande.png"), QStringLiteral("ocupa más de 4 MB"))},
+        {"template /dev/zero", open(QStringLiteral("/dev/zero")), report::Error::MissingTemplate,
+         QStringLiteral("No se puede leer la plantilla de informe \"/dev/zero\": no es un fichero normal")},
+        {"template FIFO", open(fifo), report::Error::MissingTemplate,
+         QStringLiteral("No se puede leer la plantilla de informe \"%1\": no es un fichero normal").arg(fifo)},
+        {"template too large", open(bigTemplate), report::Error::InvalidTemplate,
+         QStringLiteral("La plantilla de informe \"%1\" no es válida: ocupa más de 32 MB").arg(bigTemplate)},
+        {"template bytes too large",
+         [] { report::Report::fromXml(QByteArray(report::kMaxReportFileBytes + 1, ' ')); },
+         report::Error::InvalidTemplate, QStringLiteral("La plantilla de informe no es válida: ocupa más de 32 MB")},
+        {"100 000 attributes", [&] { report::Report::fromXml(attributes); }, report::Error::InvalidTemplate,
+         QStringLiteral("La plantilla de informe no es válida (línea 2): más de 64 atributos en <page>")},
+        {"attribute list of a DTD", [&] { report::Report::fromXml(attributeList); }, report::Error::InvalidTemplate,
+         QStringLiteral("La plantilla de informe no es válida (línea 2): las declaraciones de tipo de documento no se admiten")},
+        {"attribute list of a DTD in UTF-16",
+         [&] {
+             const QString text = QChar(QChar::ByteOrderMark) + QString::fromUtf8(attributeList);
+             report::Report::fromXml(QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2));
+         },
+         report::Error::InvalidTemplate,
+         QStringLiteral("La plantilla de informe no es válida (línea 2): las declaraciones de tipo de documento no se admiten")},
+        {"database FIFO",
+         [&] {
+             report::Report r = grouped();
+             r.setDatabase(fifoDatabase);
+             r.run();
+         },
+         report::Error::Data,
+         QStringLiteral("No se puede abrir la base de datos del informe \"%1\": No existe el fichero de base de datos %1 [14]")
+             .arg(fifoDatabase)},
+        {"amount out of range",
+         [&] {
+             report::Report r = report::Report::fromXml(
+                 "<?xml version=\"1.0\"?><report version=\"1\"><page/><query>SELECT Importe FROM T</query></report>");
+             r.setDatabase(overflowing);
+             r.run();
+         },
+         report::Error::Data,
+         QStringLiteral("El campo \"Importe\" tiene un valor que el informe no puede leer: Desbordamiento [6]")},
+        {"saved report too large", [&] { report::writeSaved(huge, hugeSaved); }, report::Error::Output,
+         QStringLiteral("No se puede escribir el fichero \"%1\": el informe guardado ocuparía más de 32 MB, "
+                        "más de lo que se puede volver a abrir")
+             .arg(hugeSaved)},
+    };
+    ASSERT_TRUE(QFile::exists(bigPicture));
+    for (const auto &c : cases) {
+        auto done = std::async(std::launch::async, [&] {
+            try {
+                c.action();
+            } catch (const report::Error &e) {
+                return std::make_pair(int(e.kind()), e.message());
+            }
+            return std::make_pair(-1, QString());
+        });
+        if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            ADD_FAILURE() << c.what << " hangs";
+            // A reader blocked on a FIFO gets its end of file.
+            for (const QString &f : {fifo, fifoDatabase})
+                ::close(::open(QFile::encodeName(f).constData(), O_RDWR | O_NONBLOCK));
+        }
+        const auto [kind, message] = done.get();
+        EXPECT_EQ(kind, int(c.kind)) << c.what;
+        EXPECT_EQ(message.toStdString(), c.message.toStdString()) << c.what;
+    }
+    EXPECT_FALSE(QFile::exists(hugeSaved));
 }
 
 TEST_F(ReportTest, FailuresAreDistinctErrors)
