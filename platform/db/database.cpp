@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStringEncoder>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -149,11 +151,13 @@ void checkHeader(const QString &path)
 
 } // namespace
 
-// Binds values in their stored form; text and blobs are read in place while the statement
-// runs, which is while the caller's values live.
+// Binds values in their stored form. Text goes in as UTF-8, the form the file keeps it in,
+// so the engine converts nothing: it is encoded into the binder's own buffer. Blobs are read
+// in place from the caller's values. The binder and the values must live while the
+// statement runs.
 class Binder {
 public:
-    static void bind(sqlite3 *db, sqlite3_stmt *st, std::span<const Value> params, const QString &sql)
+    void bind(sqlite3 *db, sqlite3_stmt *st, std::span<const Value> params, const QString &sql)
     {
         if (sqlite3_bind_parameter_count(st) != int(params.size()))
             throw Error(SQLITE_RANGE,
@@ -161,6 +165,13 @@ public:
                             .arg(sqlite3_bind_parameter_count(st))
                             .arg(params.size()),
                         sql);
+        // Sized once, so the text already bound never moves.
+        qsizetype space = 0;
+        for (const Value &p : params)
+            if (p.type() == Value::Type::Text)
+                space += encoder_.requiredSpace(std::get<QString>(p.data_).size());
+        text_.resize(space);
+        char *out = text_.data();
         int i = 0;
         for (const Value &p : params) {
             ++i;
@@ -176,13 +187,15 @@ public:
                 rc = sqlite3_bind_double(st, i, std::get<double>(p.data_));
                 break;
             case Value::Type::Text: {
-                const QString &t = std::get<QString>(p.data_);
-                rc = sqlite3_bind_text16(st, i, t.constData(), int(t.size() * 2), SQLITE_STATIC);
+                char *const begin = out;
+                out = encoder_.appendToBuffer(out, std::get<QString>(p.data_));
+                rc = sqlite3_bind_text64(st, i, begin, sqlite3_uint64(out - begin), SQLITE_STATIC,
+                                         SQLITE_UTF8);
                 break;
             }
             case Value::Type::Blob: {
                 const QByteArray &b = std::get<QByteArray>(p.data_);
-                rc = sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_STATIC);
+                rc = sqlite3_bind_blob64(st, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_STATIC);
                 break;
             }
             }
@@ -190,6 +203,10 @@ public:
                 fail(db, rc, sql);
         }
     }
+
+private:
+    QStringEncoder encoder_{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    QVarLengthArray<char, 1024> text_;
 };
 
 struct Database::Impl {
@@ -412,8 +429,9 @@ std::int64_t Database::run(const QString &sql, std::span<const Value> params)
     sqlite3_stmt *st = d.prepare(sql);
     if (!st)
         return 0;
+    Binder binder; // outlives the guard: the statement reads the bound text until its reset
     ResetGuard guard{st};
-    Binder::bind(d.db, st, params, sql);
+    binder.bind(d.db, st, params, sql);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
@@ -438,8 +456,9 @@ RecordSet Database::read(const QString &sql, std::span<const Value> params) cons
     sqlite3_stmt *st = d.prepare(sql);
     if (!st)
         return {};
+    Binder binder; // outlives the guard: the statement reads the bound text until its reset
     ResetGuard guard{st};
-    Binder::bind(d.db, st, params, sql);
+    binder.bind(d.db, st, params, sql);
     std::vector<Row> rows;
     std::shared_ptr<Header> header;
     int rc;

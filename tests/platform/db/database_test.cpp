@@ -107,6 +107,35 @@ TEST_F(DatabaseTest, ValuesKeepTheirStoredForms)
     EXPECT_EQ(expr.first().money("doble"), *Money::fromText(u"0.6"));
 }
 
+TEST_F(DatabaseTest, TextIsStoredAsUtf8AndReadsBackAsBound)
+{
+    db.createTable(QStringLiteral("U"), {{"Id", "COUNTER"}, {"A", "MEMO"}, {"B", "MEMO"}});
+    const QString longText = QStringLiteral("Muñoz Ibáñez, € ").repeated(200); // past any small buffer
+    const QString texts[] = {QString(), QStringLiteral(""), QStringLiteral("Muñoz"),
+                             QStringLiteral("Café 😀 ∑"), longText};
+    for (const QString &t : texts)
+        db.execute(QStringLiteral("INSERT INTO U (A, B) VALUES (?, ?)"), {t, t + QStringLiteral("·")});
+    const db::RecordSet rs =
+        db.query(QStringLiteral("SELECT A, B, typeof(A), hex(A) FROM U ORDER BY Id"));
+    ASSERT_EQ(rs.size(), int(std::size(texts)));
+    for (int i = 0; i < rs.size(); ++i) {
+        const QString &t = texts[i];
+        EXPECT_EQ(rs[i].text(0), t) << i;
+        EXPECT_EQ(rs[i].text(1), t + QStringLiteral("·")) << i;
+        EXPECT_EQ(rs[i].text(2), QStringLiteral("text")) << i; // an empty string is text, not null
+        EXPECT_EQ(rs[i].text(3), QString::fromLatin1(t.toUtf8().toHex().toUpper())) << i;
+    }
+    // A bound text compared on every row of a scan.
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM U WHERE A = ? OR B = ?"),
+                        {QStringLiteral("MUÑOZ"), longText + QStringLiteral("·")})
+                  .toInteger(),
+              1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Id FROM U WHERE A = ? AND B = ?"),
+                        {QStringLiteral("Café 😀 ∑"), QStringLiteral("Café 😀 ∑·")})
+                  .toInteger(),
+              4);
+}
+
 TEST_F(DatabaseTest, AmountsSumExactlyThroughTheMoneyAccessor)
 {
     db.createTable(QStringLiteral("A"), {{"Id", "COUNTER"}, {"Importe", "CURRENCY"}});
