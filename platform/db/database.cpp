@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace db {
 
 namespace {
@@ -214,15 +216,22 @@ struct Database::Impl {
     QString path;
     bool readOnly = false;
     std::unique_ptr<SharedLock> lock;
-    QHash<QString, sqlite3_stmt *> cache;
+    // Prepared statements by their SQL text; when full, the least recently used one goes.
+    struct Cached {
+        sqlite3_stmt *statement;
+        std::uint64_t lastUse;
+    };
+    static constexpr qsizetype CacheCapacity = 64;
+    QHash<QString, Cached> cache;
+    std::uint64_t uses = 0;
     int depth = 0;
 
     ~Impl() { close(); }
 
     void close()
     {
-        for (sqlite3_stmt *st : std::as_const(cache))
-            sqlite3_finalize(st);
+        for (const Cached &c : std::as_const(cache))
+            sqlite3_finalize(c.statement);
         cache.clear();
         if (db)
             sqlite3_close_v2(db);
@@ -235,8 +244,10 @@ struct Database::Impl {
     // Returns nullptr for a text without a statement.
     sqlite3_stmt *prepare(const QString &sql)
     {
-        if (sqlite3_stmt *st = cache.value(sql))
-            return st;
+        if (const auto hit = cache.find(sql); hit != cache.end()) {
+            hit->lastUse = ++uses;
+            return hit->statement;
+        }
         const QByteArray utf8 = sql.toUtf8();
         sqlite3_stmt *st = nullptr;
         const char *tail = nullptr;
@@ -259,12 +270,14 @@ struct Database::Impl {
         }
         if (!st)
             return nullptr;
-        if (cache.size() >= 64) {
-            for (sqlite3_stmt *old : std::as_const(cache))
-                sqlite3_finalize(old);
-            cache.clear();
+        if (cache.size() >= CacheCapacity) {
+            const auto oldest = std::min_element(cache.begin(), cache.end(), [](const Cached &a, const Cached &b) {
+                return a.lastUse < b.lastUse;
+            });
+            sqlite3_finalize(oldest->statement);
+            cache.erase(oldest);
         }
-        cache.insert(sql, st);
+        cache.insert(sql, {st, ++uses});
         return st;
     }
 };

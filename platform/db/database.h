@@ -2,7 +2,9 @@
 // A connection to one database file (SQLite). Every connection is opened here, so each one
 // gets the same settings: rollback journal, a busy timeout, the ES collation, the SQL
 // functions registered with registerSqlFunction, and the shared lock of the sidecar file.
-// Engine errors are thrown as db::Error.
+// Engine errors are thrown as db::Error. Each connection keeps the statements it prepared, by
+// their SQL text, for the next call with the same text (the 64 used most recently), so a
+// statement run often is written once with "?" parameters rather than with its values in it.
 #include "platform/db/error.h"
 #include "platform/db/lockfile.h"
 #include "platform/db/recordset.h"

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <sqlite3.h>
 
 using db::ColumnKind;
@@ -134,6 +136,44 @@ TEST_F(DatabaseTest, TextIsStoredAsUtf8AndReadsBackAsBound)
                         {QStringLiteral("Café 😀 ∑"), QStringLiteral("Café 😀 ∑·")})
                   .toInteger(),
               4);
+}
+
+// The statements a connection holds prepared, by their SQL text.
+std::map<QString, sqlite3_stmt *> preparedStatements(const Database &db)
+{
+    std::map<QString, sqlite3_stmt *> found;
+    for (sqlite3_stmt *st = sqlite3_next_stmt(db.handle(), nullptr); st; st = sqlite3_next_stmt(db.handle(), st))
+        found.emplace(QString::fromUtf8(sqlite3_sql(st)), st);
+    return found;
+}
+
+TEST_F(DatabaseTest, StatementCacheDropsTheLeastRecentlyUsedStatement)
+{
+    const auto sql = [](int k) { return QStringLiteral("SELECT ? + %1").arg(k); };
+    const auto runAll = [&](int from, int to) {
+        for (int k = from; k <= to; ++k)
+            ASSERT_EQ(db.scalar(sql(k), {1000}).toInteger(), 1000 + k) << k;
+    };
+    runAll(0, 99); // more distinct statements than the cache holds
+    std::map<QString, sqlite3_stmt *> held = preparedStatements(db);
+    ASSERT_EQ(held.size(), 64u);
+    for (int k = 36; k <= 99; ++k)
+        EXPECT_TRUE(held.count(sql(k))) << k;
+
+    // The 64 most recent run again without being prepared again.
+    runAll(36, 99);
+    EXPECT_EQ(preparedStatements(db), held);
+
+    // A statement used again counts as recent: the next new one replaces the oldest other.
+    runAll(36, 36);
+    runAll(100, 100);
+    const std::map<QString, sqlite3_stmt *> after = preparedStatements(db);
+    EXPECT_EQ(after.size(), 64u);
+    EXPECT_EQ(after.count(sql(37)), 0u);
+    ASSERT_EQ(after.count(sql(36)), 1u);
+    EXPECT_EQ(after.at(sql(36)), held.at(sql(36)));
+    EXPECT_EQ(after.at(sql(38)), held.at(sql(38)));
+    runAll(0, 100);
 }
 
 TEST_F(DatabaseTest, AmountsSumExactlyThroughTheMoneyAccessor)
