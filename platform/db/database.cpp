@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace db {
@@ -47,6 +49,12 @@ QString spanishDescription(int primary)
 [[noreturn]] void fail(int rc, const QString &engineText, const QString &sql = {})
 {
     const int primary = rc & 0xff;
+    if (rc == SQLITE_READONLY_ROLLBACK) // the engine's text would only say "read-only"
+        throw Error(primary,
+                    QStringLiteral("La base de datos tiene una transacción sin terminar: un programa que "
+                                   "la estaba modificando se cerró de forma inesperada. Ciérrela y vuelva "
+                                   "a abrirla para que se repare"),
+                    sql);
     const QString spanish = spanishDescription(primary);
     const QString description = spanish.isEmpty() ? engineText
                                 : engineText.isEmpty() ? spanish
@@ -228,7 +236,24 @@ struct Database::Impl {
 
     ~Impl() { close(); }
 
-    void close()
+    // Opens the engine's handle with what every connection gets.
+    void openHandle(int flags)
+    {
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                                       flags | SQLITE_OPEN_EXRESCODE, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+            closeHandle();
+            fail(rc, text + QStringLiteral(": ") + path);
+        }
+        sqlite3_busy_timeout(db, BusyTimeoutMs);
+        sqlite3_create_collation_v2(db, "ES", SQLITE_UTF16_ALIGNED, nullptr, compareEs, nullptr);
+        for (const RegisteredFunction &f : functions())
+            sqlite3_create_function_v2(db, f.name.toUtf8().constData(), f.argumentCount, SQLITE_UTF8,
+                                       f.function.get(), callFunction, nullptr, nullptr, nullptr);
+    }
+
+    void closeHandle()
     {
         for (const Cached &c : std::as_const(cache))
             sqlite3_finalize(c.statement);
@@ -236,8 +261,13 @@ struct Database::Impl {
         if (db)
             sqlite3_close_v2(db);
         db = nullptr;
-        lock.reset();
         depth = 0;
+    }
+
+    void close()
+    {
+        closeHandle();
+        lock.reset();
     }
 
     // A prepared statement for one SQL text, kept for the next call with the same text.
@@ -296,15 +326,68 @@ struct ResetGuard {
     }
 };
 
-void exec(sqlite3 *db, const QString &sql)
+// Runs statements; the engine's (extended) result code, with its text in *text on failure.
+int tryExec(sqlite3 *db, const QString &sql, QString *text)
 {
     char *error = nullptr;
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
-    if (rc != SQLITE_OK) {
-        const QString text = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
-        sqlite3_free(error);
+    if (rc != SQLITE_OK)
+        *text = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
+    sqlite3_free(error);
+    return rc;
+}
+
+void exec(sqlite3 *db, const QString &sql)
+{
+    QString text;
+    if (const int rc = tryExec(db, sql, &text); rc != SQLITE_OK)
         fail(rc, text, sql);
+}
+
+// Reading the schema also proves that the file is a database, and rolls back what a writer
+// that ended abruptly left in the journal (a connection that can write does).
+const QString readSchemaSql = QStringLiteral("PRAGMA foreign_keys = OFF; SELECT count(*) FROM sqlite_schema;");
+
+bool writable(const QString &path)
+{
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
+[[noreturn]] void failUnfinishedTransaction(const QString &path)
+{
+    throw Error(SQLITE_READONLY,
+                QStringLiteral("La base de datos %1 tiene una transacción sin terminar: un programa que "
+                               "la estaba modificando se cerró de forma inesperada. Para repararla hace "
+                               "falta permiso de escritura en el fichero y en su carpeta, y aquí no lo "
+                               "hay. Ábrala una vez con Brenovia desde un usuario con ese permiso: se "
+                               "deshará la transacción sin terminar y se conservarán los datos ya "
+                               "guardados")
+                    .arg(path));
+}
+
+// A read-only connection cannot roll back the journal of a writer that ended in the middle of
+// a transaction: a short read-write connection does it, when the file, its journal and their
+// folder can be written (the journal goes when it is done). Otherwise nothing is touched and
+// the user is told what to do.
+void rollBackUnfinishedTransaction(const QString &path)
+{
+    const QString journal = path + QStringLiteral("-journal");
+    if (!writable(path) || (QFileInfo::exists(journal) && !writable(journal))
+        || !writable(QFileInfo(path).absolutePath()))
+        failUnfinishedTransaction(path);
+    sqlite3 *db = nullptr;
+    QString text;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, BusyTimeoutMs);
+        rc = tryExec(db, readSchemaSql, &text);
+    } else {
+        text = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     }
+    sqlite3_close_v2(db);
+    if (rc != SQLITE_OK)
+        fail(rc, text + QStringLiteral(": ") + path);
 }
 
 std::shared_ptr<Header> headerOf(sqlite3 *db, sqlite3_stmt *st)
@@ -351,22 +434,19 @@ std::shared_ptr<Database::Impl> Database::connect(const QString &path, int flags
     impl->readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
     // Locked first: a program deleting the file waits for no one who already has it.
     impl->lock = std::make_unique<SharedLock>(path);
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &impl->db,
-                             flags | SQLITE_OPEN_EXRESCODE, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString text = impl->db ? QString::fromUtf8(sqlite3_errmsg(impl->db)) : QString();
-        impl->close();
-        fail(rc, text + QStringLiteral(": ") + path);
-    }
-    sqlite3_busy_timeout(impl->db, BusyTimeoutMs);
-    sqlite3_create_collation_v2(impl->db, "ES", SQLITE_UTF16_ALIGNED, nullptr, compareEs, nullptr);
-    for (const RegisteredFunction &f : functions())
-        sqlite3_create_function_v2(impl->db, f.name.toUtf8().constData(), f.argumentCount,
-                                   SQLITE_UTF8, f.function.get(), callFunction, nullptr, nullptr,
-                                   nullptr);
     try {
-        // Reading the schema also proves that the file is a database.
-        exec(impl->db, QStringLiteral("PRAGMA foreign_keys = OFF; SELECT count(*) FROM sqlite_schema;"));
+        impl->openHandle(flags);
+        QString text;
+        int rc = tryExec(impl->db, readSchemaSql, &text);
+        if (rc == SQLITE_READONLY_ROLLBACK) {
+            // The shared lock stays held meanwhile: the database is in use all along.
+            impl->closeHandle();
+            rollBackUnfinishedTransaction(path);
+            impl->openHandle(flags);
+            rc = tryExec(impl->db, readSchemaSql, &text);
+        }
+        if (rc != SQLITE_OK)
+            fail(rc, text, readSchemaSql);
         if (!impl->readOnly)
             exec(impl->db, QStringLiteral("PRAGMA journal_mode = DELETE;"));
     } catch (...) {

@@ -37,6 +37,10 @@ public:
 
     // Opens an existing file, shared. A missing file, a file of the old Jet format and a
     // file that is no database throw Error with a description that says which.
+    // A transaction that a writer left unfinished when it ended abruptly (its journal beside
+    // the file) is rolled back first, also by a read-only open, through a short read-write
+    // connection; without write access to the file, its journal and their folder nothing is
+    // touched and Error 8 says what happened and how to repair it.
     static Database open(const QString &path, OpenMode mode = OpenMode::ReadWrite);
     // Creates a new, empty database file; an existing file throws Error.
     static Database create(const QString &path);

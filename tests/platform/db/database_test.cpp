@@ -1,9 +1,17 @@
 #include "platform/db/collation.h"
 #include "platform/db/database.h"
+#include "tests/support/child.h"
+#include "tests/support/dbclient.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 
@@ -357,6 +365,113 @@ TEST_F(DatabaseTest, ReadOnlyConnectionsRefuseWrites)
     EXPECT_TRUE(reader.query(QStringLiteral("SELECT * FROM R")).isEmpty());
     EXPECT_EQ(errorNumber([&] { reader.execute(QStringLiteral("INSERT INTO R DEFAULT VALUES")); }),
               SQLITE_READONLY);
+}
+
+// Leaves the database as a writer that ends abruptly in the middle of a transaction does:
+// three committed rows, and a transaction that changed, deleted and added rows, written in
+// part into the file itself, with its rollback journal left behind.
+void crashInTheMiddleOfATransaction(const QString &path)
+{
+    if (Database db = Database::open(path); !db.hasTable(u"H")) {
+        db.createTable(QStringLiteral("H"), {{"Id", "COUNTER"}, {"Texto", "MEMO"}});
+        for (const char *t : {"uno", "dos", "tres"})
+            db.execute(QStringLiteral("INSERT INTO H (Texto) VALUES (?)"), {t});
+    }
+    const qint64 committedSize = QFileInfo(path).size();
+    test::DbClient writer(path);
+    ASSERT_TRUE(writer.isOpen()) << writer.error().toStdString();
+    for (const char *sql : {"PRAGMA cache_size = 10", "BEGIN IMMEDIATE",
+                            "UPDATE H SET Texto = 'cambiado' WHERE Id = 1", "DELETE FROM H WHERE Id = 2",
+                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                            "INSERT INTO H (Texto) SELECT 'sin confirmar ' || hex(randomblob(300)) FROM n"})
+        ASSERT_EQ(writer.run(QString::fromUtf8(sql)), QStringLiteral("ok")) << sql;
+    writer.kill();
+    ASSERT_TRUE(QFileInfo::exists(path + QStringLiteral("-journal")));
+    ASSERT_GT(QFileInfo(path).size(), committedSize); // the file holds unfinished pages
+}
+
+void expectCommittedRowsOnly(const Database &db)
+{
+    QStringList texts;
+    for (const db::Row &r : db.query(QStringLiteral("SELECT Texto FROM H ORDER BY Id")))
+        texts << r.text(0);
+    EXPECT_EQ(texts, (QStringList{"uno", "dos", "tres"}));
+    EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA integrity_check")).toText(), QStringLiteral("ok"));
+}
+
+TEST_F(DatabaseTest, ReadOnlyOpenRollsBackWhatACrashedWriterLeft)
+{
+    db.close();
+    ASSERT_NO_FATAL_FAILURE(crashInTheMiddleOfATransaction(path));
+    Database reader = Database::open(path, db::OpenMode::ReadOnly);
+    EXPECT_TRUE(reader.isReadOnly());
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
+    expectCommittedRowsOnly(reader);
+    EXPECT_EQ(errorNumber([&] { reader.execute(QStringLiteral("DELETE FROM H")); }), SQLITE_READONLY);
+
+    // A reader that was already open when the writer ended is told what happened.
+    ASSERT_NO_FATAL_FAILURE(crashInTheMiddleOfATransaction(path));
+    QString description;
+    EXPECT_EQ(errorNumber([&] { reader.query(QStringLiteral("SELECT * FROM H")); }, &description),
+              SQLITE_READONLY);
+    EXPECT_EQ(description.toStdString(),
+              "La base de datos tiene una transacción sin terminar: un programa que la estaba "
+              "modificando se cerró de forma inesperada. Ciérrela y vuelva a abrirla para que se "
+              "repare");
+    reader.close();
+    reader = Database::open(path, db::OpenMode::ReadOnly);
+    expectCommittedRowsOnly(reader);
+}
+
+// Opens a database read-only as a user without write access to it (as root: as nobody; the
+// test makes the folder and the file read-only). Prints "open" or "! <number> <description>";
+// ends with 77 when it cannot become such a user.
+ZVK_TEST_CHILD(openReadOnlyWithoutWriteAccess)
+{
+    if (::geteuid() == 0
+        && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+        return 77;
+    const QString path = args.value(0);
+    if (!QFileInfo(path).isReadable() || ::access(QFile::encodeName(QFileInfo(path).path()), W_OK) == 0)
+        return 77;
+    try {
+        Database::open(path, db::OpenMode::ReadOnly);
+        std::printf("open\n");
+    } catch (const db::Error &e) {
+        std::printf("! %d %s\n", e.number(), e.description().toUtf8().constData());
+    }
+    return 0;
+}
+
+TEST_F(DatabaseTest, ReadOnlyOpenWithoutWriteAccessSaysHowToRepair)
+{
+    db.close();
+    ASSERT_NO_FATAL_FAILURE(crashInTheMiddleOfATransaction(path));
+    const QByteArray before = fileBytes();
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray file = QFile::encodeName(path);
+    ASSERT_EQ(::chmod(file.constData(), 0444), 0);
+    ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+    QByteArray output;
+    const int exit = test::runChild(QStringLiteral("openReadOnlyWithoutWriteAccess"), {path}, &output);
+    ::chmod(folder.constData(), 0700);
+    ::chmod(file.constData(), 0644);
+    if (exit == 77)
+        GTEST_SKIP() << "no user without write access to the folder";
+    ASSERT_EQ(exit, 0);
+    EXPECT_EQ(output.trimmed().toStdString(),
+              QStringLiteral("! 8 La base de datos %1 tiene una transacción sin terminar: un programa que "
+                             "la estaba modificando se cerró de forma inesperada. Para repararla hace "
+                             "falta permiso de escritura en el fichero y en su carpeta, y aquí no lo hay. "
+                             "Ábrala una vez con Brenovia desde un usuario con ese permiso: se deshará la "
+                             "transacción sin terminar y se conservarán los datos ya guardados")
+                  .arg(path)
+                  .toStdString());
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral("-journal")));
+
+    // With write access the same open repairs it.
+    expectCommittedRowsOnly(Database::open(path, db::OpenMode::ReadOnly));
 }
 
 TEST_F(DatabaseTest, RegisteredFunctionsReachEveryNewConnection)
