@@ -1,18 +1,23 @@
-// Inserts 100 000 delivery-note rows in one transaction, through the database layer and
-// through the bare SQLite C API, and prints the ratio of the two times.
-// Target: the layer costs at most 1.5 times the bare API.
+// Inserts delivery-note rows in one transaction, through the database layer and through the
+// bare SQLite C API, and prints the first (cold) round and the best round of each, with the
+// ratios of the two. Target: at its best the layer costs at most 1.5 times the bare API.
+//
+//   bench_db_insert [rows]        (100 000 rows when not given)
 #include "platform/db/database.h"
 
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
-constexpr int Rows = 100000;
+constexpr int DefaultRows = 100000;
+constexpr int Rounds = 3;
 
 const char *createSql =
     "CREATE TABLE ALBARANES2024 (IdAlbaran INTEGER PRIMARY KEY AUTOINCREMENT, IdCliente LONG, "
@@ -28,7 +33,7 @@ double seconds(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double throughLayer(const QString &path)
+double throughLayer(const QString &path, int rows)
 {
     db::Database db = db::Database::create(path);
     db.executeScript(QString::fromUtf8(createSql));
@@ -36,7 +41,7 @@ double throughLayer(const QString &path)
     const QDate first(2024, 1, 1);
     const auto start = std::chrono::steady_clock::now();
     db::Transaction t(db);
-    for (int i = 0; i < Rows; ++i)
+    for (int i = 0; i < rows; ++i)
         db.execute(sql, {i % 700 + 1, first.addDays(i % 366),
                          QStringLiteral("Honorarios de asesoría del mes"),
                          db::Money::fromUnits(1000000 + i), i % 10 == 0, false, 0, "H",
@@ -45,7 +50,7 @@ double throughLayer(const QString &path)
     return seconds(start);
 }
 
-double throughBareApi(const QString &path)
+double throughBareApi(const QString &path, int rows)
 {
     sqlite3 *db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
@@ -57,7 +62,7 @@ double throughBareApi(const QString &path)
     sqlite3_prepare_v2(db, insertSql, -1, &st, nullptr);
     const QDate first(2024, 1, 1);
     const char *text = "Honorarios de asesoría del mes";
-    for (int i = 0; i < Rows; ++i) {
+    for (int i = 0; i < rows; ++i) {
         const QDate d = first.addDays(i % 366);
         char date[16];
         std::snprintf(date, sizeof date, "%04d-%02d-%02d", d.year(), d.month(), d.day());
@@ -80,20 +85,47 @@ double throughBareApi(const QString &path)
     return s;
 }
 
+// The times of every round of one way of inserting.
+struct Timings {
+    double first = 0;
+    double best = 1e18;
+    void add(int round, double s)
+    {
+        if (round == 0)
+            first = s;
+        best = std::min(best, s);
+    }
+};
+
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
-    QTemporaryDir dir;
-    double layer = 1e9, bare = 1e9;
-    for (int run = 0; run < 3; ++run) {
-        const QString n = QString::number(run);
-        bare = std::min(bare, throughBareApi(dir.filePath(QStringLiteral("bare%1.mdb").arg(n))));
-        layer = std::min(layer, throughLayer(dir.filePath(QStringLiteral("layer%1.mdb").arg(n))));
+    int rows = DefaultRows;
+    if (argc > 1) {
+        char *end = nullptr;
+        const long n = std::strtol(argv[1], &end, 10);
+        if (argc > 2 || *end || n < 1 || n > 100000000) {
+            std::fprintf(stderr, "usage: %s [rows]  (rows: 1 to 100000000, default %d)\n", argv[0],
+                         DefaultRows);
+            return 2;
+        }
+        rows = int(n);
     }
-    std::printf("insert %d rows in one transaction (best of 3)\n", Rows);
-    std::printf("  bare SQLite API: %.3f s\n", bare);
-    std::printf("  database layer : %.3f s\n", layer);
-    std::printf("  ratio layer/bare: %.2f (target <= 1.50)\n", layer / bare);
-    return layer / bare <= 1.5 ? 0 : 1;
+    QTemporaryDir dir;
+    Timings layer, bare;
+    for (int round = 0; round < Rounds; ++round) {
+        const QString n = QString::number(round);
+        bare.add(round, throughBareApi(dir.filePath(QStringLiteral("bare%1.mdb").arg(n)), rows));
+        layer.add(round, throughLayer(dir.filePath(QStringLiteral("layer%1.mdb").arg(n)), rows));
+    }
+    std::printf("insert %d rows in one transaction (first round and best of %d)\n", rows, Rounds);
+    std::printf("                       first       best  first/best\n");
+    std::printf("  bare SQLite API:  %7.3f s  %7.3f s  %10.2f\n", bare.first, bare.best,
+                bare.first / bare.best);
+    std::printf("  database layer :  %7.3f s  %7.3f s  %10.2f\n", layer.first, layer.best,
+                layer.first / layer.best);
+    std::printf("  ratio layer/bare: %7.2f    %7.2f      (target for the best <= 1.50)\n",
+                layer.first / bare.first, layer.best / bare.best);
+    return layer.best / bare.best <= 1.5 ? 0 : 1;
 }

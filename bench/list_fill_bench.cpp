@@ -1,6 +1,9 @@
-// Filling a list of 20 000 clients from SQL through CargarListaDesdeSql, against a plain
-// QTreeWidget filled with the same rows read through the bare SQLite C API.
-// Prints the time per 1 000 rows of each and their ratio (target: at most 2).
+// Filling a list of clients from SQL through CargarListaDesdeSql, against a plain QTreeWidget
+// filled with the same rows read through the bare SQLite C API. Prints the time per 1 000 rows
+// of each in the first (cold) round and in the best round, and their ratios (target for the
+// best: at most 2).
+//
+//   bench_list_fill [clients]     (20 000 clients when not given)
 #include "billing/widgets/listfill.h"
 #include "billing/data/programvalues.h"
 
@@ -10,22 +13,23 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sqlite3.h>
 
 namespace {
 
-constexpr int kClientes = 20000;
+constexpr int kClientesPorDefecto = 20000;
 constexpr int kVueltas = 5;
 const char *kSql = "SELECT IdCliente, IdCliente, nombre, Ciudad, CIF FROM CLIENTES ORDER BY IdCliente";
 
-void crearClientes(db::Database &bd)
+void crearClientes(db::Database &bd, int clientes)
 {
     bd.createTable(QStringLiteral("CLIENTES"), {{QStringLiteral("IdCliente"), QStringLiteral("COUNTER")},
                                                 {QStringLiteral("nombre"), QStringLiteral("TEXT(50)")},
                                                 {QStringLiteral("Ciudad"), QStringLiteral("TEXT(50)")},
                                                 {QStringLiteral("CIF"), QStringLiteral("TEXT(10)")}});
     db::Transaction t(bd);
-    for (int i = 1; i <= kClientes; ++i)
+    for (int i = 1; i <= clientes; ++i)
         bd.execute(QStringLiteral("INSERT INTO CLIENTES (nombre, Ciudad, CIF) VALUES (?, ?, ?)"),
                    {QStringLiteral("Cliente de prueba número %1").arg(i),
                     QStringLiteral("Zaragoza"), QStringLiteral("%1T").arg(10000000 + i)});
@@ -68,10 +72,33 @@ double conLista(billing::ListView &lista)
     return reloj.nsecsElapsed() / 1e6;
 }
 
+// The times of every round of one way of filling.
+struct Tiempos {
+    double primera = 0;
+    double mejor = 1e18;
+    void anotar(int vuelta, double ms)
+    {
+        if (vuelta == 0)
+            primera = ms;
+        mejor = std::min(mejor, ms);
+    }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    int clientes = kClientesPorDefecto;
+    if (argc > 1) {
+        char *fin = nullptr;
+        const long n = std::strtol(argv[1], &fin, 10);
+        if (argc > 2 || *fin || n < 1 || n > 10000000) {
+            std::fprintf(stderr, "usage: %s [clients]  (clients: 1 to 10000000, default %d)\n",
+                         argv[0], kClientesPorDefecto);
+            return 2;
+        }
+        clientes = int(n);
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -79,27 +106,32 @@ int main(int argc, char **argv)
     const QString ruta = dir.filePath(QStringLiteral("Tarvelo.mdb"));
     {
         db::Database bd = db::Database::create(ruta);
-        crearClientes(bd);
+        crearClientes(bd, clientes);
     }
     billing::BdPrincipal = db::Database::open(ruta);
 
     QTreeWidget arbol;
     arbol.setColumnCount(4);
     billing::ListView lista;
-    double mejorPlana = 1e18, mejorLista = 1e18;
+    Tiempos tPlana, tLista;
     for (int i = 0; i < kVueltas; ++i) {
-        mejorPlana = std::min(mejorPlana, plana(ruta, arbol));
-        mejorLista = std::min(mejorLista, conLista(lista));
+        tPlana.anotar(i, plana(ruta, arbol));
+        tLista.anotar(i, conLista(lista));
     }
-    if (lista.rows() != kClientes || arbol.topLevelItemCount() != kClientes) {
+    if (lista.rows() != clientes || arbol.topLevelItemCount() != clientes) {
         std::fprintf(stderr, "wrong row count: %d / %d\n", lista.rows(), arbol.topLevelItemCount());
         return 1;
     }
-    const double porMil = 1000.0 / kClientes;
-    std::printf("list fill of %d clients (best of %d)\n", kClientes, kVueltas);
-    std::printf("  plain QTreeWidget + SQLite C API: %.3f ms per 1000 rows\n", mejorPlana * porMil);
-    std::printf("  CargarListaDesdeSql:              %.3f ms per 1000 rows\n", mejorLista * porMil);
-    std::printf("  ratio: %.2f (target <= 2)\n", mejorLista / mejorPlana);
+    const double porMil = 1000.0 / clientes;
+    std::printf("list fill of %d clients (first round and best of %d), ms per 1000 rows\n", clientes,
+                kVueltas);
+    std::printf("                                       first      best  first/best\n");
+    std::printf("  plain QTreeWidget + SQLite C API: %8.3f  %8.3f  %6.2f\n", tPlana.primera * porMil,
+                tPlana.mejor * porMil, tPlana.primera / tPlana.mejor);
+    std::printf("  CargarListaDesdeSql:              %8.3f  %8.3f  %6.2f\n", tLista.primera * porMil,
+                tLista.mejor * porMil, tLista.primera / tLista.mejor);
+    std::printf("  ratio list/plain:                 %8.2f  %8.2f   (target for the best <= 2)\n",
+                tLista.primera / tPlana.primera, tLista.mejor / tPlana.mejor);
     billing::BdPrincipal.close();
     return 0;
 }

@@ -6,8 +6,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStringEncoder>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
+
+#include <unistd.h>
+
+#include <algorithm>
 
 namespace db {
 
@@ -43,6 +49,12 @@ QString spanishDescription(int primary)
 [[noreturn]] void fail(int rc, const QString &engineText, const QString &sql = {})
 {
     const int primary = rc & 0xff;
+    if (rc == SQLITE_READONLY_ROLLBACK) // the engine's text would only say "read-only"
+        throw Error(primary,
+                    QStringLiteral("La base de datos tiene una transacción sin terminar: un programa que "
+                                   "la estaba modificando se cerró de forma inesperada. Ciérrela y vuelva "
+                                   "a abrirla para que se repare"),
+                    sql);
     const QString spanish = spanishDescription(primary);
     const QString description = spanish.isEmpty() ? engineText
                                 : engineText.isEmpty() ? spanish
@@ -149,11 +161,13 @@ void checkHeader(const QString &path)
 
 } // namespace
 
-// Binds values in their stored form; text and blobs are read in place while the statement
-// runs, which is while the caller's values live.
+// Binds values in their stored form. Text goes in as UTF-8, the form the file keeps it in,
+// so the engine converts nothing: it is encoded into the binder's own buffer. Blobs are read
+// in place from the caller's values. The binder and the values must live while the
+// statement runs.
 class Binder {
 public:
-    static void bind(sqlite3 *db, sqlite3_stmt *st, std::span<const Value> params, const QString &sql)
+    void bind(sqlite3 *db, sqlite3_stmt *st, std::span<const Value> params, const QString &sql)
     {
         if (sqlite3_bind_parameter_count(st) != int(params.size()))
             throw Error(SQLITE_RANGE,
@@ -161,6 +175,13 @@ public:
                             .arg(sqlite3_bind_parameter_count(st))
                             .arg(params.size()),
                         sql);
+        // Sized once, so the text already bound never moves.
+        qsizetype space = 0;
+        for (const Value &p : params)
+            if (p.type() == Value::Type::Text)
+                space += encoder_.requiredSpace(std::get<QString>(p.data_).size());
+        text_.resize(space);
+        char *out = text_.data();
         int i = 0;
         for (const Value &p : params) {
             ++i;
@@ -176,13 +197,15 @@ public:
                 rc = sqlite3_bind_double(st, i, std::get<double>(p.data_));
                 break;
             case Value::Type::Text: {
-                const QString &t = std::get<QString>(p.data_);
-                rc = sqlite3_bind_text16(st, i, t.constData(), int(t.size() * 2), SQLITE_STATIC);
+                char *const begin = out;
+                out = encoder_.appendToBuffer(out, std::get<QString>(p.data_));
+                rc = sqlite3_bind_text64(st, i, begin, sqlite3_uint64(out - begin), SQLITE_STATIC,
+                                         SQLITE_UTF8);
                 break;
             }
             case Value::Type::Blob: {
                 const QByteArray &b = std::get<QByteArray>(p.data_);
-                rc = sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_STATIC);
+                rc = sqlite3_bind_blob64(st, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_STATIC);
                 break;
             }
             }
@@ -190,6 +213,10 @@ public:
                 fail(db, rc, sql);
         }
     }
+
+private:
+    QStringEncoder encoder_{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    QVarLengthArray<char, 1024> text_;
 };
 
 struct Database::Impl {
@@ -197,29 +224,60 @@ struct Database::Impl {
     QString path;
     bool readOnly = false;
     std::unique_ptr<SharedLock> lock;
-    QHash<QString, sqlite3_stmt *> cache;
+    // Prepared statements by their SQL text; when full, the least recently used one goes.
+    struct Cached {
+        sqlite3_stmt *statement;
+        std::uint64_t lastUse;
+    };
+    static constexpr qsizetype CacheCapacity = 64;
+    QHash<QString, Cached> cache;
+    std::uint64_t uses = 0;
     int depth = 0;
 
     ~Impl() { close(); }
 
-    void close()
+    // Opens the engine's handle with what every connection gets.
+    void openHandle(int flags)
     {
-        for (sqlite3_stmt *st : std::as_const(cache))
-            sqlite3_finalize(st);
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                                       flags | SQLITE_OPEN_EXRESCODE, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+            closeHandle();
+            fail(rc, text + QStringLiteral(": ") + path);
+        }
+        sqlite3_busy_timeout(db, BusyTimeoutMs);
+        sqlite3_create_collation_v2(db, "ES", SQLITE_UTF16_ALIGNED, nullptr, compareEs, nullptr);
+        for (const RegisteredFunction &f : functions())
+            sqlite3_create_function_v2(db, f.name.toUtf8().constData(), f.argumentCount, SQLITE_UTF8,
+                                       f.function.get(), callFunction, nullptr, nullptr, nullptr);
+    }
+
+    void closeHandle()
+    {
+        for (const Cached &c : std::as_const(cache))
+            sqlite3_finalize(c.statement);
         cache.clear();
         if (db)
             sqlite3_close_v2(db);
         db = nullptr;
-        lock.reset();
         depth = 0;
+    }
+
+    void close()
+    {
+        closeHandle();
+        lock.reset();
     }
 
     // A prepared statement for one SQL text, kept for the next call with the same text.
     // Returns nullptr for a text without a statement.
     sqlite3_stmt *prepare(const QString &sql)
     {
-        if (sqlite3_stmt *st = cache.value(sql))
-            return st;
+        if (const auto hit = cache.find(sql); hit != cache.end()) {
+            hit->lastUse = ++uses;
+            return hit->statement;
+        }
         const QByteArray utf8 = sql.toUtf8();
         sqlite3_stmt *st = nullptr;
         const char *tail = nullptr;
@@ -242,12 +300,14 @@ struct Database::Impl {
         }
         if (!st)
             return nullptr;
-        if (cache.size() >= 64) {
-            for (sqlite3_stmt *old : std::as_const(cache))
-                sqlite3_finalize(old);
-            cache.clear();
+        if (cache.size() >= CacheCapacity) {
+            const auto oldest = std::min_element(cache.begin(), cache.end(), [](const Cached &a, const Cached &b) {
+                return a.lastUse < b.lastUse;
+            });
+            sqlite3_finalize(oldest->statement);
+            cache.erase(oldest);
         }
-        cache.insert(sql, st);
+        cache.insert(sql, {st, ++uses});
         return st;
     }
 };
@@ -266,15 +326,68 @@ struct ResetGuard {
     }
 };
 
-void exec(sqlite3 *db, const QString &sql)
+// Runs statements; the engine's (extended) result code, with its text in *text on failure.
+int tryExec(sqlite3 *db, const QString &sql, QString *text)
 {
     char *error = nullptr;
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
-    if (rc != SQLITE_OK) {
-        const QString text = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
-        sqlite3_free(error);
+    if (rc != SQLITE_OK)
+        *text = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
+    sqlite3_free(error);
+    return rc;
+}
+
+void exec(sqlite3 *db, const QString &sql)
+{
+    QString text;
+    if (const int rc = tryExec(db, sql, &text); rc != SQLITE_OK)
         fail(rc, text, sql);
+}
+
+// Reading the schema also proves that the file is a database, and rolls back what a writer
+// that ended abruptly left in the journal (a connection that can write does).
+const QString readSchemaSql = QStringLiteral("PRAGMA foreign_keys = OFF; SELECT count(*) FROM sqlite_schema;");
+
+bool writable(const QString &path)
+{
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
+[[noreturn]] void failUnfinishedTransaction(const QString &path)
+{
+    throw Error(SQLITE_READONLY,
+                QStringLiteral("La base de datos %1 tiene una transacción sin terminar: un programa que "
+                               "la estaba modificando se cerró de forma inesperada. Para repararla hace "
+                               "falta permiso de escritura en el fichero y en su carpeta, y aquí no lo "
+                               "hay. Ábrala una vez con Brenovia desde un usuario con ese permiso: se "
+                               "deshará la transacción sin terminar y se conservarán los datos ya "
+                               "guardados")
+                    .arg(path));
+}
+
+// A read-only connection cannot roll back the journal of a writer that ended in the middle of
+// a transaction: a short read-write connection does it, when the file, its journal and their
+// folder can be written (the journal goes when it is done). Otherwise nothing is touched and
+// the user is told what to do.
+void rollBackUnfinishedTransaction(const QString &path)
+{
+    const QString journal = path + QStringLiteral("-journal");
+    if (!writable(path) || (QFileInfo::exists(journal) && !writable(journal))
+        || !writable(QFileInfo(path).absolutePath()))
+        failUnfinishedTransaction(path);
+    sqlite3 *db = nullptr;
+    QString text;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, BusyTimeoutMs);
+        rc = tryExec(db, readSchemaSql, &text);
+    } else {
+        text = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     }
+    sqlite3_close_v2(db);
+    if (rc != SQLITE_OK)
+        fail(rc, text + QStringLiteral(": ") + path);
 }
 
 std::shared_ptr<Header> headerOf(sqlite3 *db, sqlite3_stmt *st)
@@ -321,22 +434,19 @@ std::shared_ptr<Database::Impl> Database::connect(const QString &path, int flags
     impl->readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
     // Locked first: a program deleting the file waits for no one who already has it.
     impl->lock = std::make_unique<SharedLock>(path);
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &impl->db,
-                             flags | SQLITE_OPEN_EXRESCODE, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString text = impl->db ? QString::fromUtf8(sqlite3_errmsg(impl->db)) : QString();
-        impl->close();
-        fail(rc, text + QStringLiteral(": ") + path);
-    }
-    sqlite3_busy_timeout(impl->db, BusyTimeoutMs);
-    sqlite3_create_collation_v2(impl->db, "ES", SQLITE_UTF16_ALIGNED, nullptr, compareEs, nullptr);
-    for (const RegisteredFunction &f : functions())
-        sqlite3_create_function_v2(impl->db, f.name.toUtf8().constData(), f.argumentCount,
-                                   SQLITE_UTF8, f.function.get(), callFunction, nullptr, nullptr,
-                                   nullptr);
     try {
-        // Reading the schema also proves that the file is a database.
-        exec(impl->db, QStringLiteral("PRAGMA foreign_keys = OFF; SELECT count(*) FROM sqlite_schema;"));
+        impl->openHandle(flags);
+        QString text;
+        int rc = tryExec(impl->db, readSchemaSql, &text);
+        if (rc == SQLITE_READONLY_ROLLBACK) {
+            // The shared lock stays held meanwhile: the database is in use all along.
+            impl->closeHandle();
+            rollBackUnfinishedTransaction(path);
+            impl->openHandle(flags);
+            rc = tryExec(impl->db, readSchemaSql, &text);
+        }
+        if (rc != SQLITE_OK)
+            fail(rc, text, readSchemaSql);
         if (!impl->readOnly)
             exec(impl->db, QStringLiteral("PRAGMA journal_mode = DELETE;"));
     } catch (...) {
@@ -412,8 +522,9 @@ std::int64_t Database::run(const QString &sql, std::span<const Value> params)
     sqlite3_stmt *st = d.prepare(sql);
     if (!st)
         return 0;
+    Binder binder; // outlives the guard: the statement reads the bound text until its reset
     ResetGuard guard{st};
-    Binder::bind(d.db, st, params, sql);
+    binder.bind(d.db, st, params, sql);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
@@ -438,8 +549,9 @@ RecordSet Database::read(const QString &sql, std::span<const Value> params) cons
     sqlite3_stmt *st = d.prepare(sql);
     if (!st)
         return {};
+    Binder binder; // outlives the guard: the statement reads the bound text until its reset
     ResetGuard guard{st};
-    Binder::bind(d.db, st, params, sql);
+    binder.bind(d.db, st, params, sql);
     std::vector<Row> rows;
     std::shared_ptr<Header> header;
     int rc;

@@ -2,7 +2,9 @@
 // A connection to one database file (SQLite). Every connection is opened here, so each one
 // gets the same settings: rollback journal, a busy timeout, the ES collation, the SQL
 // functions registered with registerSqlFunction, and the shared lock of the sidecar file.
-// Engine errors are thrown as db::Error.
+// Engine errors are thrown as db::Error. Each connection keeps the statements it prepared, by
+// their SQL text, for the next call with the same text (the 64 used most recently), so a
+// statement run often is written once with "?" parameters rather than with its values in it.
 #include "platform/db/error.h"
 #include "platform/db/lockfile.h"
 #include "platform/db/recordset.h"
@@ -35,6 +37,10 @@ public:
 
     // Opens an existing file, shared. A missing file, a file of the old Jet format and a
     // file that is no database throw Error with a description that says which.
+    // A transaction that a writer left unfinished when it ended abruptly (its journal beside
+    // the file) is rolled back first, also by a read-only open, through a short read-write
+    // connection; without write access to the file, its journal and their folder nothing is
+    // touched and Error 8 says what happened and how to repair it.
     static Database open(const QString &path, OpenMode mode = OpenMode::ReadWrite);
     // Creates a new, empty database file; an existing file throws Error.
     static Database create(const QString &path);

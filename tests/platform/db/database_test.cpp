@@ -1,9 +1,19 @@
 #include "platform/db/collation.h"
 #include "platform/db/database.h"
+#include "tests/support/child.h"
+#include "tests/support/dbclient.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
 
 #include <sqlite3.h>
 
@@ -105,6 +115,73 @@ TEST_F(DatabaseTest, ValuesKeepTheirStoredForms)
     const db::RecordSet expr = db.query(QStringLiteral("SELECT Importe * 2 AS Doble FROM T"));
     EXPECT_EQ(expr.column(0).type.kind, ColumnKind::Other);
     EXPECT_EQ(expr.first().money("doble"), *Money::fromText(u"0.6"));
+}
+
+TEST_F(DatabaseTest, TextIsStoredAsUtf8AndReadsBackAsBound)
+{
+    db.createTable(QStringLiteral("U"), {{"Id", "COUNTER"}, {"A", "MEMO"}, {"B", "MEMO"}});
+    const QString longText = QStringLiteral("Muñoz Ibáñez, € ").repeated(200); // past any small buffer
+    const QString texts[] = {QString(), QStringLiteral(""), QStringLiteral("Muñoz"),
+                             QStringLiteral("Café 😀 ∑"), longText};
+    for (const QString &t : texts)
+        db.execute(QStringLiteral("INSERT INTO U (A, B) VALUES (?, ?)"), {t, t + QStringLiteral("·")});
+    const db::RecordSet rs =
+        db.query(QStringLiteral("SELECT A, B, typeof(A), hex(A) FROM U ORDER BY Id"));
+    ASSERT_EQ(rs.size(), int(std::size(texts)));
+    for (int i = 0; i < rs.size(); ++i) {
+        const QString &t = texts[i];
+        EXPECT_EQ(rs[i].text(0), t) << i;
+        EXPECT_EQ(rs[i].text(1), t + QStringLiteral("·")) << i;
+        EXPECT_EQ(rs[i].text(2), QStringLiteral("text")) << i; // an empty string is text, not null
+        EXPECT_EQ(rs[i].text(3), QString::fromLatin1(t.toUtf8().toHex().toUpper())) << i;
+    }
+    // A bound text compared on every row of a scan.
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM U WHERE A = ? OR B = ?"),
+                        {QStringLiteral("MUÑOZ"), longText + QStringLiteral("·")})
+                  .toInteger(),
+              1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Id FROM U WHERE A = ? AND B = ?"),
+                        {QStringLiteral("Café 😀 ∑"), QStringLiteral("Café 😀 ∑·")})
+                  .toInteger(),
+              4);
+}
+
+// The statements a connection holds prepared, by their SQL text.
+std::map<QString, sqlite3_stmt *> preparedStatements(const Database &db)
+{
+    std::map<QString, sqlite3_stmt *> found;
+    for (sqlite3_stmt *st = sqlite3_next_stmt(db.handle(), nullptr); st; st = sqlite3_next_stmt(db.handle(), st))
+        found.emplace(QString::fromUtf8(sqlite3_sql(st)), st);
+    return found;
+}
+
+TEST_F(DatabaseTest, StatementCacheDropsTheLeastRecentlyUsedStatement)
+{
+    const auto sql = [](int k) { return QStringLiteral("SELECT ? + %1").arg(k); };
+    const auto runAll = [&](int from, int to) {
+        for (int k = from; k <= to; ++k)
+            ASSERT_EQ(db.scalar(sql(k), {1000}).toInteger(), 1000 + k) << k;
+    };
+    runAll(0, 99); // more distinct statements than the cache holds
+    std::map<QString, sqlite3_stmt *> held = preparedStatements(db);
+    ASSERT_EQ(held.size(), 64u);
+    for (int k = 36; k <= 99; ++k)
+        EXPECT_TRUE(held.count(sql(k))) << k;
+
+    // The 64 most recent run again without being prepared again.
+    runAll(36, 99);
+    EXPECT_EQ(preparedStatements(db), held);
+
+    // A statement used again counts as recent: the next new one replaces the oldest other.
+    runAll(36, 36);
+    runAll(100, 100);
+    const std::map<QString, sqlite3_stmt *> after = preparedStatements(db);
+    EXPECT_EQ(after.size(), 64u);
+    EXPECT_EQ(after.count(sql(37)), 0u);
+    ASSERT_EQ(after.count(sql(36)), 1u);
+    EXPECT_EQ(after.at(sql(36)), held.at(sql(36)));
+    EXPECT_EQ(after.at(sql(38)), held.at(sql(38)));
+    runAll(0, 100);
 }
 
 TEST_F(DatabaseTest, AmountsSumExactlyThroughTheMoneyAccessor)
@@ -288,6 +365,113 @@ TEST_F(DatabaseTest, ReadOnlyConnectionsRefuseWrites)
     EXPECT_TRUE(reader.query(QStringLiteral("SELECT * FROM R")).isEmpty());
     EXPECT_EQ(errorNumber([&] { reader.execute(QStringLiteral("INSERT INTO R DEFAULT VALUES")); }),
               SQLITE_READONLY);
+}
+
+// Leaves the database as a writer that ends abruptly in the middle of a transaction does:
+// three committed rows, and a transaction that changed, deleted and added rows, written in
+// part into the file itself, with its rollback journal left behind.
+void crashInTheMiddleOfATransaction(const QString &path)
+{
+    if (Database db = Database::open(path); !db.hasTable(u"H")) {
+        db.createTable(QStringLiteral("H"), {{"Id", "COUNTER"}, {"Texto", "MEMO"}});
+        for (const char *t : {"uno", "dos", "tres"})
+            db.execute(QStringLiteral("INSERT INTO H (Texto) VALUES (?)"), {t});
+    }
+    const qint64 committedSize = QFileInfo(path).size();
+    test::DbClient writer(path);
+    ASSERT_TRUE(writer.isOpen()) << writer.error().toStdString();
+    for (const char *sql : {"PRAGMA cache_size = 10", "BEGIN IMMEDIATE",
+                            "UPDATE H SET Texto = 'cambiado' WHERE Id = 1", "DELETE FROM H WHERE Id = 2",
+                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                            "INSERT INTO H (Texto) SELECT 'sin confirmar ' || hex(randomblob(300)) FROM n"})
+        ASSERT_EQ(writer.run(QString::fromUtf8(sql)), QStringLiteral("ok")) << sql;
+    writer.kill();
+    ASSERT_TRUE(QFileInfo::exists(path + QStringLiteral("-journal")));
+    ASSERT_GT(QFileInfo(path).size(), committedSize); // the file holds unfinished pages
+}
+
+void expectCommittedRowsOnly(const Database &db)
+{
+    QStringList texts;
+    for (const db::Row &r : db.query(QStringLiteral("SELECT Texto FROM H ORDER BY Id")))
+        texts << r.text(0);
+    EXPECT_EQ(texts, (QStringList{"uno", "dos", "tres"}));
+    EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA integrity_check")).toText(), QStringLiteral("ok"));
+}
+
+TEST_F(DatabaseTest, ReadOnlyOpenRollsBackWhatACrashedWriterLeft)
+{
+    db.close();
+    ASSERT_NO_FATAL_FAILURE(crashInTheMiddleOfATransaction(path));
+    Database reader = Database::open(path, db::OpenMode::ReadOnly);
+    EXPECT_TRUE(reader.isReadOnly());
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
+    expectCommittedRowsOnly(reader);
+    EXPECT_EQ(errorNumber([&] { reader.execute(QStringLiteral("DELETE FROM H")); }), SQLITE_READONLY);
+
+    // A reader that was already open when the writer ended is told what happened.
+    ASSERT_NO_FATAL_FAILURE(crashInTheMiddleOfATransaction(path));
+    QString description;
+    EXPECT_EQ(errorNumber([&] { reader.query(QStringLiteral("SELECT * FROM H")); }, &description),
+              SQLITE_READONLY);
+    EXPECT_EQ(description.toStdString(),
+              "La base de datos tiene una transacción sin terminar: un programa que la estaba "
+              "modificando se cerró de forma inesperada. Ciérrela y vuelva a abrirla para que se "
+              "repare");
+    reader.close();
+    reader = Database::open(path, db::OpenMode::ReadOnly);
+    expectCommittedRowsOnly(reader);
+}
+
+// Opens a database read-only as a user without write access to it (as root: as nobody; the
+// test makes the folder and the file read-only). Prints "open" or "! <number> <description>";
+// ends with 77 when it cannot become such a user.
+ZVK_TEST_CHILD(openReadOnlyWithoutWriteAccess)
+{
+    if (::geteuid() == 0
+        && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+        return 77;
+    const QString path = args.value(0);
+    if (!QFileInfo(path).isReadable() || ::access(QFile::encodeName(QFileInfo(path).path()), W_OK) == 0)
+        return 77;
+    try {
+        Database::open(path, db::OpenMode::ReadOnly);
+        std::printf("open\n");
+    } catch (const db::Error &e) {
+        std::printf("! %d %s\n", e.number(), e.description().toUtf8().constData());
+    }
+    return 0;
+}
+
+TEST_F(DatabaseTest, ReadOnlyOpenWithoutWriteAccessSaysHowToRepair)
+{
+    db.close();
+    ASSERT_NO_FATAL_FAILURE(crashInTheMiddleOfATransaction(path));
+    const QByteArray before = fileBytes();
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray file = QFile::encodeName(path);
+    ASSERT_EQ(::chmod(file.constData(), 0444), 0);
+    ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+    QByteArray output;
+    const int exit = test::runChild(QStringLiteral("openReadOnlyWithoutWriteAccess"), {path}, &output);
+    ::chmod(folder.constData(), 0700);
+    ::chmod(file.constData(), 0644);
+    if (exit == 77)
+        GTEST_SKIP() << "no user without write access to the folder";
+    ASSERT_EQ(exit, 0);
+    EXPECT_EQ(output.trimmed().toStdString(),
+              QStringLiteral("! 8 La base de datos %1 tiene una transacción sin terminar: un programa que "
+                             "la estaba modificando se cerró de forma inesperada. Para repararla hace "
+                             "falta permiso de escritura en el fichero y en su carpeta, y aquí no lo hay. "
+                             "Ábrala una vez con Brenovia desde un usuario con ese permiso: se deshará la "
+                             "transacción sin terminar y se conservarán los datos ya guardados")
+                  .arg(path)
+                  .toStdString());
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral("-journal")));
+
+    // With write access the same open repairs it.
+    expectCommittedRowsOnly(Database::open(path, db::OpenMode::ReadOnly));
 }
 
 TEST_F(DatabaseTest, RegisteredFunctionsReachEveryNewConnection)
