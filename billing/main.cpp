@@ -31,9 +31,12 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(QIcon(billing::LogoZvk(64)));
     // Relative paths in the settings are taken from the program folder.
     QDir::setCurrent(fs::programDir());
-    // Unattended runs (tests of the whole program) answer boxes and shorten the splash.
+    // Unattended runs (tests of the whole program) answer boxes and shorten the splash;
+    // ZVK_SPLASH_MS=0 shows none.
     ui::installUnattendedAnswers();
-    if (const int ms = qEnvironmentVariableIntValue("ZVK_SPLASH_MS"); ms > 0)
+    bool leida = false;
+    const int ms = qEnvironmentVariableIntValue("ZVK_SPLASH_MS", &leida);
+    if (leida && ms >= 0)
         billing::frmSplash::EstablecerDuracion(ms);
 
     shell::SingleInstance instancia(QStringLiteral("brenovia"));

@@ -10,23 +10,83 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <optional>
+
 namespace billing {
 
 namespace {
 
-// The schema-check connection and the column names of the last table read (upper case, in
-// column order), so that the many checks of one table read its columns once.
+// The schema-check connection and what it knows of the file's tables: read in one statement
+// when first needed after each opening, kept current by the tables and columns the check
+// itself creates and adds, and read again after a table is rebuilt.
 db::Database conexion;
-QString tablaCache;
-QStringList camposCache;
+struct Campo {
+    QString nombre; // upper case
+    db::ColumnType tipo;
+};
+struct TablaConocida {
+    QString nombre; // as stored
+    std::vector<Campo> campos;
+};
+std::optional<std::vector<TablaConocida>> tablasCache;
 // The check writes inside one transaction, which is far quicker than a file sync per
 // statement; it is committed before any question to the user, so no lock is held then.
 bool enTransaccion = false;
 
 void vaciarCache()
 {
-    tablaCache.clear();
-    camposCache.clear();
+    tablasCache.reset();
+}
+
+// The table of that name (without regard to case) as the file holds it; nullptr when the file
+// has none.
+TablaConocida *tablaConocida(const QString &tabla)
+{
+    if (!tablasCache) {
+        std::vector<TablaConocida> tablas;
+        for (const db::TableOutline &t : db::tableOutlines(conexion)) {
+            TablaConocida conocida{t.name, {}};
+            for (const db::ColumnOutline &c : t.columns)
+                conocida.campos.push_back({c.name.toUpper(), db::typeFromDeclared(c.declaredType)});
+            tablas.push_back(std::move(conocida));
+        }
+        tablasCache = std::move(tablas);
+    }
+    for (TablaConocida &t : *tablasCache)
+        if (db::sameName(t.nombre, tabla))
+            return &t;
+    return nullptr;
+}
+
+const Campo *campoConocido(const QString &tabla, const QString &campo)
+{
+    const TablaConocida *t = tablaConocida(tabla);
+    if (!t)
+        return nullptr;
+    const QString buscado = campo.toUpper();
+    for (const Campo &c : t->campos)
+        if (c.nombre == buscado)
+            return &c;
+    return nullptr;
+}
+
+// A table the check has just created, with the columns it was created with.
+void tablaCreada(const QString &tabla, const std::vector<db::ColumnDef> &campos)
+{
+    if (!tablasCache)
+        return; // read when next needed, the new table with it
+    TablaConocida nueva{tabla, {}};
+    for (const db::ColumnDef &c : campos)
+        nueva.campos.push_back({c.name.toUpper(), db::typeFromWord(c.typeWord)});
+    tablasCache->push_back(std::move(nueva));
+}
+
+// Gives an existing column a new type word; the rebuilt table is read again when next needed.
+void cambiarTipo(const QString &tabla, const QString &campo, const QString &tipo)
+{
+    vaciarCache();
+    conexion.changeColumnType(tabla, campo, tipo);
 }
 
 void empezarTransaccion()
@@ -65,26 +125,9 @@ struct Pasada {
     void terminar() { terminarTransaccion(); }
 };
 
-// Reads the column names of a table into the cache; false when the table cannot be read.
-bool leerCampos(const QString &tabla)
-{
-    vaciarCache();
-    try {
-        const std::vector<db::ColumnInfo> campos = conexion.columns(tabla);
-        if (campos.empty())
-            return false;
-        for (const db::ColumnInfo &c : campos)
-            camposCache.append(c.name.toUpper());
-    } catch (const db::Error &) {
-        return false;
-    }
-    tablaCache = tabla;
-    return true;
-}
-
 void insertarFilasIniciales(const QString &tabla)
 {
-    if (conexion.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db::quoteName(tabla))).toInteger() > 0)
+    if (!conexion.query(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(db::quoteName(tabla))).isEmpty())
         return;
     QString passAdministrador, passUsuario;
     if (tabla == QLatin1String("USUARIOS")) {
@@ -112,18 +155,90 @@ void insertarFilasIniciales(const QString &tabla)
 // Widens a text column defined shorter than `ancho` characters.
 void ensanchar(const QString &tabla, const QString &campo, int ancho)
 {
-    const auto c = conexion.column(tabla, campo);
-    if (c && c->type.kind == db::ColumnKind::Text && c->type.length < ancho)
-        conexion.changeColumnType(tabla, campo, QStringLiteral("TEXT(%1)").arg(ancho));
+    const Campo *c = campoConocido(tabla, campo);
+    if (c && c->tipo.kind == db::ColumnKind::Text && c->tipo.length < ancho)
+        cambiarTipo(tabla, campo, QStringLiteral("TEXT(%1)").arg(ancho));
+}
+
+// A table the file lacks is made in one statement with the columns the column checks would
+// otherwise add one by one: its counter first, named in capitals, or a counter ID before a
+// first column that is none. What cannot go into it (a further counter), and the whole table
+// when the statement fails, is left to the column checks.
+void crearTabla(const esquema::Tabla &t)
+{
+    if (t.campos.empty() || tablaConocida(t.nombre))
+        return;
+    std::vector<db::ColumnDef> campos;
+    if (t.campos.front().typeWord == QLatin1String("COUNTER"))
+        campos.push_back({t.campos.front().name.toUpper(), t.campos.front().typeWord});
+    else
+        campos.push_back({QStringLiteral("ID"), QStringLiteral("COUNTER")});
+    for (const db::ColumnDef &c : t.campos) {
+        const bool repetido = std::any_of(campos.begin(), campos.end(), [&](const db::ColumnDef &d) {
+            return d.name.toUpper() == c.name.toUpper();
+        });
+        if (!repetido && db::typeFromWord(c.typeWord).kind != db::ColumnKind::Counter)
+            campos.push_back(c);
+    }
+    try {
+        conexion.createTable(t.nombre, campos);
+    } catch (const db::Error &) {
+        return;
+    }
+    tablaCreada(t.nombre, campos);
 }
 
 void asegurarTablas(const std::vector<esquema::Tabla> &tablas)
 {
     for (const esquema::Tabla &t : tablas) {
+        crearTabla(t);
         for (const db::ColumnDef &c : t.campos)
             ModuloComprobacionBBDD::AsegurarCampo(t.nombre, c.name, c.typeWord);
         if (esquema::TieneFilasPorDefecto(t.nombre))
             insertarFilasIniciales(t.nombre);
+    }
+}
+
+// Brings the indexes to their definitions, dropping and creating only those that differ: the
+// invoice tables keep no index but their own, an index that is missing or defined otherwise
+// is made anew, one as defined is left alone. Failures are ignored, statement by statement.
+void rehacerIndices(int ejercicio)
+{
+    const std::vector<esquema::Indice> definidos = esquema::IndicesPrincipales(ejercicio);
+    const auto definido = [&](const db::IndexDefinition &existente) {
+        for (const esquema::Indice &i : definidos)
+            if (db::sameName(existente.name, i.nombre()))
+                return existente.isPlainIndex(i.tabla, {i.campo});
+        return false;
+    };
+    std::vector<db::IndexDefinition> existentes = db::indexDefinitions(conexion);
+    const auto eliminar = [&](QString nombre) { // by value: the entry it names goes
+        try {
+            conexion.dropIndex(nombre);
+        } catch (const db::Error &) {
+            return;
+        }
+        std::erase_if(existentes, [&](const db::IndexDefinition &e) { return db::sameName(e.name, nombre); });
+    };
+
+    const QStringList propias = esquema::TablasConIndicesRehechos(ejercicio);
+    for (const db::IndexDefinition &e : std::vector<db::IndexDefinition>(existentes))
+        if (!e.automatic && propias.contains(e.table, Qt::CaseInsensitive) && !definido(e))
+            eliminar(e.name);
+    for (const esquema::Indice &i : definidos) {
+        const auto e = std::find_if(existentes.begin(), existentes.end(), [&](const db::IndexDefinition &x) {
+            return db::sameName(x.name, i.nombre());
+        });
+        if (e != existentes.end()) {
+            if (definido(*e))
+                continue;
+            eliminar(e->name);
+        }
+        try {
+            conexion.createIndex(i.nombre(), i.tabla, {i.campo});
+        } catch (const db::Error &) {
+            // A table the file lacks, or an index of that name that could not be dropped.
+        }
     }
 }
 
@@ -165,30 +280,22 @@ bool ConexionAbierta()
 
 bool ExisteCampo(const QString &tabla, const QString &campo, const QString &tipo)
 {
-    const QString buscado = campo.toUpper();
-    if (tablaCache.isEmpty() || !db::sameName(tabla, tablaCache)) {
-        if (!leerCampos(tabla)) {
-            // A missing table: created with its counter, or with a counter ID before the
-            // column asked, which the caller then adds. Failures here are ignored.
-            if (tipo == QLatin1String("COUNTER")) {
-                try {
-                    conexion.createTable(tabla, {{buscado, tipo}});
-                } catch (const db::Error &) {
-                }
-                vaciarCache();
-                tablaCache = tabla;
-                camposCache.append(buscado);
-                return true;
-            }
-            try {
-                conexion.createTable(tabla, {{QStringLiteral("ID"), QStringLiteral("COUNTER")}});
-            } catch (const db::Error &) {
-            }
-            leerCampos(tabla);
-            tablaCache = tabla;
-        }
+    if (tablaConocida(tabla))
+        return campoConocido(tabla, campo) != nullptr;
+    // A missing table: created with its counter, or with a counter ID before the column
+    // asked, which the caller then adds. Failures here are ignored; the check then goes on
+    // as if the table had been made.
+    const bool contador = tipo == QLatin1String("COUNTER");
+    const std::vector<db::ColumnDef> campos{
+        contador ? db::ColumnDef{campo.toUpper(), tipo} : db::ColumnDef{QStringLiteral("ID"), QStringLiteral("COUNTER")}};
+    bool creada = true;
+    try {
+        conexion.createTable(tabla, campos);
+    } catch (const db::Error &) {
+        creada = false;
     }
-    return camposCache.contains(buscado);
+    tablaCreada(tabla, creada || contador ? campos : std::vector<db::ColumnDef>{});
+    return campoConocido(tabla, campo) != nullptr;
 }
 
 void AnadirCampo(const QString &tabla, const QString &campo, const QString &tipo)
@@ -213,7 +320,8 @@ void AnadirCampo(const QString &tabla, const QString &campo, const QString &tipo
                 break; // Ignore: on as if it had been added
         }
     }
-    camposCache.append(campo.toUpper());
+    if (TablaConocida *t = tablaConocida(tabla))
+        t->campos.push_back({campo.toUpper(), db::typeFromWord(tipo)});
 }
 
 void AsegurarCampo(const QString &tabla, const QString &campo, const QString &tipo)
@@ -224,10 +332,10 @@ void AsegurarCampo(const QString &tabla, const QString &campo, const QString &ti
     }
     if (tipo.trimmed().toUpper() != QLatin1String("CURRENCY"))
         return;
-    const auto actual = conexion.column(tabla, campo);
-    if (actual && actual->type.kind != db::ColumnKind::Currency) {
+    const Campo *actual = campoConocido(tabla, campo);
+    if (actual && actual->tipo.kind != db::ColumnKind::Currency) {
         try {
-            conexion.changeColumnType(tabla, campo, tipo);
+            cambiarTipo(tabla, campo, tipo);
         } catch (const db::Error &) {
             // The column keeps its type.
         }
@@ -261,20 +369,8 @@ void ComprobarBaseDatos(const QString &rutaBaseDatos, std::int16_t ejercicio)
     if (!ConexionAbierta())
         return;
     Pasada pasada;
-    for (const QString &t : esquema::TablasConIndicesRehechos(ejercicio)) {
-        try {
-            EliminarIndices(t);
-        } catch (const db::Error &) {
-        }
-    }
-    for (const esquema::Indice &i : esquema::IndicesPrincipales(ejercicio)) {
-        try {
-            conexion.createIndex(i.nombre(), i.tabla, {i.campo});
-        } catch (const db::Error &) {
-            // Most often the index exists already.
-        }
-    }
     try {
+        rehacerIndices(ejercicio);
         pasada.terminar();
     } catch (const db::Error &) {
     }

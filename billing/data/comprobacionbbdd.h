@@ -1,8 +1,10 @@
 #pragma once
 // Schema check and upgrade of the billing database and of the temporary report database.
-// Every settings load runs it: a missing file is created, missing tables and columns are
-// added, a few columns are widened or turned into amounts, the empty catalogue tables get
-// their default rows and, while no one else has the file open, the indexes are rebuilt.
+// Every settings load runs it: a missing file is created, missing tables (each in one
+// statement) and columns are added, a few columns are widened or turned into amounts, the
+// empty catalogue tables get their default rows and, while no one else has the file open,
+// the indexes that are missing or differ from their definitions are made anew. A file that
+// is up to date is read, not changed, so the work does not grow with the data.
 // The check works on a connection of its own, which it always closes before it returns.
 #include <QString>
 

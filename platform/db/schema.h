@@ -5,7 +5,11 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <vector>
+
 namespace db {
+
+class Database;
 
 enum class ColumnKind {
     Other,    // no declared type (an expression) or one the system does not use
@@ -66,5 +70,50 @@ struct IndexInfo {
     bool automatic = false; // made by a constraint, not by CREATE INDEX
     QStringList columns;
 };
+
+// The whole schema of a file read at once, for a check that compares many tables and indexes
+// with their definitions: one statement for all tables, one for all indexes, where the
+// per-table reads of Database would read the table list again for every table.
+//
+//   for (const db::TableOutline &t : db::tableOutlines(file)) ...
+//   for (const db::IndexDefinition &i : db::indexDefinitions(file))
+//       if (sameName(i.name, wanted) && !i.isPlainIndex(u"FACTURAS", {"IdFactura"})) ...
+
+// A column by its name and declared type as stored ("TEXT(50)", "MEMO TEXT", a counter
+// "INTEGER"); typeFromDeclared gives its kind, counters apart.
+struct ColumnOutline {
+    QString name;
+    QString declaredType;
+};
+struct TableOutline {
+    QString name; // as stored
+    std::vector<ColumnOutline> columns;
+};
+// Every table of the file (not SQLite's own) in the order of creation, each with its columns
+// in their order.
+std::vector<TableOutline> tableOutlines(const Database &db);
+
+// One key column of an index.
+struct IndexKey {
+    QString column; // "" for an expression
+    bool descending = false;
+    QString collation;       // the index's collation of the key ("BINARY", "NOCASE" ...)
+    QString columnCollation; // the column's own collation, "" for an expression
+};
+struct IndexDefinition {
+    QString name;
+    QString table; // as stored
+    bool unique = false;
+    bool automatic = false; // made by a constraint, not by CREATE INDEX
+    bool partial = false;   // covers only the rows of a WHERE clause
+    std::vector<IndexKey> keys;
+
+    // Whether this is the index Database::createIndex makes on `table` for `columns` (names
+    // without regard to case): those columns in that order, ascending, each in its own
+    // collation, over every row, unique as asked. The index's name is not compared.
+    bool isPlainIndex(QStringView table, const QStringList &columns, bool unique = false) const;
+};
+// Every index of every table of the file, those of constraints included.
+std::vector<IndexDefinition> indexDefinitions(const Database &db);
 
 } // namespace db

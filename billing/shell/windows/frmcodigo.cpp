@@ -125,6 +125,15 @@ bool FrmCodigo::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+void FrmCodigo::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    if (!pintado_) {
+        pintado_ = true;
+        qCInfo(lcLogin, "login box painted");
+    }
+}
+
 void FrmCodigo::CmdAceptar_Click()
 {
     const QString nombre = TxtNombre->text();

@@ -39,9 +39,12 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The first paint writes "login box painted" to the log category zvk.login.
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     int intentosFallidos_ = 0;
+    bool pintado_ = false;
 };
 
 } // namespace billing

@@ -79,9 +79,18 @@ frmSplash::frmSplash(QWidget *parent) : QDialog(parent)
     Timer1->setSingleShot(true);
     Timer1->setInterval(gDuracion);
     connect(Timer1, &QTimer::timeout, this, [this] { Form_KeyPress(); });
-    Timer1->start();
+    if (gDuracion > 0)
+        Timer1->start();
 
     LeerRutaBaseDatos();
+}
+
+int frmSplash::exec()
+{
+    if (gDuracion > 0)
+        return QDialog::exec();
+    setResult(QDialog::Accepted);
+    return QDialog::Accepted;
 }
 
 void frmSplash::Form_KeyPress()

@@ -15,9 +15,12 @@ class frmSplash : public QDialog {
 public:
     explicit frmSplash(QWidget *parent = nullptr);
 
-    // Milliseconds until the window closes by itself (5000; tests shorten it).
+    // Milliseconds until the window closes by itself (5000; tests shorten it). With 0 there
+    // is no splash: exec() then returns at once, having done only the load.
     static void EstablecerDuracion(int ms);
     static int Duracion();
+
+    int exec() override;
 
     QLabel *lblProductName;
     QLabel *lblVersion;

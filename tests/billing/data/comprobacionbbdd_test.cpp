@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <map>
 
 using billing::ModuloComprobacionBBDD::ComprobarBaseDatos;
 using billing::ModuloComprobacionBBDD::ComprobarBaseTemporal;
@@ -252,6 +253,111 @@ TEST_F(ComprobacionTest, TheIndexPassWaitsUntilNoOneHasTheFileOpen)
     EXPECT_EQ(Database::open(ruta).indexes(QStringLiteral("CLIENTES")).size(), 1u);
 }
 
+std::int64_t versionEsquema(const QString &ruta)
+{
+    return Database::open(ruta, db::OpenMode::ReadOnly).scalar(QStringLiteral("PRAGMA schema_version")).toInteger();
+}
+
+// The created indexes (not those of constraints): name → "table(column, ...)[ UNIQUE]".
+std::map<QString, QString> indices(const Database &db)
+{
+    std::map<QString, QString> r;
+    for (const QString &t : db.tables())
+        for (const db::IndexInfo &i : db.indexes(t))
+            if (!i.automatic)
+                r[i.name] = t + QLatin1Char('(') + i.columns.join(QStringLiteral(", ")) + QLatin1Char(')')
+                            + (i.unique ? QStringLiteral(" UNIQUE") : QString());
+    return r;
+}
+
+QString sqlDe(const Database &db, const QString &indice)
+{
+    return db.scalar(QStringLiteral("SELECT sql FROM sqlite_schema WHERE name = ?"), {indice}).toText();
+}
+
+TEST_F(ComprobacionTest, OnlyIndexesThatAreMissingOrDifferFromTheirDefinitionAreMadeAnew)
+{
+    struct Caso {
+        const char *indice, *sql; // the index dropped, then made as the statement says
+    } distintos[] = {
+        {"PrimaryKey_CLIENTES", nullptr},
+        {"PrimaryKey_FACTURAS2020", "CREATE INDEX PrimaryKey_FACTURAS2020 ON FACTURAS2020 (Fecha)"},
+        {"PrimaryKey_FACTURAS2021", "CREATE INDEX PrimaryKey_FACTURAS2021 ON FACTURAS2021 (IdFactura, Fecha)"},
+        {"PrimaryKey_TAREAS", "CREATE UNIQUE INDEX PrimaryKey_TAREAS ON TAREAS (IdTarea)"},
+        {"PrimaryKey_USUARIOS", "CREATE INDEX PrimaryKey_USUARIOS ON USUARIOS (IdUsuario DESC)"},
+        {"PrimaryKey_NOTASFACTURA", "CREATE INDEX PrimaryKey_NOTASFACTURA ON NOTASFACTURA (Id) WHERE Id > 0"},
+        {"PrimaryKey_CLIOBLIGACIONES",
+         "CREATE INDEX PrimaryKey_CLIOBLIGACIONES ON CLIOBLIGACIONES (IdCliObligacion COLLATE NOCASE)"},
+        {"PrimaryKey_HONORARIOS", "CREATE INDEX PrimaryKey_HONORARIOS ON CLIDOCUMENTOS (IdCliente)"},
+    };
+    ComprobarBaseDatos(ruta, 2024);
+    std::map<QString, QString> definidos;
+    {
+        Database db = Database::open(ruta);
+        definidos = indices(db);
+        ASSERT_EQ(definidos.size(), 29u);
+        EXPECT_EQ(definidos[QStringLiteral("PrimaryKey_TAREAS")], QStringLiteral("TAREAS(IdTarea)"));
+        // Every index as the file defines it, written in another hand: the check must leave
+        // these alone, so their text stays.
+        for (const auto &[nombre, definicion] : definidos) {
+            db.dropIndex(nombre);
+            db.execute(QStringLiteral("create index \"%1\" on \"%2\" (%3)")
+                           .arg(nombre, definicion.section(QLatin1Char('('), 0, 0),
+                                definicion.section(QLatin1Char('('), 1).chopped(1).toLower()));
+        }
+        for (const Caso &c : distintos) {
+            db.dropIndex(QString::fromUtf8(c.indice));
+            if (c.sql)
+                db.execute(QString::fromUtf8(c.sql));
+        }
+        // The invoice tables keep no index but their own; other tables keep theirs.
+        db.createIndex(QStringLiteral("Otro_FACTURAS2022"), QStringLiteral("FACTURAS2022"), {"Fecha"});
+        db.createIndex(QStringLiteral("PorNombre"), QStringLiteral("CLIENTES"), {"nombre"});
+    }
+
+    ComprobarBaseDatos(ruta, 2024);
+
+    Database db = Database::open(ruta);
+    std::map<QString, QString> esperados = definidos;
+    esperados[QStringLiteral("PorNombre")] = QStringLiteral("CLIENTES(nombre)");
+    EXPECT_EQ(indices(db), esperados);
+    for (const auto &[nombre, definicion] : definidos) {
+        const QString sql = sqlDe(db, nombre);
+        const bool rehecho = !sql.contains(QStringLiteral(" on "));
+        const bool distinto = std::any_of(std::begin(distintos), std::end(distintos),
+                                          [&](const Caso &c) { return nombre == QLatin1String(c.indice); });
+        EXPECT_EQ(rehecho, distinto) << nombre.toStdString() << ": " << sql.toStdString();
+    }
+    EXPECT_FALSE(sqlDe(db, QStringLiteral("PrimaryKey_NOTASFACTURA")).contains(QStringLiteral("WHERE")));
+}
+
+TEST_F(ComprobacionTest, TheStartOnACurrentDatabaseChangesNoSchemaAndRebuildsNoIndex)
+{
+    billing::ComprobarBasesDeDatos(ruta, 2024);
+    std::map<QString, std::int64_t> raices;
+    {
+        Database db = Database::open(ruta);
+        db::Transaction t(db);
+        for (int i = 1; i <= 300; ++i)
+            db.execute(QStringLiteral("INSERT INTO FACTURAS2024 (IdFactura, IdCliente, Base) VALUES (?, ?, ?)"),
+                       {i, i % 7, Money(100 + i)});
+        t.commit();
+        for (const db::Row &r : db.query(QStringLiteral("SELECT name, rootpage FROM sqlite_schema WHERE type = 'index'")))
+            raices[r.text(0)] = r.integer(1);
+    }
+    const std::int64_t version = versionEsquema(ruta);
+
+    billing::ComprobarBasesDeDatos(ruta, 2024);
+
+    EXPECT_EQ(versionEsquema(ruta), version);
+    Database db = Database::open(ruta);
+    std::map<QString, std::int64_t> despues;
+    for (const db::Row &r : db.query(QStringLiteral("SELECT name, rootpage FROM sqlite_schema WHERE type = 'index'")))
+        despues[r.text(0)] = r.integer(1);
+    EXPECT_EQ(despues, raices);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM FACTURAS2024")).toInteger(), 300);
+}
+
 TEST_F(ComprobacionTest, AFailedColumnAdditionAsksAbortRetryIgnore)
 {
     {
@@ -308,6 +414,20 @@ TEST_F(ComprobacionTest, TheTemporaryDatabaseHasItsTwoTables)
     const QStringList antes = volcadoEsquema(temporal);
     ComprobarBaseTemporal(temporal);
     EXPECT_EQ(volcadoEsquema(temporal), antes);
+}
+
+TEST_F(ComprobacionTest, EachTemporaryTableIsMadeInOneStatement)
+{
+    const QString temporal = dir.file(QStringLiteral("TEMPORAL.MDB"));
+    ComprobarBaseTemporal(temporal);
+    // As many schema changes as two table creations make.
+    const QString referencia = dir.file(QStringLiteral("Referencia.mdb"));
+    {
+        Database db = Database::create(referencia);
+        db.createTable(QStringLiteral("A"), {{"Id", "COUNTER"}, {"Texto", "TEXT(100)"}});
+        db.createTable(QStringLiteral("B"), {{"Id", "COUNTER"}, {"Texto", "TEXT(100)"}});
+    }
+    EXPECT_EQ(versionEsquema(temporal), versionEsquema(referencia));
 }
 
 TEST_F(ComprobacionTest, ARebuildKeepsTheTemporaryDatabaseOfAProgramThatHasItOpen)

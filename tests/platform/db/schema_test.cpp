@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using db::ColumnKind;
@@ -195,6 +196,80 @@ TEST_F(SchemaTest, LockSidecarTellsWhetherAnotherProgramHasTheFileOpen)
     EXPECT_FALSE(QFileInfo::exists(journal.fileName()));
     EXPECT_FALSE(QFileInfo::exists(sidecar));
     EXPECT_TRUE(db::removeDatabaseIfUnused(path));
+}
+
+TEST_F(SchemaTest, TheTablesAndTheirColumnsAreReadAtOnce)
+{
+    db.createTable(QStringLiteral("CLIENTES"), {{"IdCliente", "COUNTER"}, {"nombre", "TEXT(50)"}});
+    db.createTable(QStringLiteral("FACTURACIÓN"), {{"IdAlbaran", "COUNTER"}, {"Texto", "MEMO"}, {"Suplido", "LOGICAL"}});
+    db.execute(QStringLiteral("CREATE TABLE Viejo (Nombre TEXT(20), Importe)"));
+    db.addColumn(QStringLiteral("CLIENTES"), {"CódPostal", "TEXT(5)"});
+
+    const std::vector<db::TableOutline> tablas = db::tableOutlines(db);
+    QStringList leido;
+    for (const db::TableOutline &t : tablas) {
+        QStringList columnas;
+        for (const db::ColumnOutline &c : t.columns)
+            columnas << c.name + QLatin1Char(' ') + c.declaredType;
+        leido << t.name + QStringLiteral(": ") + columnas.join(QStringLiteral(", "));
+    }
+    // SQLite's own table of counters is not among them.
+    EXPECT_EQ(leido, (QStringList{"CLIENTES: IdCliente INTEGER, nombre TEXT(50), CódPostal TEXT(5)",
+                                  "FACTURACIÓN: IdAlbaran INTEGER, Texto MEMO TEXT, Suplido LOGICAL",
+                                  "Viejo: Nombre TEXT(20), Importe "}));
+    EXPECT_TRUE(db::tableOutlines(Database::create(dir.filePath(QStringLiteral("Vacia.mdb")))).empty());
+}
+
+TEST_F(SchemaTest, AnIndexIsComparedWithWhatCreateIndexMakes)
+{
+    db.createTable(QStringLiteral("T"), {{"Id", "COUNTER"}, {"nombre", "TEXT(50)"}, {"Cese", "DATE"}});
+    db.execute(QStringLiteral("CREATE TABLE K (Codigo LONG UNIQUE)"));
+    db.createIndex(QStringLiteral("Plain"), QStringLiteral("T"), {"nombre"});
+    db.createIndex(QStringLiteral("Pair"), QStringLiteral("T"), {"nombre", "Cese"}, true);
+    for (const char *sql : {"create index Written on t (NOMBRE)", "CREATE INDEX Descending ON T (nombre DESC)",
+                            "CREATE INDEX OtherCollation ON T (nombre COLLATE BINARY)",
+                            "CREATE INDEX OwnCollation ON T (Cese COLLATE BINARY)",
+                            "CREATE INDEX Partial ON T (nombre) WHERE Cese IS NULL",
+                            "CREATE INDEX Expression ON T (lower(nombre))"})
+        db.execute(QString::fromUtf8(sql));
+
+    struct Caso {
+        const char *indice, *tabla;
+        QStringList columnas;
+        bool unico, esperado;
+    } casos[] = {
+        {"Plain", "T", {"nombre"}, false, true},
+        {"Plain", "t", {"NOMBRE"}, false, true},
+        {"Plain", "K", {"nombre"}, false, false},
+        {"Plain", "T", {"nombre", "Cese"}, false, false},
+        {"Plain", "T", {"Cese"}, false, false},
+        {"Plain", "T", {"nombre"}, true, false},
+        {"Pair", "T", {"nombre", "Cese"}, true, true},
+        {"Pair", "T", {"nombre", "Cese"}, false, false},
+        {"Pair", "T", {"Cese", "nombre"}, true, false},
+        {"Written", "T", {"nombre"}, false, true},
+        {"Descending", "T", {"nombre"}, false, false},
+        {"OtherCollation", "T", {"nombre"}, false, false},
+        {"OwnCollation", "T", {"Cese"}, false, true},
+        {"Partial", "T", {"nombre"}, false, false},
+        {"Expression", "T", {"nombre"}, false, false},
+        {"sqlite_autoindex_K_1", "K", {"Codigo"}, true, false}, // made by the constraint
+    };
+    const std::vector<db::IndexDefinition> indices = db::indexDefinitions(db);
+    EXPECT_EQ(indices.size(), 9u);
+    for (const Caso &c : casos) {
+        const auto i = std::find_if(indices.begin(), indices.end(),
+                                    [&](const db::IndexDefinition &d) { return d.name == QLatin1String(c.indice); });
+        ASSERT_NE(i, indices.end()) << c.indice;
+        EXPECT_EQ(i->isPlainIndex(QString::fromUtf8(c.tabla), c.columnas, c.unico), c.esperado)
+            << c.indice << " on " << c.tabla << " (" << c.columnas.join(QStringLiteral(", ")).toStdString() << ")";
+    }
+    const auto plain = std::find_if(indices.begin(), indices.end(),
+                                    [](const db::IndexDefinition &d) { return d.name == QLatin1String("Plain"); });
+    EXPECT_EQ(plain->table, QStringLiteral("T"));
+    ASSERT_EQ(plain->keys.size(), 1u);
+    EXPECT_EQ(plain->keys[0].collation, QStringLiteral("NOCASE"));
+    EXPECT_EQ(plain->keys[0].columnCollation, QStringLiteral("NOCASE"));
 }
 
 } // namespace

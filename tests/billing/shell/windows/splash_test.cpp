@@ -81,4 +81,24 @@ TEST_F(Splash, ItsLoadReadsTheDatabasePathAndItsFolder)
     EXPECT_EQ(billing::CarpetaDatos, dir.path());
 }
 
+TEST_F(Splash, WithNoDurationThereIsNoSplashButItsLoadRuns)
+{
+    frmSplash::EstablecerDuracion(0);
+    ajuste(QStringLiteral("Facturación"), QStringLiteral("BaseDatos"), QStringLiteral("C:\\Datos\\Clientes.mdb"));
+    frmSplash splash;
+    struct Vistas : QObject {
+        int n = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            n += e->type() == QEvent::Show ? 1 : 0;
+            return false;
+        }
+    } vistas;
+    splash.installEventFilter(&vistas);
+    EXPECT_EQ(splash.exec(), QDialog::Accepted);
+    EXPECT_EQ(vistas.n, 0);
+    EXPECT_FALSE(splash.Timer1->isActive());
+    EXPECT_EQ(billing::RutaBaseDatos, QStringLiteral("C:/Datos/Clientes.mdb"));
+}
+
 } // namespace
