@@ -4,6 +4,7 @@
 #include "platform/db/database.h"
 #include "platform/fs/paths.h"
 #include "tests/support/dbclient.h"
+#include "tests/support/dbtables.h"
 #include "tests/support/scripted.h"
 #include "tests/support/tempdir.h"
 
@@ -103,14 +104,6 @@ QStringList volcadoEsquema(const QString &ruta)
     return lineas;
 }
 
-QStringList columnas(const Database &db, const QString &tabla)
-{
-    QStringList nombres;
-    for (const db::ColumnInfo &c : db.columns(tabla))
-        nombres << c.name;
-    return nombres;
-}
-
 class ComprobacionTest : public test::ScriptedTest {
 protected:
     test::TempProgramDir dir;
@@ -132,7 +125,7 @@ TEST_F(ComprobacionTest, ANewFileReceivesTheWholeSchemaAndASecondCheckChangesNot
     EXPECT_EQ(db.tables(), tablas);
     for (const Esperada &e : esperado) {
         const std::vector<db::ColumnInfo> cols = db.columns(e.tabla);
-        EXPECT_EQ(columnas(db, e.tabla), e.campos) << e.tabla.toStdString();
+        EXPECT_EQ(test::columnNames(db, e.tabla), e.campos) << e.tabla.toStdString();
         for (size_t i = 0; i < std::min(cols.size(), e.tipos.size()); ++i)
             EXPECT_EQ(cols[i].type, e.tipos[i]) << e.tabla.toStdString() << "." << cols[i].name.toStdString();
     }
@@ -221,16 +214,16 @@ TEST_F(ComprobacionTest, AnOlderFileIsBroughtUpToDateKeepingItsValues)
     EXPECT_EQ(f[0].money(1), Money(15));
     EXPECT_EQ(f[1].money(0), *Money::fromText(u"7.35"));
     EXPECT_EQ(f[1].money(1), *Money::fromText(u"0.19"));
-    EXPECT_EQ(columnas(db, QStringLiteral("FACTURAS")).size(), 18);
+    EXPECT_EQ(test::columnNames(db, QStringLiteral("FACTURAS")).size(), 18);
     EXPECT_EQ(db.column(QStringLiteral("CLIENTES"), u"Grupo")->type, (db::ColumnType{db::ColumnKind::Text, 255}));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Grupo FROM CLIENTES")).toText(), QStringLiteral("Asesoría laboral"));
-    EXPECT_EQ(columnas(db, QStringLiteral("CLIENTES")).first(), QStringLiteral("IdCliente"));
+    EXPECT_EQ(test::columnNames(db, QStringLiteral("CLIENTES")).first(), QStringLiteral("IdCliente"));
     EXPECT_EQ(db.column(QStringLiteral("USUARIOS"), u"Pass")->type.length, 255);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM USUARIOS")).toInteger(), 1);
     // Tables the older file lacked: ID first where the first column is no counter.
-    EXPECT_EQ(columnas(db, QStringLiteral("HONORARIOS")),
+    EXPECT_EQ(test::columnNames(db, QStringLiteral("HONORARIOS")),
               (QStringList{"ID", "IdCliente", "IdConcepto", "Devengo", "Importe", "Suplido", "CLAVE"}));
-    EXPECT_EQ(columnas(db, QStringLiteral("PROVEEDORES")).first(), QStringLiteral("IDPROVEEDOR"));
+    EXPECT_EQ(test::columnNames(db, QStringLiteral("PROVEEDORES")).first(), QStringLiteral("IDPROVEEDOR"));
     EXPECT_TRUE(db.columns(QStringLiteral("PROVEEDORES")).front().counter);
 }
 
@@ -379,7 +372,7 @@ TEST_F(ComprobacionTest, AFailedColumnAdditionAsksAbortRetryIgnore)
     EXPECT_EQ(box.icon, ui::vbInformation);
     {
         Database db = Database::open(ruta);
-        const QStringList cols = columnas(db, QStringLiteral("CLIENTES"));
+        const QStringList cols = test::columnNames(db, QStringLiteral("CLIENTES"));
         EXPECT_FALSE(cols.contains(QStringLiteral("IdCliente")));
         EXPECT_TRUE(cols.contains(QStringLiteral("CodZVK")));
         EXPECT_TRUE(db.hasTable(u"INFORMETMP"));
@@ -397,7 +390,7 @@ TEST_F(ComprobacionTest, TheTemporaryDatabaseHasItsTwoTables)
     ComprobarBaseTemporal(temporal);
     Database db = Database::open(temporal);
     EXPECT_EQ(db.tables(), (QStringList{"INFORMETMP2008", "INFORMES"}));
-    const QStringList generico = columnas(db, QStringLiteral("INFORMETMP2008"));
+    const QStringList generico = test::columnNames(db, QStringLiteral("INFORMETMP2008"));
     ASSERT_EQ(generico.size(), 41);
     EXPECT_EQ(generico.first(), QStringLiteral("ID"));
     EXPECT_EQ(generico.last(), QStringLiteral("CAMPO40"));
@@ -450,8 +443,8 @@ TEST_F(ComprobacionTest, ARebuildKeepsTheTemporaryDatabaseOfAProgramThatHasItOpe
         Database db = Database::open(temporal);
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(CAMPO1) FROM INFORMETMP2008")).toText(),
                   QStringLiteral("enviado,después"));
-        EXPECT_EQ(columnas(db, QStringLiteral("INFORMETMP2008")).size(), 41);
-        EXPECT_EQ(columnas(db, QStringLiteral("INFORMES")).size(), 31);
+        EXPECT_EQ(test::columnNames(db, QStringLiteral("INFORMETMP2008")).size(), 41);
+        EXPECT_EQ(test::columnNames(db, QStringLiteral("INFORMES")).size(), 31);
     }
     remitente.close();
 

@@ -1,6 +1,7 @@
 #include "billing/data/dbaccess.h"
 #include "billing/data/programvalues.h"
 #include "platform/ui/processexit.h"
+#include "tests/support/dbtables.h"
 #include "tests/support/scripted.h"
 #include "tests/support/tempdir.h"
 
@@ -19,18 +20,15 @@ protected:
     void SetUp() override
     {
         db::Database bd = db::Database::create(ruta);
-        bd.createTable(QStringLiteral("CLIENTES"), {{QStringLiteral("IdCliente"), QStringLiteral("COUNTER")},
-                                                    {QStringLiteral("nombre"), QStringLiteral("TEXT(50)")},
-                                                    {QStringLiteral("Ciudad"), QStringLiteral("TEXT(50)")}});
+        test::createTable(bd, QStringLiteral("CLIENTES"),
+            QStringLiteral("IdCliente COUNTER, nombre TEXT(50), Ciudad TEXT(50)"));
         bd.execute(QStringLiteral("INSERT INTO CLIENTES (IdCliente, nombre, Ciudad) VALUES "
                                   "(12, '  Pepe Martín  ', 'Huesca'), (3, 'O''Brien', NULL), "
                                   "(40, 'Ana Peña', 'Teruel')"));
-        bd.createTable(QStringLiteral("FACTURAS2026"), {{QStringLiteral("ID"), QStringLiteral("COUNTER")},
-                                                        {QStringLiteral("IdFactura"), QStringLiteral("LONG")},
-                                                        {QStringLiteral("Serie"), QStringLiteral("TEXT(3)")}});
-        bd.createTable(QStringLiteral("TAREAS"), {{QStringLiteral("Id"), QStringLiteral("COUNTER")},
-                                                  {QStringLiteral("IdExpediente"), QStringLiteral("LONG")},
-                                                  {QStringLiteral("IdTarea"), QStringLiteral("SINGLE")}});
+        test::createTable(bd, QStringLiteral("FACTURAS2026"),
+            QStringLiteral("ID COUNTER, IdFactura LONG, Serie TEXT(3)"));
+        test::createTable(bd, QStringLiteral("TAREAS"),
+            QStringLiteral("Id COUNTER, IdExpediente LONG, IdTarea SINGLE"));
         bd.close();
         billing::AbrirBaseDatos(ruta);
         ASSERT_TRUE(BdPrincipal.isOpen());
@@ -133,8 +131,7 @@ TEST_F(DbAccess, OneValueLookupByNumberTextOrFromASelect)
 
 TEST_F(DbAccess, FieldTextsAsTheWindowsShowThem)
 {
-    BdPrincipal.createTable(QStringLiteral("UNIDADES"), {{QStringLiteral("ID"), QStringLiteral("COUNTER")},
-                                                         {QStringLiteral("UNIDADES"), QStringLiteral("SINGLE")}});
+    test::createTable(BdPrincipal, QStringLiteral("UNIDADES"), QStringLiteral("ID COUNTER, UNIDADES SINGLE"));
     for (const db::Value &v : {db::Value(2.3f), db::Value(16.67f), db::Value(2.5), db::Value(3)})
         BdPrincipal.execute(QStringLiteral("INSERT INTO UNIDADES (UNIDADES) VALUES (?)"), {v});
     QStringList textos;

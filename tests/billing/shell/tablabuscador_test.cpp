@@ -3,6 +3,7 @@
 #include "billing/shell/tablabuscador.h"
 
 #include "control/types.h"
+#include "tests/support/dbtables.h"
 #include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -16,17 +17,10 @@ protected:
     void SetUp() override
     {
         bd = db::Database::create(dir.file(QStringLiteral("Tarvelo.mdb")));
-        bd.createTable(QStringLiteral("TIPOS"), {{QStringLiteral("Id"), QStringLiteral("COUNTER")},
-                                                 {QStringLiteral("Nombre"), QStringLiteral("TEXT(20)")},
-                                                 {QStringLiteral("Corto"), QStringLiteral("INTEGER")},
-                                                 {QStringLiteral("Largo"), QStringLiteral("LONG")},
-                                                 {QStringLiteral("Real"), QStringLiteral("SINGLE")},
-                                                 {QStringLiteral("Importe"), QStringLiteral("CURRENCY")},
-                                                 {QStringLiteral("Fecha"), QStringLiteral("DATE")},
-                                                 {QStringLiteral("Activo"), QStringLiteral("LOGICAL")},
-                                                 {QStringLiteral("Nota"), QStringLiteral("MEMO")},
-                                                 {QStringLiteral("color"), QStringLiteral("LONG")},
-                                                 {QStringLiteral("Email"), QStringLiteral("TEXT(255)")}});
+        test::createTable(bd, QStringLiteral("TIPOS"),
+            QStringLiteral("Id COUNTER, Nombre TEXT(20), Corto INTEGER, Largo LONG, Real SINGLE, "
+                           "Importe CURRENCY, Fecha DATE, Activo LOGICAL, Nota MEMO, color LONG, "
+                           "Email TEXT(255)"));
     }
 
     test::TempProgramDir dir;
@@ -110,8 +104,7 @@ TEST_F(Buscador, ValuesAreConvertedToTheColumnKindOrRefused)
 
 TEST_F(Buscador, OnlyASelectOfOneTablesColumnsCanBeWritten)
 {
-    bd.createTable(QStringLiteral("ESTADOS"), {{QStringLiteral("Codigo"), QStringLiteral("LONG")},
-                                               {QStringLiteral("Estado"), QStringLiteral("TEXT(50)")}});
+    test::createTable(bd, QStringLiteral("ESTADOS"), QStringLiteral("Codigo LONG, Estado TEXT(50)"));
     // Without an auto-number the key is typed; a record cannot be changed by its key.
     TablaBuscador estados(bd, QStringLiteral("SELECT * FROM ESTADOS"));
     estados.Cargar();

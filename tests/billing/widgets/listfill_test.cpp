@@ -1,5 +1,6 @@
-#include "billing/widgets/listfill.h"
 #include "billing/data/programvalues.h"
+#include "billing/widgets/listfill.h"
+#include "tests/support/dbtables.h"
 #include "tests/support/scripted.h"
 #include "tests/support/tempdir.h"
 
@@ -19,14 +20,9 @@ protected:
     void SetUp() override
     {
         BdPrincipal = db::Database::create(dir.file(QStringLiteral("Tarvelo.mdb")));
-        BdPrincipal.createTable(QStringLiteral("ALBARANES2026"),
-                                {{QStringLiteral("IdAlbaran"), QStringLiteral("COUNTER")},
-                                 {QStringLiteral("IdCliente"), QStringLiteral("LONG")},
-                                 {QStringLiteral("Fecha"), QStringLiteral("DATE")},
-                                 {QStringLiteral("Texto"), QStringLiteral("TEXT(100)")},
-                                 {QStringLiteral("Importe"), QStringLiteral("CURRENCY")},
-                                 {QStringLiteral("Facturado"), QStringLiteral("LOGICAL")},
-                                 {QStringLiteral("Nota"), QStringLiteral("TEXT(10)")}});
+        test::createTable(BdPrincipal, QStringLiteral("ALBARANES2026"),
+            QStringLiteral("IdAlbaran COUNTER, IdCliente LONG, Fecha DATE, Texto TEXT(100), "
+                           "Importe CURRENCY, Facturado LOGICAL, Nota TEXT(10)"));
         BdPrincipal.execute(
             QStringLiteral("INSERT INTO ALBARANES2026 (IdAlbaran, IdCliente, Fecha, Texto, Importe, "
                            "Facturado, Nota) VALUES (17, 7, '2026-03-15', 'Igualas marzo', 1234.5, "

@@ -4,11 +4,12 @@
 
 #include "platform/db/database.h"
 #include "platform/report/error.h"
-#include "platform/report/windows/previewwidget.h"
 #include "platform/report/render.h"
-#include "platform/report/windows/printing.h"
 #include "platform/report/report.h"
+#include "platform/report/windows/previewwidget.h"
+#include "platform/report/windows/printing.h"
 #include "tests/platform/report/support.h"
+#include "tests/support/dbtables.h"
 #include "tests/support/modal.h"
 #include "tests/support/scripted.h"
 #include "tests/support/tempdir.h"
@@ -33,10 +34,9 @@ protected:
         QFile::copy(test::sourceDir() + QStringLiteral("/tests/common/windows/templates/lista.rpt"),
                     dir.file(QStringLiteral("lista.rpt")));
         db::Database d = db::Database::create(dir.file(QStringLiteral("Tarvelo.mdb")));
-        d.createTable(QStringLiteral("EMPLEADOS"), {{QStringLiteral("IdEmpleado"), QStringLiteral("COUNTER")},
-                                                    {QStringLiteral("Departamento"), QStringLiteral("TEXT(50)")},
-                                                    {QStringLiteral("Empleado"), QStringLiteral("TEXT(100)")},
-                                                    {QStringLiteral("Sueldo"), QStringLiteral("CURRENCY")}});
+        test::createTable(d, QStringLiteral("EMPLEADOS"),
+            QStringLiteral("IdEmpleado COUNTER, Departamento TEXT(50), Empleado TEXT(100), "
+                           "Sueldo CURRENCY"));
         struct Row {
             const char *department, *name;
             std::int64_t salary; // ten-thousandths

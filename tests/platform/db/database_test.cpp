@@ -2,6 +2,7 @@
 #include "platform/db/database.h"
 #include "tests/support/child.h"
 #include "tests/support/dbclient.h"
+#include "tests/support/dbtables.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,18 +36,6 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 };
-
-int errorNumber(const std::function<void()> &f, QString *description = nullptr)
-{
-    try {
-        f();
-    } catch (const db::Error &e) {
-        if (description)
-            *description = e.description();
-        return e.number();
-    }
-    return 0;
-}
 
 TEST_F(DatabaseTest, ValuesKeepTheirStoredForms)
 {
@@ -301,20 +290,20 @@ TEST_F(DatabaseTest, EngineErrorsCarryNumberDescriptionAndStatement)
         EXPECT_EQ(e.message(), e.description() + QStringLiteral(" [1]"));
     }
     QString description;
-    EXPECT_EQ(errorNumber([&] { db.execute(QStringLiteral("INSERT INTO E (Girar) VALUES (?)"), {nullptr}); },
+    EXPECT_EQ(test::errorNumber([&] { db.execute(QStringLiteral("INSERT INTO E (Girar) VALUES (?)"), {nullptr}); },
                           &description),
               SQLITE_CONSTRAINT);
     EXPECT_TRUE(description.startsWith(QStringLiteral("El valor no cumple"))) << description.toStdString();
-    EXPECT_EQ(errorNumber([&] { db.execute(QStringLiteral("INSERT INTO E (Girar) VALUES (?)"), {1, 2}); }),
+    EXPECT_EQ(test::errorNumber([&] { db.execute(QStringLiteral("INSERT INTO E (Girar) VALUES (?)"), {1, 2}); }),
               SQLITE_RANGE);
     // A second statement in one call is refused rather than silently left out.
-    EXPECT_EQ(errorNumber([&] { db.execute(QStringLiteral("DELETE FROM E; DROP TABLE E")); }), SQLITE_ERROR);
+    EXPECT_EQ(test::errorNumber([&] { db.execute(QStringLiteral("DELETE FROM E; DROP TABLE E")); }), SQLITE_ERROR);
     EXPECT_TRUE(db.hasTable(u"E"));
     EXPECT_EQ(db.execute(QStringLiteral("DELETE FROM E; -- nothing more")), 0);
     const db::RecordSet rs = db.query(QStringLiteral("SELECT Girar FROM E"));
-    EXPECT_EQ(errorNumber([&] { (void)rs.first(); }), db::Error::NoCurrentRow);
+    EXPECT_EQ(test::errorNumber([&] { (void)rs.first(); }), db::Error::NoCurrentRow);
     db.execute(QStringLiteral("INSERT INTO E (Girar) VALUES (0)"));
-    EXPECT_EQ(errorNumber([&] { (void)db.query(QStringLiteral("SELECT Girar FROM E")).first().text("Nada"); }),
+    EXPECT_EQ(test::errorNumber([&] { (void)db.query(QStringLiteral("SELECT Girar FROM E")).first().text("Nada"); }),
               db::Error::ItemNotFound);
 }
 
@@ -338,7 +327,7 @@ TEST_F(DatabaseTest, FilesThatAreNoDatabaseGiveAClearError)
         f.write(c.content);
         f.close();
         QString description;
-        EXPECT_EQ(errorNumber([&] { Database::open(file); }, &description), SQLITE_NOTADB) << c.name;
+        EXPECT_EQ(test::errorNumber([&] { Database::open(file); }, &description), SQLITE_NOTADB) << c.name;
         EXPECT_TRUE(description.contains(QString::fromUtf8(c.says))) << description.toStdString();
         EXPECT_TRUE(description.contains(file));
     }
@@ -349,10 +338,10 @@ TEST_F(DatabaseTest, FilesThatAreNoDatabaseGiveAClearError)
     f.seek(16);
     f.write(QByteArray(84, '\xff'));
     f.close();
-    EXPECT_EQ(errorNumber([&] { Database::open(path); }), SQLITE_NOTADB);
-    EXPECT_EQ(errorNumber([&] { Database::open(dir.filePath(QStringLiteral("nada.mdb"))); }),
+    EXPECT_EQ(test::errorNumber([&] { Database::open(path); }), SQLITE_NOTADB);
+    EXPECT_EQ(test::errorNumber([&] { Database::open(dir.filePath(QStringLiteral("nada.mdb"))); }),
               SQLITE_CANTOPEN);
-    EXPECT_EQ(errorNumber([&] { Database::create(path); }), SQLITE_CANTOPEN);
+    EXPECT_EQ(test::errorNumber([&] { Database::create(path); }), SQLITE_CANTOPEN);
 }
 
 TEST_F(DatabaseTest, ReadOnlyConnectionsRefuseWrites)
@@ -363,7 +352,7 @@ TEST_F(DatabaseTest, ReadOnlyConnectionsRefuseWrites)
     EXPECT_TRUE(reader.isReadOnly());
     EXPECT_EQ(reader.path(), path);
     EXPECT_TRUE(reader.query(QStringLiteral("SELECT * FROM R")).isEmpty());
-    EXPECT_EQ(errorNumber([&] { reader.execute(QStringLiteral("INSERT INTO R DEFAULT VALUES")); }),
+    EXPECT_EQ(test::errorNumber([&] { reader.execute(QStringLiteral("INSERT INTO R DEFAULT VALUES")); }),
               SQLITE_READONLY);
 }
 
@@ -407,12 +396,12 @@ TEST_F(DatabaseTest, ReadOnlyOpenRollsBackWhatACrashedWriterLeft)
     EXPECT_TRUE(reader.isReadOnly());
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
     expectCommittedRowsOnly(reader);
-    EXPECT_EQ(errorNumber([&] { reader.execute(QStringLiteral("DELETE FROM H")); }), SQLITE_READONLY);
+    EXPECT_EQ(test::errorNumber([&] { reader.execute(QStringLiteral("DELETE FROM H")); }), SQLITE_READONLY);
 
     // A reader that was already open when the writer ended is told what happened.
     ASSERT_NO_FATAL_FAILURE(crashInTheMiddleOfATransaction(path));
     QString description;
-    EXPECT_EQ(errorNumber([&] { reader.query(QStringLiteral("SELECT * FROM H")); }, &description),
+    EXPECT_EQ(test::errorNumber([&] { reader.query(QStringLiteral("SELECT * FROM H")); }, &description),
               SQLITE_READONLY);
     EXPECT_EQ(description.toStdString(),
               "La base de datos tiene una transacción sin terminar: un programa que la estaba "
@@ -485,7 +474,7 @@ TEST_F(DatabaseTest, RegisteredFunctionsReachEveryNewConnection)
     EXPECT_EQ(other.scalar(QStringLiteral("SELECT Mitad(?)"), {*Money::fromText(u"0.03")}).toMoney(),
               *Money::fromText(u"0.015"));
     QString description;
-    EXPECT_EQ(errorNumber([&] { other.scalar(QStringLiteral("SELECT Mitad(NULL)")); }, &description),
+    EXPECT_EQ(test::errorNumber([&] { other.scalar(QStringLiteral("SELECT Mitad(NULL)")); }, &description),
               SQLITE_ERROR);
     EXPECT_TRUE(description.contains(QStringLiteral("No coinciden los tipos")));
 }

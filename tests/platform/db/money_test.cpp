@@ -1,4 +1,5 @@
 #include "platform/db/money.h"
+#include "tests/support/dbtables.h"
 
 #include <QVariant>
 #include <gtest/gtest.h>
@@ -21,16 +22,6 @@ Money M(const char *text)
     return *m;
 }
 
-int errorNumber(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const MoneyError &e) {
-        return e.number();
-    }
-    return 0;
-}
-
 TEST(Money, SumsAreExact)
 {
     EXPECT_EQ(Money::fromDouble(0.1) + Money::fromDouble(0.2), M("0.3"));
@@ -47,19 +38,19 @@ TEST(Money, SumsAreExact)
 TEST(Money, OverflowAndDivisionByZeroAreErrors)
 {
     const Money max = Money::max(), min = Money::min(), unit = Money::fromUnits(1);
-    EXPECT_EQ(errorNumber([&] { (void)(max + unit); }), MoneyError::Overflow);
-    EXPECT_EQ(errorNumber([&] { (void)(min - unit); }), MoneyError::Overflow);
-    EXPECT_EQ(errorNumber([&] { (void)-min; }), MoneyError::Overflow);
-    EXPECT_EQ(errorNumber([&] { (void)(max * 2); }), MoneyError::Overflow);
-    EXPECT_EQ(errorNumber([&] { (void)(max * 1.5); }), MoneyError::Overflow);
-    EXPECT_EQ(errorNumber([&] { (void)(max * max); }), MoneyError::Overflow);
-    EXPECT_EQ(errorNumber([&] { (void)(min / -1); }), MoneyError::Overflow);
-    EXPECT_EQ(errorNumber([&] { (void)Money::fromInt(1'000'000'000'000'000); }), MoneyError::Overflow);
-    EXPECT_EQ(errorNumber([&] { (void)Money::fromDouble(1e15); }), MoneyError::Overflow);
-    EXPECT_EQ(errorNumber([&] { (void)Money::fromDouble(std::nan("")); }), MoneyError::Overflow);
-    EXPECT_EQ(errorNumber([&] { (void)Money::fromText(u"922337203685478"); }), MoneyError::Overflow);
-    EXPECT_EQ(errorNumber([&] { (void)(M("1") / 0); }), MoneyError::DivisionByZero);
-    EXPECT_EQ(errorNumber([&] { (void)(M("1") / 0.0); }), MoneyError::DivisionByZero);
+    EXPECT_EQ(test::errorNumber([&] { (void)(max + unit); }), MoneyError::Overflow);
+    EXPECT_EQ(test::errorNumber([&] { (void)(min - unit); }), MoneyError::Overflow);
+    EXPECT_EQ(test::errorNumber([&] { (void)-min; }), MoneyError::Overflow);
+    EXPECT_EQ(test::errorNumber([&] { (void)(max * 2); }), MoneyError::Overflow);
+    EXPECT_EQ(test::errorNumber([&] { (void)(max * 1.5); }), MoneyError::Overflow);
+    EXPECT_EQ(test::errorNumber([&] { (void)(max * max); }), MoneyError::Overflow);
+    EXPECT_EQ(test::errorNumber([&] { (void)(min / -1); }), MoneyError::Overflow);
+    EXPECT_EQ(test::errorNumber([&] { (void)Money::fromInt(1'000'000'000'000'000); }), MoneyError::Overflow);
+    EXPECT_EQ(test::errorNumber([&] { (void)Money::fromDouble(1e15); }), MoneyError::Overflow);
+    EXPECT_EQ(test::errorNumber([&] { (void)Money::fromDouble(std::nan("")); }), MoneyError::Overflow);
+    EXPECT_EQ(test::errorNumber([&] { (void)Money::fromText(u"922337203685478"); }), MoneyError::Overflow);
+    EXPECT_EQ(test::errorNumber([&] { (void)(M("1") / 0); }), MoneyError::DivisionByZero);
+    EXPECT_EQ(test::errorNumber([&] { (void)(M("1") / 0.0); }), MoneyError::DivisionByZero);
     // The edges themselves are fine.
     EXPECT_EQ(max.toString(), QStringLiteral("922337203685477.5807"));
     EXPECT_EQ(min.toString(), QStringLiteral("-922337203685477.5808"));

@@ -1,5 +1,6 @@
 #include "platform/db/database.h"
 #include "tests/support/dbclient.h"
+#include "tests/support/dbtables.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,14 +21,6 @@ protected:
     Database db = Database::create(path);
 };
 
-QStringList columnNames(const Database &db, const QString &table)
-{
-    QStringList names;
-    for (const db::ColumnInfo &c : db.columns(table))
-        names << c.name;
-    return names;
-}
-
 TEST_F(SchemaTest, TablesColumnsAndIndexesAreReadBack)
 {
     db.createTable(QStringLiteral("CLIENTES"), {{"IdCliente", "COUNTER"}});
@@ -47,7 +40,7 @@ TEST_F(SchemaTest, TablesColumnsAndIndexesAreReadBack)
 
     const auto cols = db.columns(QStringLiteral("clientes"));
     ASSERT_EQ(cols.size(), 6u);
-    EXPECT_EQ(columnNames(db, QStringLiteral("CLIENTES")),
+    EXPECT_EQ(test::columnNames(db, QStringLiteral("CLIENTES")),
               (QStringList{"IdCliente", "nombre", "CódPostal", "Notas", "Girar", "Cese"}));
     EXPECT_TRUE(cols[0].counter);
     EXPECT_EQ(cols[0].type.kind, ColumnKind::Counter);
@@ -101,7 +94,7 @@ TEST_F(SchemaTest, ChangingAColumnTypeKeepsRowsAndCounters)
     db.changeColumnType(QStringLiteral("facturas"), QStringLiteral("TIPOIVA"), QStringLiteral("CURRENCY"));
     db.changeColumnType(QStringLiteral("FACTURAS"), QStringLiteral("Grupo"), QStringLiteral("TEXT(255)"));
 
-    EXPECT_EQ(columnNames(db, QStringLiteral("FACTURAS")),
+    EXPECT_EQ(test::columnNames(db, QStringLiteral("FACTURAS")),
               (QStringList{"Id", "IdFactura", "TipoIVA", "Grupo", "Cobrada", "Notas"}));
     const auto cols = db.columns(QStringLiteral("FACTURAS"));
     EXPECT_TRUE(cols[0].counter);

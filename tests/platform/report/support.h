@@ -3,6 +3,7 @@
 // and the PDF read back with pdftotext.
 #include "platform/db/database.h"
 #include "platform/report/report.h"
+#include "tests/support/dbtables.h"
 #include "tests/support/scripted.h"
 #include "tests/support/tempdir.h"
 
@@ -80,33 +81,17 @@ inline QString makeDatabase(const test::TempProgramDir &dir, int clients = 40)
 {
     const QString path = dir.file(QStringLiteral("Tarvelo.mdb"));
     db::Database d = db::Database::create(path);
-    d.createTable(QStringLiteral("CLIENTES"),
-                  {{QStringLiteral("IdCliente"), QStringLiteral("LONG")},
-                   {QStringLiteral("Nombre"), QStringLiteral("TEXT(50)")},
-                   {QStringLiteral("Dirección"), QStringLiteral("TEXT(50)")},
-                   {QStringLiteral("CódPostal"), QStringLiteral("TEXT(5)")},
-                   {QStringLiteral("Población"), QStringLiteral("TEXT(40)")},
-                   {QStringLiteral("Saldo"), QStringLiteral("CURRENCY")},
-                   {QStringLiteral("Alta"), QStringLiteral("DATE")},
-                   {QStringLiteral("Cese"), QStringLiteral("DATE")},
-                   {QStringLiteral("chkFacturaPorEmail"), QStringLiteral("LOGICAL")},
-                   {QStringLiteral("Nota"), QStringLiteral("MEMO")}});
-    d.createTable(QStringLiteral("HONORARIOS"),
-                  {{QStringLiteral("IdHonorario"), QStringLiteral("COUNTER")},
-                   {QStringLiteral("IdCliente"), QStringLiteral("LONG")},
-                   {QStringLiteral("Concepto"), QStringLiteral("TEXT(60)")},
-                   {QStringLiteral("Fecha"), QStringLiteral("DATE")},
-                   {QStringLiteral("Importe"), QStringLiteral("CURRENCY")}});
-    d.createTable(QStringLiteral("INFORMES"),
-                  {{QStringLiteral("IdInforme"), QStringLiteral("COUNTER")},
-                   {QStringLiteral("NumeroFactura"), QStringLiteral("LONG")},
-                   {QStringLiteral("FechaFactura"), QStringLiteral("DATE")},
-                   {QStringLiteral("Nombre"), QStringLiteral("TEXT(50)")},
-                   {QStringLiteral("CIF"), QStringLiteral("TEXT(15)")},
-                   {QStringLiteral("Concepto"), QStringLiteral("MEMO")},
-                   {QStringLiteral("Importe"), QStringLiteral("CURRENCY")},
-                   {QStringLiteral("IVA"), QStringLiteral("CURRENCY")},
-                   {QStringLiteral("Total"), QStringLiteral("CURRENCY")}});
+    test::createTable(d, QStringLiteral("CLIENTES"),
+        QStringLiteral("IdCliente LONG, Nombre TEXT(50), Dirección TEXT(50), "
+                       "CódPostal TEXT(5), Población TEXT(40), Saldo CURRENCY, Alta DATE, "
+                       "Cese DATE, chkFacturaPorEmail LOGICAL, Nota MEMO"));
+    test::createTable(d, QStringLiteral("HONORARIOS"),
+        QStringLiteral("IdHonorario COUNTER, IdCliente LONG, Concepto TEXT(60), Fecha DATE, "
+                       "Importe CURRENCY"));
+    test::createTable(d, QStringLiteral("INFORMES"),
+        QStringLiteral("IdInforme COUNTER, NumeroFactura LONG, FechaFactura DATE, "
+                       "Nombre TEXT(50), CIF TEXT(15), Concepto MEMO, Importe CURRENCY, "
+                       "IVA CURRENCY, Total CURRENCY"));
     db::Transaction t(d);
     // Clients written out of order, so that grouping has to sort them.
     for (int k = 0; k < clients; ++k) {
