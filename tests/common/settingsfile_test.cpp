@@ -4,8 +4,13 @@
 #include "tests/support/tempdir.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -20,6 +25,39 @@ ZVK_TEST_CHILD(writeManyKeys)
     for (int i = 0; i < count; ++i) {
         if (!GrabarIni(file, QStringLiteral("Carga"), prefix + QString::number(i),
                        QStringLiteral("valor %1").arg(i)))
+            return 1;
+    }
+    return 0;
+}
+
+// The section an editor keeps in memory; it saves it with a save counter after it.
+const QByteArray kEditorSection = "[Facturación]\r\nBaseDatos=C:\\ZVK\\Tarvelo.mdb\r\n"
+                                  "Ejercicio=2025\r\nGuardado=";
+
+// An editor that keeps saving the settings file the way editors do: its own section from
+// memory, the section "Carga" as it finds it on disk, into a new file renamed over the old
+// one (rename(2) replaces it in one step; QFile::rename refuses to). Saves until the file
+// `stop` appears.
+ZVK_TEST_CHILD(editorSavesByRename)
+{
+    const QByteArray file = QFile::encodeName(args.value(0));
+    const QString stop = args.value(1);
+    const QByteArray temp = file + "~";
+    int saves = 0;
+    while (!QFile::exists(stop)) {
+        QByteArray others;
+        QFile current(QFile::decodeName(file));
+        if (current.open(QIODevice::ReadOnly)) {
+            const QByteArray text = current.readAll();
+            if (const qsizetype at = text.indexOf("[Carga]"); at >= 0)
+                others = text.mid(at);
+        }
+        QFile out(QFile::decodeName(temp));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 1;
+        out.write(kEditorSection + QByteArray::number(++saves) + "\r\n" + others);
+        out.close();
+        if (std::rename(temp.constData(), file.constData()) != 0)
             return 1;
     }
     return 0;
@@ -196,6 +234,49 @@ TEST(SettingsFile, TwoProgramsWritingAtOnceLoseNoKey)
             found += LeerIni(ini, "Carga", prefix + QString::number(i), "") == QString("valor %1").arg(i);
     }
     EXPECT_EQ(found, 400);
+    EXPECT_EQ(LeerIni(ini, "Facturación", "Ejercicio", ""), "2025");
+}
+
+TEST(SettingsFile, WritesWhileAnEditorKeepsReplacingTheFileLoseNoKey)
+{
+    test::TempProgramDir dir;
+    const QString ini = dir.file("ZVK.INI");
+    const QString stop = dir.file("parar");
+    const auto editor = test::startChild("editorSavesByRename", {ini, stop});
+    const auto savesIn = [](const QByteArray &text) {
+        const qsizetype at = text.indexOf("Guardado=");
+        return at < 0 ? 0 : text.mid(at + 9, text.indexOf('\r', at) - at - 9).toInt();
+    };
+    QElapsedTimer started;
+    started.start();
+    while (savesIn(dir.read("ZVK.INI")) == 0 && started.elapsed() < 10000)
+        QThread::msleep(1);
+    const int savesBefore = savesIn(dir.read("ZVK.INI"));
+    ASSERT_GT(savesBefore, 0) << "the editor did not start";
+
+    // Right after a write the file holds that write, or a later save of the editor (which
+    // may drop keys written since it read the file); either way every key of the editor.
+    int wiped = 0, lost = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const int savesBeforeWrite = savesIn(dir.read("ZVK.INI"));
+        const QString key = QString("Clave%1").arg(i % 50);
+        const QString value = QString("valor %1").arg(i);
+        ASSERT_TRUE(GrabarIni(ini, "Carga", key, value)) << i;
+        const QByteArray now = dir.read("ZVK.INI");
+        if (!now.startsWith(kEditorSection))
+            ++wiped;
+        else if (!now.contains("\r\n" + (key + "=" + value).toUtf8() + "\r\n")
+                 && savesIn(now) <= savesBeforeWrite)
+            ++lost;
+    }
+    const int savesDuring = savesIn(dir.read("ZVK.INI")) - savesBefore;
+    QFile(stop).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(editor->waitForFinished(10000));
+    EXPECT_EQ(editor->exitCode(), 0);
+    EXPECT_EQ(wiped, 0) << "in 2000 writes, with " << savesDuring << " saves of the editor";
+    EXPECT_EQ(lost, 0) << "in 2000 writes, with " << savesDuring << " saves of the editor";
+    EXPECT_GT(savesDuring, 0);
+    EXPECT_EQ(LeerIni(ini, "Facturación", "BaseDatos", ""), "C:\\ZVK\\Tarvelo.mdb");
     EXPECT_EQ(LeerIni(ini, "Facturación", "Ejercicio", ""), "2025");
 }
 
