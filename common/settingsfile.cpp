@@ -259,11 +259,13 @@ bool GrabarIni(const QString &file, const QString &section, const QString &key,
     const QString keyName = oneLine(key);
     const QString entry = keyName + QLatin1Char('=') + oneLine(value);
 
-    const WriteLock lock(iniPath(file));
+    // Through links, the real file: its lock is the one every writer takes, and the
+    // replacement must replace it, not the link.
+    const QString path = fs::realFilePath(iniPath(file));
+    const WriteLock lock(path);
     if (!lock.held())
         return false;
     // Read again under the lock: another program may have written since.
-    const QString path = iniPath(file);
     QByteArray bytes;
     bool exists = false;
     if (!readWhole(path, &bytes, &exists))

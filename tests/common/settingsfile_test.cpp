@@ -63,6 +63,28 @@ ZVK_TEST_CHILD(editorSavesByRename)
     return 0;
 }
 
+// Two writers of 200 keys each, through `fileA` and `fileB`, at once.
+void writeKeysAtOnce(const QString &fileA, const QString &fileB)
+{
+    auto a = test::startChild("writeManyKeys", {fileA, "A", "200"});
+    auto b = test::startChild("writeManyKeys", {fileB, "B", "200"});
+    ASSERT_TRUE(a->waitForFinished(20000)) << a->readAll().constData();
+    ASSERT_TRUE(b->waitForFinished(20000)) << b->readAll().constData();
+    EXPECT_EQ(a->exitCode(), 0) << a->readAll().constData();
+    EXPECT_EQ(b->exitCode(), 0) << b->readAll().constData();
+}
+
+// How many of the keys of writeKeysAtOnce read back from `file`.
+int keysWrittenAtOnce(const QString &file)
+{
+    int found = 0;
+    for (const QString prefix : {"A", "B"}) {
+        for (int i = 0; i < 200; ++i)
+            found += LeerIni(file, "Carga", prefix + QString::number(i), "") == QString("valor %1").arg(i);
+    }
+    return found;
+}
+
 TEST(SettingsFile, MissingFileSectionOrKeyGivesTheDefaultAndCreatesNothing)
 {
     test::TempProgramDir dir;
@@ -221,20 +243,27 @@ TEST(SettingsFile, TwoProgramsWritingAtOnceLoseNoKey)
     test::TempProgramDir dir;
     const QString ini = dir.file("ZVK.INI");
     ASSERT_TRUE(GrabarIni(ini, "Facturación", "Ejercicio", "2025"));
-    auto a = test::startChild("writeManyKeys", {ini, "A", "200"});
-    auto b = test::startChild("writeManyKeys", {ini, "B", "200"});
-    ASSERT_TRUE(a->waitForFinished(20000)) << a->readAll().constData();
-    ASSERT_TRUE(b->waitForFinished(20000)) << b->readAll().constData();
-    EXPECT_EQ(a->exitCode(), 0) << a->readAll().constData();
-    EXPECT_EQ(b->exitCode(), 0) << b->readAll().constData();
-
-    int found = 0;
-    for (const QString prefix : {"A", "B"}) {
-        for (int i = 0; i < 200; ++i)
-            found += LeerIni(ini, "Carga", prefix + QString::number(i), "") == QString("valor %1").arg(i);
-    }
-    EXPECT_EQ(found, 400);
+    ASSERT_NO_FATAL_FAILURE(writeKeysAtOnce(ini, ini));
+    EXPECT_EQ(keysWrittenAtOnce(ini), 400);
     EXPECT_EQ(LeerIni(ini, "Facturación", "Ejercicio", ""), "2025");
+}
+
+TEST(SettingsFile, ProgramsWritingThroughALinkAndThroughItsTargetLoseNoKey)
+{
+    test::TempProgramDir dir;
+    // The program folder's file is a link into another folder, to a file not there yet.
+    QDir(dir.path()).mkdir("compartida");
+    const QString target = dir.file("compartida/ZVK.INI");
+    const QString link = dir.file("ZVK.INI");
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(GrabarIni(link, "Facturación", "Ejercicio", "2025"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(utf8(dir.read("compartida/ZVK.INI")), "[Facturación]\r\nEjercicio=2025\r\n");
+
+    ASSERT_NO_FATAL_FAILURE(writeKeysAtOnce(link, target));
+    EXPECT_EQ(keysWrittenAtOnce(link), 400);
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+    EXPECT_EQ(LeerIni(target, "Facturación", "Ejercicio", ""), "2025");
 }
 
 TEST(SettingsFile, WritesWhileAnEditorKeepsReplacingTheFileLoseNoKey)
