@@ -130,9 +130,10 @@ struct IniText {
 
     void insert(qsizetype at, const QString &line)
     {
-        // A last line without a terminator gets one before anything follows it.
+        // A last line without a terminator gets one before anything follows it; after a lone
+        // CR that is CRLF, so that the line reads back as it was, CR included.
         if (at == lines.size() && at > 0 && endings.last().isEmpty())
-            endings.last() = newline;
+            endings.last() = lines.last().endsWith(QLatin1Char('\r')) ? QStringLiteral("\r\n") : newline;
         lines.insert(at, line);
         endings.insert(at, newline);
     }

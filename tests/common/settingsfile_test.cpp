@@ -207,6 +207,31 @@ TEST(SettingsFile, AWriteChangesOnlyItsKey)
     EXPECT_EQ(LeerIni(ini, "Facturación", "BaseDatos", ""), "C:\\ZVK\\Tarvelo.mdb");
 }
 
+TEST(SettingsFile, ALastLineEndingInALoneCrIsKeptAsItWasWhenLinesFollowIt)
+{
+    const struct {
+        QByteArray before;
+        const char *section;
+        QByteArray after;
+    } cases[] = {
+        {"[S]\nK=v\r", "N", "[S]\nK=v\r\r\n[N]\nX=1\n"},
+        {"[S]\nK=v\r", "S", "[S]\nK=v\r\r\nX=1\n"},
+        {"[S]\r\nK=v\r", "N", "[S]\r\nK=v\r\r\n[N]\r\nX=1\r\n"},
+        {"[S]\nK=v\n\r", "N", "[S]\nK=v\n\r\r\n[N]\nX=1\n"},
+        {"; nota\r", "N", "; nota\r\r\n[N]\r\nX=1\r\n"},
+    };
+    test::TempProgramDir dir;
+    const QString ini = dir.file("ZVK.INI");
+    for (const auto &c : cases) {
+        dir.write("ZVK.INI", c.before);
+        const QString k = LeerIni(ini, "S", "K", "def");
+        ASSERT_TRUE(GrabarIni(ini, c.section, "X", "1"));
+        EXPECT_EQ(dir.read("ZVK.INI"), c.after) << c.before.toPercentEncoding().constData();
+        EXPECT_EQ(LeerIni(ini, c.section, "X", "def"), "1") << c.before.toPercentEncoding().constData();
+        EXPECT_EQ(LeerIni(ini, "S", "K", "def"), k) << c.before.toPercentEncoding().constData();
+    }
+}
+
 TEST(SettingsFile, AWindows1252FileIsReadAndItsOtherLinesKeptOnTheNextWrite)
 {
     test::TempProgramDir dir;
