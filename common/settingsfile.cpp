@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -129,9 +130,10 @@ struct IniText {
 
     void insert(qsizetype at, const QString &line)
     {
-        // A last line without a terminator gets one before anything follows it.
+        // A last line without a terminator gets one before anything follows it; after a lone
+        // CR that is CRLF, so that the line reads back as it was, CR included.
         if (at == lines.size() && at > 0 && endings.last().isEmpty())
-            endings.last() = newline;
+            endings.last() = lines.last().endsWith(QLatin1Char('\r')) ? QStringLiteral("\r\n") : newline;
         lines.insert(at, line);
         endings.insert(at, newline);
     }
@@ -170,6 +172,33 @@ QString oneLine(QString s)
             c = QLatin1Char(' ');
     }
     return s;
+}
+
+// Reads the whole regular file at `path`. Only "not found" counts as no file (*exists false,
+// nothing read); any other failure returns false. Asking first whether the file exists is not
+// safe: the answer may be "no" for a moment while another program renames a new file over it.
+bool readWhole(const QString &path, QByteArray *data, bool *exists)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        *exists = false;
+        return errno == ENOENT;
+    }
+    *exists = true;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    char buffer[8192];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0)
+            data->append(buffer, n);
+        else if (n == 0)
+            break;
+        else if (errno != EINTR)
+            ok = false;
+    }
+    ::close(fd);
+    return ok;
 }
 
 // An advisory lock shared by every writer of one settings file, on a hidden file beside it
@@ -231,19 +260,18 @@ bool GrabarIni(const QString &file, const QString &section, const QString &key,
     const QString keyName = oneLine(key);
     const QString entry = keyName + QLatin1Char('=') + oneLine(value);
 
-    const WriteLock lock(iniPath(file));
+    // Through links, the real file: its lock is the one every writer takes, and the
+    // replacement must replace it, not the link.
+    const QString path = fs::realFilePath(iniPath(file));
+    const WriteLock lock(path);
     if (!lock.held())
         return false;
     // Read again under the lock: another program may have written since.
-    const QString path = iniPath(file);
-    QFile f(path);
-    QString before;
-    if (f.exists()) {
-        if (!f.open(QIODevice::ReadOnly))
-            return false;
-        before = text::decodeUtf8OrWindows1252(f.readAll());
-        f.close();
-    }
+    QByteArray bytes;
+    bool exists = false;
+    if (!readWhole(path, &bytes, &exists))
+        return false;
+    const QString before = text::decodeUtf8OrWindows1252(bytes);
     IniText ini = IniText::parse(before);
     const qsizetype header = ini.findSection(sectionName);
     if (header < 0) {
@@ -260,7 +288,7 @@ bool GrabarIni(const QString &file, const QString &section, const QString &key,
         ini.insert(at, entry);
     }
     const QString after = ini.join();
-    if (after == before && f.exists())
+    if (after == before && exists)
         return true;
     return fs::writeFileAtomically(path, after.toUtf8());
 }

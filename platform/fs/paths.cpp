@@ -48,6 +48,20 @@ QString resolvePath(const QString &path)
     return current;
 }
 
+QString realFilePath(const QString &path)
+{
+    const QString real = QFileInfo(path).canonicalFilePath();
+    if (!real.isEmpty())
+        return real;
+    // Not there yet: follow the links that lead to the missing name (as the system does when
+    // it creates the file), then place that name in its real folder.
+    QFileInfo info(QFileInfo(path).absoluteFilePath());
+    for (int hops = 0; info.isSymLink() && hops < 40; ++hops)
+        info = QFileInfo(info.symLinkTarget());
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return QDir(folder.isEmpty() ? info.absolutePath() : folder).filePath(info.fileName());
+}
+
 static bool matchFrom(const QString &p, qsizetype pi, const QString &n, qsizetype ni)
 {
     // Iterative matcher with one back-track point for the last '*'.

@@ -10,6 +10,11 @@ namespace fs {
 // file of that name is created. Relative paths are resolved from the current folder.
 QString resolvePath(const QString &path);
 
+// The file that `path` names once every symbolic link is followed: the real file, or for a
+// file that does not exist yet (a dangling link included), its name in the real folder.
+// The result is absolute. Spelling is not resolved (see resolvePath).
+QString realFilePath(const QString &path);
+
 // The entry of `dir` whose name equals `name` without regard to case ("" when none).
 QString findEntry(const QString &dir, const QString &name);
 

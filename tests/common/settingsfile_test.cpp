@@ -4,8 +4,13 @@
 #include "tests/support/tempdir.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -23,6 +28,61 @@ ZVK_TEST_CHILD(writeManyKeys)
             return 1;
     }
     return 0;
+}
+
+// The section an editor keeps in memory; it saves it with a save counter after it.
+const QByteArray kEditorSection = "[Facturación]\r\nBaseDatos=C:\\ZVK\\Tarvelo.mdb\r\n"
+                                  "Ejercicio=2025\r\nGuardado=";
+
+// An editor that keeps saving the settings file the way editors do: its own section from
+// memory, the section "Carga" as it finds it on disk, into a new file renamed over the old
+// one (rename(2) replaces it in one step; QFile::rename refuses to). Saves until the file
+// `stop` appears.
+ZVK_TEST_CHILD(editorSavesByRename)
+{
+    const QByteArray file = QFile::encodeName(args.value(0));
+    const QString stop = args.value(1);
+    const QByteArray temp = file + "~";
+    int saves = 0;
+    while (!QFile::exists(stop)) {
+        QByteArray others;
+        QFile current(QFile::decodeName(file));
+        if (current.open(QIODevice::ReadOnly)) {
+            const QByteArray text = current.readAll();
+            if (const qsizetype at = text.indexOf("[Carga]"); at >= 0)
+                others = text.mid(at);
+        }
+        QFile out(QFile::decodeName(temp));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 1;
+        out.write(kEditorSection + QByteArray::number(++saves) + "\r\n" + others);
+        out.close();
+        if (std::rename(temp.constData(), file.constData()) != 0)
+            return 1;
+    }
+    return 0;
+}
+
+// Two writers of 200 keys each, through `fileA` and `fileB`, at once.
+void writeKeysAtOnce(const QString &fileA, const QString &fileB)
+{
+    auto a = test::startChild("writeManyKeys", {fileA, "A", "200"});
+    auto b = test::startChild("writeManyKeys", {fileB, "B", "200"});
+    ASSERT_TRUE(a->waitForFinished(20000)) << a->readAll().constData();
+    ASSERT_TRUE(b->waitForFinished(20000)) << b->readAll().constData();
+    EXPECT_EQ(a->exitCode(), 0) << a->readAll().constData();
+    EXPECT_EQ(b->exitCode(), 0) << b->readAll().constData();
+}
+
+// How many of the keys of writeKeysAtOnce read back from `file`.
+int keysWrittenAtOnce(const QString &file)
+{
+    int found = 0;
+    for (const QString prefix : {"A", "B"}) {
+        for (int i = 0; i < 200; ++i)
+            found += LeerIni(file, "Carga", prefix + QString::number(i), "") == QString("valor %1").arg(i);
+    }
+    return found;
 }
 
 TEST(SettingsFile, MissingFileSectionOrKeyGivesTheDefaultAndCreatesNothing)
@@ -147,6 +207,31 @@ TEST(SettingsFile, AWriteChangesOnlyItsKey)
     EXPECT_EQ(LeerIni(ini, "Facturación", "BaseDatos", ""), "C:\\ZVK\\Tarvelo.mdb");
 }
 
+TEST(SettingsFile, ALastLineEndingInALoneCrIsKeptAsItWasWhenLinesFollowIt)
+{
+    const struct {
+        QByteArray before;
+        const char *section;
+        QByteArray after;
+    } cases[] = {
+        {"[S]\nK=v\r", "N", "[S]\nK=v\r\r\n[N]\nX=1\n"},
+        {"[S]\nK=v\r", "S", "[S]\nK=v\r\r\nX=1\n"},
+        {"[S]\r\nK=v\r", "N", "[S]\r\nK=v\r\r\n[N]\r\nX=1\r\n"},
+        {"[S]\nK=v\n\r", "N", "[S]\nK=v\n\r\r\n[N]\nX=1\n"},
+        {"; nota\r", "N", "; nota\r\r\n[N]\r\nX=1\r\n"},
+    };
+    test::TempProgramDir dir;
+    const QString ini = dir.file("ZVK.INI");
+    for (const auto &c : cases) {
+        dir.write("ZVK.INI", c.before);
+        const QString k = LeerIni(ini, "S", "K", "def");
+        ASSERT_TRUE(GrabarIni(ini, c.section, "X", "1"));
+        EXPECT_EQ(dir.read("ZVK.INI"), c.after) << c.before.toPercentEncoding().constData();
+        EXPECT_EQ(LeerIni(ini, c.section, "X", "def"), "1") << c.before.toPercentEncoding().constData();
+        EXPECT_EQ(LeerIni(ini, "S", "K", "def"), k) << c.before.toPercentEncoding().constData();
+    }
+}
+
 TEST(SettingsFile, AWindows1252FileIsReadAndItsOtherLinesKeptOnTheNextWrite)
 {
     test::TempProgramDir dir;
@@ -183,19 +268,69 @@ TEST(SettingsFile, TwoProgramsWritingAtOnceLoseNoKey)
     test::TempProgramDir dir;
     const QString ini = dir.file("ZVK.INI");
     ASSERT_TRUE(GrabarIni(ini, "Facturación", "Ejercicio", "2025"));
-    auto a = test::startChild("writeManyKeys", {ini, "A", "200"});
-    auto b = test::startChild("writeManyKeys", {ini, "B", "200"});
-    ASSERT_TRUE(a->waitForFinished(20000)) << a->readAll().constData();
-    ASSERT_TRUE(b->waitForFinished(20000)) << b->readAll().constData();
-    EXPECT_EQ(a->exitCode(), 0) << a->readAll().constData();
-    EXPECT_EQ(b->exitCode(), 0) << b->readAll().constData();
+    ASSERT_NO_FATAL_FAILURE(writeKeysAtOnce(ini, ini));
+    EXPECT_EQ(keysWrittenAtOnce(ini), 400);
+    EXPECT_EQ(LeerIni(ini, "Facturación", "Ejercicio", ""), "2025");
+}
 
-    int found = 0;
-    for (const QString prefix : {"A", "B"}) {
-        for (int i = 0; i < 200; ++i)
-            found += LeerIni(ini, "Carga", prefix + QString::number(i), "") == QString("valor %1").arg(i);
+TEST(SettingsFile, ProgramsWritingThroughALinkAndThroughItsTargetLoseNoKey)
+{
+    test::TempProgramDir dir;
+    // The program folder's file is a link into another folder, to a file not there yet.
+    QDir(dir.path()).mkdir("compartida");
+    const QString target = dir.file("compartida/ZVK.INI");
+    const QString link = dir.file("ZVK.INI");
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(GrabarIni(link, "Facturación", "Ejercicio", "2025"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(utf8(dir.read("compartida/ZVK.INI")), "[Facturación]\r\nEjercicio=2025\r\n");
+
+    ASSERT_NO_FATAL_FAILURE(writeKeysAtOnce(link, target));
+    EXPECT_EQ(keysWrittenAtOnce(link), 400);
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+    EXPECT_EQ(LeerIni(target, "Facturación", "Ejercicio", ""), "2025");
+}
+
+TEST(SettingsFile, WritesWhileAnEditorKeepsReplacingTheFileLoseNoKey)
+{
+    test::TempProgramDir dir;
+    const QString ini = dir.file("ZVK.INI");
+    const QString stop = dir.file("parar");
+    const auto editor = test::startChild("editorSavesByRename", {ini, stop});
+    const auto savesIn = [](const QByteArray &text) {
+        const qsizetype at = text.indexOf("Guardado=");
+        return at < 0 ? 0 : text.mid(at + 9, text.indexOf('\r', at) - at - 9).toInt();
+    };
+    QElapsedTimer started;
+    started.start();
+    while (savesIn(dir.read("ZVK.INI")) == 0 && started.elapsed() < 10000)
+        QThread::msleep(1);
+    const int savesBefore = savesIn(dir.read("ZVK.INI"));
+    ASSERT_GT(savesBefore, 0) << "the editor did not start";
+
+    // Right after a write the file holds that write, or a later save of the editor (which
+    // may drop keys written since it read the file); either way every key of the editor.
+    int wiped = 0, lost = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const int savesBeforeWrite = savesIn(dir.read("ZVK.INI"));
+        const QString key = QString("Clave%1").arg(i % 50);
+        const QString value = QString("valor %1").arg(i);
+        ASSERT_TRUE(GrabarIni(ini, "Carga", key, value)) << i;
+        const QByteArray now = dir.read("ZVK.INI");
+        if (!now.startsWith(kEditorSection))
+            ++wiped;
+        else if (!now.contains("\r\n" + (key + "=" + value).toUtf8() + "\r\n")
+                 && savesIn(now) <= savesBeforeWrite)
+            ++lost;
     }
-    EXPECT_EQ(found, 400);
+    const int savesDuring = savesIn(dir.read("ZVK.INI")) - savesBefore;
+    QFile(stop).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(editor->waitForFinished(10000));
+    EXPECT_EQ(editor->exitCode(), 0);
+    EXPECT_EQ(wiped, 0) << "in 2000 writes, with " << savesDuring << " saves of the editor";
+    EXPECT_EQ(lost, 0) << "in 2000 writes, with " << savesDuring << " saves of the editor";
+    EXPECT_GT(savesDuring, 0);
+    EXPECT_EQ(LeerIni(ini, "Facturación", "BaseDatos", ""), "C:\\ZVK\\Tarvelo.mdb");
     EXPECT_EQ(LeerIni(ini, "Facturación", "Ejercicio", ""), "2025");
 }
 

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,6 +33,42 @@ TEST(ResolvePath, FindsNamesWithoutRegardToCase)
     EXPECT_EQ(fs::resolvePath(dir.file(QStringLiteral("FACTURAS2026/Nuevo.pdf"))),
               dir.file(QStringLiteral("Facturas2026/Nuevo.pdf")));
     EXPECT_EQ(fs::findEntry(dir.path(), QStringLiteral("none")), QString());
+}
+
+TEST(RealFilePath, FollowsLinksToTheRealFileOrItsRealFolder)
+{
+    test::TempProgramDir dir;
+    const QString real = QFileInfo(dir.write(QStringLiteral("datos/ZVK.INI"), "x")).canonicalFilePath();
+    const QString realFolder = QFileInfo(dir.file(QStringLiteral("datos"))).canonicalFilePath();
+    const QString programFolder = QFileInfo(dir.path()).canonicalFilePath();
+    const struct {
+        const char *link;
+        const char *target; // relative targets are taken from the link's folder
+    } links[] = {
+        {"enlace.ini", "datos/ZVK.INI"},
+        {"enlace2.ini", "enlace.ini"},
+        {"carpeta", "datos"},
+        {"pendiente.ini", "datos/NUEVO.INI"},
+        {"pendiente2.ini", "pendiente.ini"},
+    };
+    for (const auto &l : links)
+        ASSERT_TRUE(QFile::link(QString::fromUtf8(l.target), dir.file(QString::fromUtf8(l.link)))) << l.link;
+
+    const struct {
+        const char *path;
+        QString real;
+    } cases[] = {
+        {"datos/ZVK.INI", real},
+        {"enlace.ini", real},
+        {"enlace2.ini", real},
+        {"carpeta/ZVK.INI", real},
+        {"carpeta/NUEVO.INI", realFolder + QStringLiteral("/NUEVO.INI")},
+        {"pendiente.ini", realFolder + QStringLiteral("/NUEVO.INI")},
+        {"pendiente2.ini", realFolder + QStringLiteral("/NUEVO.INI")},
+        {"nuevo.ini", programFolder + QStringLiteral("/nuevo.ini")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(fs::realFilePath(dir.file(QString::fromUtf8(c.path))), c.real) << c.path;
 }
 
 struct WildcardCase {
