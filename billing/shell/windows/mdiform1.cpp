@@ -330,8 +330,7 @@ void MDIForm1::construirMenus()
          [this] { abrirFacturacion(true); }},
 
         {"muUtilidades", "UtilidadesParámetros", "Parámetros", 0, 0, "frmOpciones", [this] { abrirParametros(); }},
-        {"muUtilidades", "mnu_rev_expediente", "Revisión de expedientes", 0, 0, "frm_AvisoTarea",
-         [this] { revisionExpedientes(); }},
+        {"muUtilidades", "mnu_rev_expediente", "Revisión de expedientes", 0, 0, "frm_AvisoTarea", A::Modal},
         {"muUtilidades", "UtilidadesCalculadora", "Calculadora", 0, 0, "", [this] { calculadora(); }},
         {"muUtilidades", "mnuCalendario", "Cambiar año de trabajo", 0, 0, "frmFechaGestion", A::SinEsperar},
         {"muUtilidades", "mnuPermisos", "Política de seguridad", 0, 0, "FrmPermisos", A::Modal},
@@ -609,20 +608,17 @@ void MDIForm1::Form_Activate()
             return; // the program has been ended
         }
         qCInfo(lcStart) << "logged in";
-        try {
-            if (numeroIni(QStringLiteral("EXPEDIENTES"), QStringLiteral("DIASAVISO")) != 0
-                && numeroIni(QStringLiteral("EXPEDIENTES"), QStringLiteral("AVISOFECHATOPE")) != 0)
-                AbrirVentana(QStringLiteral("frm_AvisoTarea"), Apertura::Modal, this);
-        } catch (...) {
-            // The warning may close itself while loading; nothing to tell.
-        }
+        // With nothing due the warning gives no window and nothing is shown. A failure while
+        // it loads is shown, and the activation goes on.
+        if (numeroIni(QStringLiteral("EXPEDIENTES"), QStringLiteral("DIASAVISO")) != 0
+            && numeroIni(QStringLiteral("EXPEDIENTES"), QStringLiteral("AVISOFECHATOPE")) != 0)
+            ejecutar([this] { abrir(QStringLiteral("frm_AvisoTarea"), Apertura::Modal); });
     }
-    try {
-        // Loading a window that is loaded changes nothing.
-        if (!VentanaCargada(QStringLiteral("FrmClientes")))
-            AbrirVentana(QStringLiteral("FrmClientes"), Apertura::SinEsperar, this);
-    } catch (...) {
-    }
+    // Loading a window that is loaded changes nothing. A client window that fails to load is
+    // shown failing once: closing the message activates this window again, and the next
+    // attempt is the user's (its menu entry).
+    if (!clientesFallidos_ && !VentanaCargada(QStringLiteral("FrmClientes")))
+        clientesFallidos_ = !ejecutar([this] { abrir(QStringLiteral("FrmClientes"), Apertura::SinEsperar); });
     if (QAction *expedientes = boton(QStringLiteral("Expedientes")))
         expedientes->setEnabled(VentanaRegistrada(QStringLiteral("FrmExpedientes2")));
     activando_ = false;
@@ -700,15 +696,17 @@ MDIForm1 *MostrarVentanaPrincipal()
 
 // ---- commands ------------------------------------------------------------------------------
 
-void MDIForm1::ejecutar(const std::function<void()> &accion)
+bool MDIForm1::ejecutar(const std::function<void()> &accion)
 {
     try {
         accion();
+        return true;
     } catch (const db::Error &e) {
         ui::MsgBox(e.message(), ui::vbCritical, QStringLiteral("Aviso"), this);
     } catch (const std::exception &e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("Aviso"), this);
     }
+    return false;
 }
 
 void MDIForm1::abrir(const QString &ventana, Apertura modo,
@@ -745,14 +743,6 @@ void MDIForm1::abrirParametros()
     abrir(QStringLiteral("frmOpciones"), Apertura::Modal);
     // A changed working year, its tables and the status bar take effect at once.
     CargarIniEnVariables();
-}
-
-void MDIForm1::revisionExpedientes()
-{
-    try {
-        abrir(QStringLiteral("frm_AvisoTarea"), Apertura::Modal);
-    } catch (...) {
-    }
 }
 
 // The entry is checkable: choosing it has already reversed its check mark.

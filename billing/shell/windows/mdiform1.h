@@ -80,8 +80,8 @@ private:
     void construirBarra();
     void construirEstado();
     void actualizarReloj();
-    // Runs a command; an error that escapes the window it opens is shown, not fatal.
-    void ejecutar(const std::function<void()> &accion);
+    // Runs a command; an error that escapes the window it opens is shown, not fatal (false).
+    bool ejecutar(const std::function<void()> &accion);
     void abrir(const QString &ventana, Apertura modo,
                const std::function<void(QWidget *)> &preparar = {});
     // What the commands do.
@@ -97,7 +97,6 @@ private:
     void descargarPdfCreator();
     void manualDeUsuario();
     void calculadora();
-    void revisionExpedientes();
 
     QMdiArea *marco_ = nullptr;
     QHash<QString, QAction *> entradas_;
@@ -110,6 +109,7 @@ private:
     bool insercion_ = false;
     bool cargada_ = false;
     bool activando_ = false;
+    bool clientesFallidos_ = false;
     bool ReinicioSesion = false;
 };
 

@@ -271,6 +271,45 @@ TEST_F(Comandos, EveryMenuEntryHasItsCaptionPlaceAndWindow)
     EXPECT_EQ(gLlamadas, QStringList{QStringLiteral("mover albaranes")});
 }
 
+TEST_F(Comandos, AFailureWhileAWindowLoadsIsShownAndTheRestGoesOn)
+{
+    const db::Error sinRegistro(db::Error::NoCurrentRow, QStringLiteral("No hay ningún registro activo."));
+    billing::RegistrarVentana(QStringLiteral("frm_AvisoTarea"),
+                              [sinRegistro](QWidget *) -> QWidget * { throw sinRegistro; });
+    // From the menu, as any command's failure.
+    test::messageBoxes().expect(sinRegistro.message());
+    entrada("mnu_rev_expediente")->setVisible(true);
+    entrada("mnu_rev_expediente")->trigger();
+    // At the activation after a login: the warning's failure is shown, the client window opens.
+    ajuste(QStringLiteral("EXPEDIENTES"), QStringLiteral("AVISOFECHATOPE"), QStringLiteral("1"));
+    ajuste(QStringLiteral("EXPEDIENTES"), QStringLiteral("DIASAVISO"), QStringLiteral("7"));
+    test::messageBoxes().expect(sinRegistro.message());
+    test::alEntrar(QStringLiteral("Administrador"), QStringLiteral("lobo8un"));
+    principal->mnu_nuevo_usuario_Click();
+    principal = MDIForm1::actual();
+    ASSERT_NE(principal, nullptr);
+    EXPECT_EQ(abierta(), QStringLiteral("FrmClientes sin esperar"));
+    // A warning with nothing due shows nothing; a client window that fails is shown too.
+    billing::RegistrarVentana(QStringLiteral("frm_AvisoTarea"), [](QWidget *) { return nullptr; });
+    billing::RegistrarVentana(QStringLiteral("FrmClientes"), [](QWidget *) -> QWidget * {
+        throw std::runtime_error("La lista de clientes no se ha podido cargar.");
+    });
+    test::messageBoxes().expect(QStringLiteral("La lista de clientes no se ha podido cargar."));
+    test::alEntrar(QStringLiteral("Administrador"), QStringLiteral("lobo8un"));
+    principal->mnu_nuevo_usuario_Click();
+    principal = MDIForm1::actual();
+    ASSERT_NE(principal, nullptr);
+    EXPECT_EQ(billing::UsuarioActual, QStringLiteral("Administrador"));
+    EXPECT_EQ(abierta(), QStringLiteral("0 openings"));
+    // The next activation does not try again (closing the box activates the window).
+    principal->Form_Activate();
+    ASSERT_EQ(test::messageBoxes().shown().size(), 3u);
+    for (const auto &caja : test::messageBoxes().shown()) {
+        EXPECT_EQ(caja.title, QStringLiteral("Aviso"));
+        EXPECT_EQ(caja.icon, ui::vbCritical);
+    }
+}
+
 TEST_F(Comandos, WindowsOpenAsTheirModeSays)
 {
     // Shared windows come back; new ones open side by side; the client window maximised.
