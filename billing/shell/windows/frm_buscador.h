@@ -12,6 +12,7 @@
 //   if (!BuscadorTexto.isEmpty()) ...
 #include "billing/widgets/listview.h"
 #include "billing/shell/tablabuscador.h"
+#include "billing/shell/windows/interfacesventanas.h"
 
 #include <QDialog>
 #include <memory>
@@ -23,7 +24,7 @@ class QToolButton;
 
 namespace billing {
 
-class frm_buscador : public QDialog {
+class frm_buscador : public QDialog, public VentanaBuscador {
     Q_OBJECT
     Q_PROPERTY(QString Tag READ Tag WRITE setTag)
 public:
@@ -36,7 +37,7 @@ public:
     // The SELECT whose records the next showing lists: first column the key, second the
     // text returned, the others shown beside it.
     QString Tag() const { return tag_; }
-    void setTag(const QString &select) { tag_ = select; }
+    void setTag(const QString &select) override { tag_ = select; }
     // View-only for the next showing: rows can be chosen, not added, changed or deleted.
     void Solover(bool soloVer) { soloVer_ = soloVer; }
 

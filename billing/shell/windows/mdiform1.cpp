@@ -11,6 +11,7 @@
 #include "billing/shell/windows/frmfechagestion.h"
 #include "billing/shell/windows/frmpermisos.h"
 #include "billing/shell/windows/frmsplash.h"
+#include "billing/shell/windows/interfacesventanas.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "billing/shell/windows/frmopciones.h"
 #include "common/settingsfile.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/processexit.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -44,6 +44,10 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+
+#include <algorithm>
+#include <type_traits>
+#include <variant>
 
 Q_LOGGING_CATEGORY(lcStart, "zvk.start")
 
@@ -176,235 +180,250 @@ MDIForm1::~MDIForm1()
 
 // ---- menus, toolbar, status bar ----------------------------------------------------------
 
-QMenu *MDIForm1::anadirMenu(const QString &nombre, const QString &texto, bool enBarra)
-{
-    auto *m = new QMenu(texto, this);
-    m->setObjectName(nombre);
-    m->setSeparatorsCollapsible(false);
-    menus_.insert(nombre, m);
-    if (enBarra) {
-        menuBar()->addMenu(m);
-        connect(m, &QMenu::aboutToShow, this, &MDIForm1::ActualizarComandos);
-    }
-    return m;
-}
+namespace {
+// Marks of a menu entry's form in the table of entries.
+enum : unsigned {
+    kOculta = 1,   // not shown in its menu
+    kMarcable = 2, // carries a check mark that choosing it reverses
+    kMarcada = 4,  // with the check mark on at start
+};
 
-QAction *MDIForm1::anadirEntrada(QMenu *menu, const QString &nombre, const QString &texto,
-                                 std::function<void()> accion, const QString &requiere, QChar tecla)
-{
-    QAction *a = menu->addAction(texto);
-    a->setObjectName(nombre);
-    if (!tecla.isNull())
-        a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(tecla.toUpper().unicode())));
-    if (accion)
-        connect(a, &QAction::triggered, this, [this, accion] { ejecutar(accion); });
-    if (!requiere.isEmpty())
-        requisitos_.insert(a, requiere);
-    entradas_.insert(nombre, a);
-    return a;
-}
+// What a menu entry does: open the window it requires in one of the ways, or a command.
+using Accion = std::variant<std::monostate, Apertura, std::function<void()>>;
 
-void MDIForm1::anadirSeparador(QMenu *menu, const QString &nombre)
+struct Entrada {
+    const char *menu;
+    const char *nombre;
+    const char *texto;         // "-": a separator
+    char tecla = 0;            // Ctrl + this letter
+    unsigned forma = 0;
+    const char *requiere = ""; // the window or procedure it needs registered to be enabled
+    Accion accion = {};
+};
+
+// The toolbar's buttons in order: key, tooltip, picture (a short mark on a tile of a colour),
+// the menu entry that a click fires (whose requirement enables the button as well), and
+// whether a separator follows.
+const struct Boton {
+    const char *clave;
+    const char *ayuda;
+    const char *marca;
+    QRgb color;
+    const char *entrada;
+    bool separador;
+} kBotones[] = {
+    {"Clientes", "Clientes", "Cl", 0x1f4e9a, "FicherosClientes", false},
+    {"Conceptos", "Conceptos predefinidos", "Co", 0x2a7f8f, "FicherosConceptosValorados", false},
+    {"Obligaciones", "Definir obligaciones ", "Ob", 0x6a4c9c, "FicherosObligaciones", false},
+    {"Expedientes", "Expedientes", "Ex", 0x8a5a2b, "FicherosExpedientes", true},
+    {"Facturacion", "Facturación", "€", 0x2e7d32, "ProcesosFacturación", false},
+    {"Remesas", "Remesas bancarias según Norma 19", "Re", 0xc26a00, "ProcesosRemesas", true},
+    {"Facturas", "Relación de facturas emitidas", "Fa", 0x1b5e20, "InformesFacturasEmitidas", true},
+    {"Parametros", "Configurar parámetros generales", "Pa", 0x546e7a, "UtilidadesParámetros", false},
+    {"Calculadora", "Calculadora", "+−", 0x37474f, "UtilidadesCalculadora", false},
+    {"Permisos", "Administración de permisos", "Us", 0xad1457, "mnuPermisos", false},
+    {"Convertir", "Convertir honorarios", "Cv", 0x00838f, "mnuConvertir", true},
+    {"Ayuda", "Ayuda", "?", 0x0277bd, "AyudaTemas", true},
+    {"Salir", "Salir de la aplicación", "×", 0xb71c1c, "FicherosSalir", false},
+};
+
+// A command that runs one operation of the loaded window `nombre` through its interface I;
+// a window that cannot be reached so is logged by the look-up and the command does nothing.
+template <class I, class... A>
+std::function<void()> enVentana(const char *nombre, void (I::*operacion)(A...),
+                                std::type_identity_t<A>... argumentos)
 {
-    QAction *s = menu->addSeparator();
-    s->setObjectName(nombre);
-    entradas_.insert(nombre, s);
+    return [nombre = QString::fromUtf8(nombre), operacion, argumentos...] {
+        if (I *ventana = VentanaComo<I>(nombre))
+            (ventana->*operacion)(argumentos...);
+    };
 }
+} // namespace
 
 void MDIForm1::construirMenus()
 {
     using A = Apertura;
-    const auto ventana = [](const char *n) { return QString::fromUtf8(n); };
-
-    QMenu *m = anadirMenu(QStringLiteral("MnuFicheros"), QStringLiteral("Archivos"));
-    anadirEntrada(m, QStringLiteral("FicherosClientes"), QStringLiteral("Clientes"),
-                  [this] { CargarClientes(); }, ventana("FrmClientes"), QLatin1Char('C'));
-    anadirEntrada(m, QStringLiteral("FicherosConceptosValorados"), QStringLiteral("Conceptos"),
-                  [this] { abrir(QStringLiteral("frmConceptos"), A::NuevaSinEsperar); },
-                  ventana("frmConceptos"));
-    anadirEntrada(m, QStringLiteral("mnu_unidades"), QStringLiteral("Unidades"),
-                  [this] { abrir(QStringLiteral("Frm_Unidades"), A::NuevaSinEsperar); },
-                  ventana("Frm_Unidades"));
-    anadirEntrada(m, QStringLiteral("FicherosFacturas"), QStringLiteral("Facturas emitidas"),
-                  [this] { abrir(QStringLiteral("FrmFacturasEmitidas"), A::SinEsperar); },
-                  ventana("FrmFacturasEmitidas"));
-    anadirSeparador(m, QStringLiteral("RAYA"));
-    anadirEntrada(m, QStringLiteral("FicherosObligaciones"), QStringLiteral("Obligaciones genéricas"),
-                  [this] { abrir(QStringLiteral("FrmObligaciones"), A::SinEsperar); },
-                  ventana("FrmObligaciones"), QLatin1Char('O'));
-    anadirEntrada(m, QStringLiteral("FicherosExpedientes"), QStringLiteral("Expedientes genéricos"),
-                  [this] { abrirExpedientesGenericos(); }, ventana("FrmExpedientes2"),
-                  QLatin1Char('E'));
-    anadirEntrada(m, QStringLiteral("FicherosEmpleados"), QStringLiteral("Empleados"),
-                  [this] {
-                      abrir(QStringLiteral("frm_buscador"), A::Modal, [](QWidget *w) {
-                          w->setProperty("Tag", QStringLiteral("Select * from empleados order by empleado;"));
-                      });
-                  },
-                  ventana("frm_buscador"))
-        ->setVisible(false);
-    anadirSeparador(m, QStringLiteral("FicherosRaya1"));
-    anadirEntrada(m, QStringLiteral("FicherosImprimirFacturas"), QStringLiteral("Imágenes de facturas"),
-                  [this] { abrir(QStringLiteral("frmImprimirFacturas"), A::SinEsperar); },
-                  ventana("frmImprimirFacturas"));
-    anadirEntrada(m, QStringLiteral("mnu_nuevo_usuario"), QStringLiteral("Nuevo usuario"),
-                  [this] { mnu_nuevo_usuario_Click(); })
-        ->setVisible(false);
-    anadirSeparador(m, QStringLiteral("SEP2"));
-    anadirEntrada(m, QStringLiteral("FicherosSalir"), QStringLiteral("Salir"), [this] { Salir(); });
-
-    m = anadirMenu(QStringLiteral("mnuProcesos"), QStringLiteral("Procesos"));
-    anadirEntrada(m, QStringLiteral("ProcesosFacturación"), QStringLiteral("Facturación"),
-                  [this] { abrirFacturacion(false); }, ventana("FrmFacturación"), QLatin1Char('F'));
-    anadirEntrada(m, QStringLiteral("ProcesosRemesas"), QStringLiteral("Remesas"),
-                  [this] { abrir(QStringLiteral("FrmRemesas"), A::Modal); }, ventana("FrmRemesas"),
-                  QLatin1Char('R'));
-    anadirSeparador(m, QStringLiteral("mnuraya5"));
-    anadirEntrada(m, QStringLiteral("mnuFacturasEmail"), QStringLiteral("Envío de facturas por e-mail"),
-                  [this] { enviarFacturasPorEmail(); });
-    anadirEntrada(m, QStringLiteral("mnu_asiento_contable"), QStringLiteral("Asiento contable"),
-                  [this] { abrir(QStringLiteral("FrmAsientoContable"), A::SinEsperar); },
-                  ventana("FrmAsientoContable"));
-
-    m = anadirMenu(QStringLiteral("mnuInformes"), QStringLiteral("Informes"));
-    const auto listaClientes = [this](const QString &modo) {
-        return [this, modo] {
+    const auto listaClientes = [this](const char *modo) {
+        return [this, modo = QString::fromUtf8(modo)] {
             ModoListaClientes = modo;
             abrir(QStringLiteral("frmListaClientes"), Apertura::Modal);
         };
     };
-    anadirEntrada(m, QStringLiteral("InformesRelacionClientes"), QStringLiteral("Relación de clientes"),
-                  listaClientes(QStringLiteral("RELACIONCLIENTES")), ventana("frmListaClientes"));
-    anadirEntrada(m, QStringLiteral("mnuInformeHonorarios"), QStringLiteral("Relación de honorarios"),
-                  listaClientes(QStringLiteral("RELACIONHONORARIOS")), ventana("frmListaClientes"));
-    anadirEntrada(m, QStringLiteral("informerelacionalbarenes"), QStringLiteral("Relación de albaranes"),
-                  [this] { abrir(QStringLiteral("frmINFAlbaranes"), A::Modal); },
-                  ventana("frmINFAlbaranes"));
-    anadirEntrada(m, QStringLiteral("mnuInformeDireccYTelefonos"), QStringLiteral("Direcciones e-mail"),
-                  listaClientes(QStringLiteral("DIRECCIONESYTELEFONOS")), ventana("frmListaClientes"));
-    anadirEntrada(m, QStringLiteral("infEtiquetas"), QStringLiteral("Etiquetas "),
-                  listaClientes(QStringLiteral("ETIQUETAS")), ventana("frmListaClientes"));
-    anadirSeparador(m, QStringLiteral("mnuRaya"));
-    anadirEntrada(m, QStringLiteral("InformesFacturasEmitidas"), QStringLiteral("Facturas emitidas"),
-                  [this] { abrir(QStringLiteral("FrmListaFacturas"), A::Modal); },
-                  ventana("FrmListaFacturas"));
-    anadirEntrada(m, QStringLiteral("mnuFacturasPendientesCobro"),
-                  QStringLiteral("Facturas pendientes de cobro"),
-                  [this] {
-                      abrir(QStringLiteral("FrmListaFacturas"), A::Modal, [](QWidget *w) {
-                          if (auto *opcion = w->findChild<QAbstractButton *>(QStringLiteral("Option9")))
-                              opcion->setChecked(true);
-                      });
-                  },
-                  ventana("FrmListaFacturas"));
-    anadirSeparador(m, QStringLiteral("mnuRaya2"));
-    anadirEntrada(m, QStringLiteral("InformesObligaciones"),
-                  QStringLiteral("Lista de obligaciones por cliente"),
-                  [this] { abrir(QStringLiteral("frmInformeObligaciones"), A::Modal); },
-                  ventana("frmInformeObligaciones"));
-    anadirEntrada(m, QStringLiteral("InfListaExpedientes"), QStringLiteral("Lista de expedientes por cliente"),
-                  [this] { abrir(QStringLiteral("frmListaExpedientes"), A::Modal); },
-                  ventana("frmListaExpedientes"));
-    anadirSeparador(m, QStringLiteral("Raya3"));
-    anadirEntrada(m, QStringLiteral("InformesPrefacturacion"), QStringLiteral("Prefacturación"),
-                  [this] { abrirFacturacion(true); }, ventana("FrmFacturación"));
+    const auto editarTabla = [this](const char *select) {
+        return [this, select = QString::fromUtf8(select)] {
+            AbrirVentanaComo<VentanaBuscador>(QStringLiteral("frm_buscador"), Apertura::Modal, this,
+                                              [&select](VentanaBuscador &b) { b.setTag(select); });
+        };
+    };
+    const auto clientes = [](auto operacion, auto... argumentos) {
+        return enVentana("FrmClientes", operacion, argumentos...);
+    };
+    const auto facturasEmitidas = [](void (VentanaFacturasEmitidas::*operacion)()) {
+        return enVentana("FrmFacturasEmitidas", operacion);
+    };
 
-    m = anadirMenu(QStringLiteral("muUtilidades"), QStringLiteral("Utilidades"));
-    anadirEntrada(m, QStringLiteral("UtilidadesParámetros"), QStringLiteral("Parámetros"),
-                  [this] { abrirParametros(); }, ventana("frmOpciones"));
-    anadirEntrada(m, QStringLiteral("mnu_rev_expediente"), QStringLiteral("Revisión de expedientes"),
-                  [this] { revisionExpedientes(); }, ventana("frm_AvisoTarea"));
-    anadirEntrada(m, QStringLiteral("UtilidadesCalculadora"), QStringLiteral("Calculadora"),
-                  [this] { calculadora(); });
-    anadirEntrada(m, QStringLiteral("mnuCalendario"), QStringLiteral("Cambiar año de trabajo"),
-                  [this] { abrir(QStringLiteral("frmFechaGestion"), A::SinEsperar); },
-                  ventana("frmFechaGestion"));
-    anadirEntrada(m, QStringLiteral("mnuPermisos"), QStringLiteral("Política de seguridad"),
-                  [this] { abrir(QStringLiteral("FrmPermisos"), A::Modal); }, ventana("FrmPermisos"));
-    anadirSeparador(m, QStringLiteral("mnuRayaUtilidades"));
-    anadirEntrada(m, QStringLiteral("mnu_backup"), QStringLiteral("Copia de seguridad"),
-                  [this] { abrir(QStringLiteral("frm_proceso_copia_zip"), A::Modal); },
-                  ventana("frm_proceso_copia_zip"));
-    anadirSeparador(m, QStringLiteral("sep3"));
-    anadirEntrada(m, QStringLiteral("mnuConvertir"), QStringLiteral("Convertir honorarios"),
-                  [this] { abrir(QStringLiteral("frmConvertirHonorarios"), A::Modal); },
-                  ventana("frmConvertirHonorarios"));
-    anadirEntrada(m, QStringLiteral("mnu_honorarios_masivo"), QStringLiteral("Gestión masiva de honorarios"),
-                  [this] { abrir(QStringLiteral("FrmHonorarioMasivo"), A::Modal); },
-                  ventana("FrmHonorarioMasivo"));
-    anadirEntrada(m, QStringLiteral("mnu_estados_facturas"), QStringLiteral("Definir estados de facturas"),
-                  [this] {
-                      abrir(QStringLiteral("frm_buscador"), A::Modal, [](QWidget *w) {
-                          w->setProperty("Tag", QStringLiteral("Select * from estados order by estado;"));
-                      });
-                  },
-                  ventana("frm_buscador"))
-        ->setVisible(false);
-    anadirEntrada(m, QStringLiteral("mnu_mover_albaranes_pdtes"),
-                  QStringLiteral("Mover albaranes pendientes del ejercicio anterior"),
-                  [] { EjecutarProcedimiento(QStringLiteral("mnu_mover_albaranes_pdtes")); },
-                  QStringLiteral("mnu_mover_albaranes_pdtes"));
+    const struct {
+        const char *nombre;
+        const char *texto;
+        bool enBarra; // else one of the context menus that other windows pop up
+    } menus[] = {
+        {"MnuFicheros", "Archivos", true},
+        {"mnuProcesos", "Procesos", true},
+        {"mnuInformes", "Informes", true},
+        {"muUtilidades", "Utilidades", true},
+        {"mnuVer", "Ver", true},
+        {"mnuActualizaciones", "Actualizaciones", true},
+        {"mnuAyuda", "Ayuda", true},
+        {"mnu_opciones", "Menú contextual", false},
+        {"Mnu_clientes", "", false},
+        {"mnu_albaranes", "", false},
+        {"mnu_entregasacuenta", "", false},
+    };
+    const Entrada entradas[] = {
+        {"MnuFicheros", "FicherosClientes", "Clientes", 'C', 0, "FrmClientes", [this] { CargarClientes(); }},
+        {"MnuFicheros", "FicherosConceptosValorados", "Conceptos", 0, 0, "frmConceptos", A::NuevaSinEsperar},
+        {"MnuFicheros", "mnu_unidades", "Unidades", 0, 0, "Frm_Unidades", A::NuevaSinEsperar},
+        {"MnuFicheros", "FicherosFacturas", "Facturas emitidas", 0, 0, "FrmFacturasEmitidas", A::SinEsperar},
+        {"MnuFicheros", "RAYA", "-"},
+        {"MnuFicheros", "FicherosObligaciones", "Obligaciones genéricas", 'O', 0, "FrmObligaciones", A::SinEsperar},
+        {"MnuFicheros", "FicherosExpedientes", "Expedientes genéricos", 'E', 0, "FrmExpedientes2",
+         [this] { abrirExpedientesGenericos(); }},
+        {"MnuFicheros", "FicherosEmpleados", "Empleados", 0, kOculta, "frm_buscador",
+         editarTabla("Select * from empleados order by empleado;")},
+        {"MnuFicheros", "FicherosRaya1", "-"},
+        {"MnuFicheros", "FicherosImprimirFacturas", "Imágenes de facturas", 0, 0, "frmImprimirFacturas",
+         A::SinEsperar},
+        {"MnuFicheros", "mnu_nuevo_usuario", "Nuevo usuario", 0, kOculta, "", [this] { mnu_nuevo_usuario_Click(); }},
+        {"MnuFicheros", "SEP2", "-"},
+        {"MnuFicheros", "FicherosSalir", "Salir", 0, 0, "", [this] { Salir(); }},
 
-    m = anadirMenu(QStringLiteral("mnuVer"), QStringLiteral("Ver"));
-    QAction *barra = anadirEntrada(m, QStringLiteral("mnu_barra"), QStringLiteral("Barra de herramientas"),
-                                   [this] { alternarBarra(); });
-    barra->setCheckable(true);
-    barra->setChecked(true);
-    QAction *solo = anadirEntrada(m, QStringLiteral("mnu_solo"), QStringLiteral("Sólo clientes en alta"),
-                                  [this] { alternarSoloEnAlta(); });
-    solo->setCheckable(true);
-    solo->setVisible(false);
+        {"mnuProcesos", "ProcesosFacturación", "Facturación", 'F', 0, "FrmFacturación",
+         [this] { abrirFacturacion(false); }},
+        {"mnuProcesos", "ProcesosRemesas", "Remesas", 'R', 0, "FrmRemesas", A::Modal},
+        {"mnuProcesos", "mnuraya5", "-"},
+        {"mnuProcesos", "mnuFacturasEmail", "Envío de facturas por e-mail", 0, 0, "",
+         [this] { enviarFacturasPorEmail(); }},
+        {"mnuProcesos", "mnu_asiento_contable", "Asiento contable", 0, 0, "FrmAsientoContable", A::SinEsperar},
 
-    m = anadirMenu(QStringLiteral("mnuActualizaciones"), QStringLiteral("Actualizaciones"));
-    anadirEntrada(m, QStringLiteral("mnuConectar"), QStringLiteral("Conectar con el servicio de actualizaciones"),
-                  [this] { conectarActualizaciones(); });
-    anadirEntrada(m, QStringLiteral("mnu_download_pdfcreator"), QStringLiteral("Descargar PDFCreator"),
-                  [this] { descargarPdfCreator(); })
-        ->setVisible(false);
+        {"mnuInformes", "InformesRelacionClientes", "Relación de clientes", 0, 0, "frmListaClientes",
+         listaClientes("RELACIONCLIENTES")},
+        {"mnuInformes", "mnuInformeHonorarios", "Relación de honorarios", 0, 0, "frmListaClientes",
+         listaClientes("RELACIONHONORARIOS")},
+        {"mnuInformes", "informerelacionalbarenes", "Relación de albaranes", 0, 0, "frmINFAlbaranes", A::Modal},
+        {"mnuInformes", "mnuInformeDireccYTelefonos", "Direcciones e-mail", 0, 0, "frmListaClientes",
+         listaClientes("DIRECCIONESYTELEFONOS")},
+        {"mnuInformes", "infEtiquetas", "Etiquetas ", 0, 0, "frmListaClientes", listaClientes("ETIQUETAS")},
+        {"mnuInformes", "mnuRaya", "-"},
+        {"mnuInformes", "InformesFacturasEmitidas", "Facturas emitidas", 0, 0, "FrmListaFacturas", A::Modal},
+        {"mnuInformes", "mnuFacturasPendientesCobro", "Facturas pendientes de cobro", 0, 0, "FrmListaFacturas",
+         [this] {
+             AbrirVentanaComo<VentanaListaFacturas>(QStringLiteral("FrmListaFacturas"), Apertura::Modal, this,
+                                                    [](VentanaListaFacturas &l) { l.setOption9(true); });
+         }},
+        {"mnuInformes", "mnuRaya2", "-"},
+        {"mnuInformes", "InformesObligaciones", "Lista de obligaciones por cliente", 0, 0, "frmInformeObligaciones",
+         A::Modal},
+        {"mnuInformes", "InfListaExpedientes", "Lista de expedientes por cliente", 0, 0, "frmListaExpedientes",
+         A::Modal},
+        {"mnuInformes", "Raya3", "-"},
+        {"mnuInformes", "InformesPrefacturacion", "Prefacturación", 0, 0, "FrmFacturación",
+         [this] { abrirFacturacion(true); }},
 
-    m = anadirMenu(QStringLiteral("mnuAyuda"), QStringLiteral("Ayuda"));
-    anadirEntrada(m, QStringLiteral("AyudaTemas"), QStringLiteral("Manual de usuario"),
-                  [this] { manualDeUsuario(); });
-    anadirSeparador(m, QStringLiteral("sep1"));
-    anadirEntrada(m, QStringLiteral("mnu_asistencia_remota"), QStringLiteral("Solicitar asistencia remota..."),
-                  [this] { asistenciaRemota(); });
-    anadirSeparador(m, QStringLiteral("Raya4"));
-    anadirEntrada(m, QStringLiteral("AyudaAcerca"), QStringLiteral("Acerca de..."),
-                  [this] { abrir(QStringLiteral("FrmAcercaDe"), A::Modal); }, ventana("FrmAcercaDe"));
+        {"muUtilidades", "UtilidadesParámetros", "Parámetros", 0, 0, "frmOpciones", [this] { abrirParametros(); }},
+        {"muUtilidades", "mnu_rev_expediente", "Revisión de expedientes", 0, 0, "frm_AvisoTarea", A::Modal},
+        {"muUtilidades", "UtilidadesCalculadora", "Calculadora", 0, 0, "", [this] { calculadora(); }},
+        {"muUtilidades", "mnuCalendario", "Cambiar año de trabajo", 0, 0, "frmFechaGestion", A::SinEsperar},
+        {"muUtilidades", "mnuPermisos", "Política de seguridad", 0, 0, "FrmPermisos", A::Modal},
+        {"muUtilidades", "mnuRayaUtilidades", "-"},
+        {"muUtilidades", "mnu_backup", "Copia de seguridad", 0, 0, "frm_proceso_copia_zip", A::Modal},
+        {"muUtilidades", "sep3", "-"},
+        {"muUtilidades", "mnuConvertir", "Convertir honorarios", 0, 0, "frmConvertirHonorarios", A::Modal},
+        {"muUtilidades", "mnu_honorarios_masivo", "Gestión masiva de honorarios", 0, 0, "FrmHonorarioMasivo",
+         A::Modal},
+        {"muUtilidades", "mnu_estados_facturas", "Definir estados de facturas", 0, kOculta, "frm_buscador",
+         editarTabla("Select * from estados order by estado;")},
+        {"muUtilidades", "mnu_mover_albaranes_pdtes", "Mover albaranes pendientes del ejercicio anterior", 0, 0,
+         "mnu_mover_albaranes_pdtes",
+         [] { EjecutarProcedimiento(QStringLiteral("mnu_mover_albaranes_pdtes")); }},
 
-    // The context menus that other windows pop up.
-    m = anadirMenu(QStringLiteral("mnu_opciones"), QStringLiteral("Menú contextual"), false);
-    anadirEntrada(m, QStringLiteral("mnu_filtro_por_seleccion"), QStringLiteral("Filtrar por selección"),
-                  [this] { llamarFacturasEmitidas("filtro_por_seleccion"); });
-    anadirEntrada(m, QStringLiteral("mnu_quitar_filtro"), QStringLiteral("Quitar filtro"),
-                  [this] { llamarFacturasEmitidas("quitar_filtro"); });
+        {"mnuVer", "mnu_barra", "Barra de herramientas", 0, kMarcable | kMarcada, "", [this] { alternarBarra(); }},
+        {"mnuVer", "mnu_solo", "Sólo clientes en alta", 0, kMarcable | kOculta, "", [this] { alternarSoloEnAlta(); }},
 
-    m = anadirMenu(QStringLiteral("Mnu_clientes"), QString(), false);
-    anadirEntrada(m, QStringLiteral("Mnu_clientes_en_Alta"), QStringLiteral("Ver clientes en alta"),
-                  [this] { verClientesEnAlta(true); });
-    anadirEntrada(m, QStringLiteral("Mnu_ver_todos_los_Clientes"), QStringLiteral("Ver todos los clientes"),
-                  [this] { verClientesEnAlta(false); });
+        {"mnuActualizaciones", "mnuConectar", "Conectar con el servicio de actualizaciones", 0, 0, "",
+         [this] { conectarActualizaciones(); }},
+        {"mnuActualizaciones", "mnu_download_pdfcreator", "Descargar PDFCreator", 0, kOculta, "",
+         [this] { descargarPdfCreator(); }},
 
-    m = anadirMenu(QStringLiteral("mnu_albaranes"), QString(), false);
-    anadirEntrada(m, QStringLiteral("Mnu_albaran_todos"), QStringLiteral("Ver todos los albaranes"),
-                  [this] { ajustarClientes("Check4Alba", false); });
-    anadirEntrada(m, QStringLiteral("mnu_albaran_pendientes"), QStringLiteral("Ver solo pendientes de facturar"),
-                  [this] { ajustarClientes("Check4Alba", true); });
-    anadirSeparador(m, QStringLiteral("rayaalba"));
-    anadirEntrada(m, QStringLiteral("Mnu_alba_todosclientes"), QStringLiteral("Albaranes de todos los clientes"),
-                  [this] { ajustarClientes("Check3Alba", true); });
-    anadirEntrada(m, QStringLiteral("Mnu_alba_clienteseleccionado"),
-                  QStringLiteral("Albaranes del cliente seleccionado"),
-                  [this] { ajustarClientes("Check3Alba", false); });
+        {"mnuAyuda", "AyudaTemas", "Manual de usuario", 0, 0, "", [this] { manualDeUsuario(); }},
+        {"mnuAyuda", "sep1", "-"},
+        {"mnuAyuda", "mnu_asistencia_remota", "Solicitar asistencia remota...", 0, 0, "",
+         [this] { asistenciaRemota(); }},
+        {"mnuAyuda", "Raya4", "-"},
+        {"mnuAyuda", "AyudaAcerca", "Acerca de...", 0, 0, "FrmAcercaDe", A::Modal},
 
-    m = anadirMenu(QStringLiteral("mnu_entregasacuenta"), QString(), false);
-    anadirEntrada(m, QStringLiteral("mnu_entregas_todas"), QStringLiteral("Ver todas las entregas"),
-                  [this] { ajustarClientes("Check7", true); });
-    anadirEntrada(m, QStringLiteral("mnu_entregas_descontadas"), QStringLiteral("Ver entregas no descontadas"),
-                  [this] { ajustarClientes("Check7", false); });
-    anadirSeparador(m, QStringLiteral("MnuEntregas"));
-    anadirEntrada(m, QStringLiteral("MnuEntregasRecibo"), QStringLiteral("Impresión de recibo"),
-                  [this] { llamarClientes("ImpresionRecibo"); });
+        {"mnu_opciones", "mnu_filtro_por_seleccion", "Filtrar por selección", 0, 0, "",
+         facturasEmitidas(&VentanaFacturasEmitidas::filtro_por_seleccion)},
+        {"mnu_opciones", "mnu_quitar_filtro", "Quitar filtro", 0, 0, "",
+         facturasEmitidas(&VentanaFacturasEmitidas::quitar_filtro)},
+
+        {"Mnu_clientes", "Mnu_clientes_en_Alta", "Ver clientes en alta", 0, 0, "", [this] { verClientesEnAlta(true); }},
+        {"Mnu_clientes", "Mnu_ver_todos_los_Clientes", "Ver todos los clientes", 0, 0, "",
+         [this] { verClientesEnAlta(false); }},
+
+        {"mnu_albaranes", "Mnu_albaran_todos", "Ver todos los albaranes", 0, 0, "",
+         clientes(&VentanaClientes::setCheck4Alba, false)},
+        {"mnu_albaranes", "mnu_albaran_pendientes", "Ver solo pendientes de facturar", 0, 0, "",
+         clientes(&VentanaClientes::setCheck4Alba, true)},
+        {"mnu_albaranes", "rayaalba", "-"},
+        {"mnu_albaranes", "Mnu_alba_todosclientes", "Albaranes de todos los clientes", 0, 0, "",
+         clientes(&VentanaClientes::setCheck3Alba, true)},
+        {"mnu_albaranes", "Mnu_alba_clienteseleccionado", "Albaranes del cliente seleccionado", 0, 0, "",
+         clientes(&VentanaClientes::setCheck3Alba, false)},
+
+        {"mnu_entregasacuenta", "mnu_entregas_todas", "Ver todas las entregas", 0, 0, "",
+         clientes(&VentanaClientes::setCheck7, true)},
+        {"mnu_entregasacuenta", "mnu_entregas_descontadas", "Ver entregas no descontadas", 0, 0, "",
+         clientes(&VentanaClientes::setCheck7, false)},
+        {"mnu_entregasacuenta", "MnuEntregas", "-"},
+        {"mnu_entregasacuenta", "MnuEntregasRecibo", "Impresión de recibo", 0, 0, "",
+         clientes(&VentanaClientes::ImpresionRecibo)},
+    };
+
+    for (const auto &d : menus) {
+        const QString nombre = QString::fromUtf8(d.nombre);
+        auto *m = new QMenu(QString::fromUtf8(d.texto), this);
+        m->setObjectName(nombre);
+        m->setSeparatorsCollapsible(false);
+        menus_.insert(nombre, m);
+        if (d.enBarra) {
+            menuBar()->addMenu(m);
+            connect(m, &QMenu::aboutToShow, this, &MDIForm1::ActualizarComandos);
+        }
+    }
+    for (const Entrada &e : entradas) {
+        QMenu *m = menus_.value(QString::fromUtf8(e.menu));
+        const QString nombre = QString::fromUtf8(e.nombre);
+        const QString requiere = QString::fromUtf8(e.requiere);
+        QAction *a = qstrcmp(e.texto, "-") == 0 ? m->addSeparator() : m->addAction(QString::fromUtf8(e.texto));
+        a->setObjectName(nombre);
+        entradas_.insert(nombre, a);
+        if (a->isSeparator())
+            continue;
+        if (e.tecla)
+            a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(QChar::fromLatin1(e.tecla).toUpper().unicode())));
+        a->setCheckable(e.forma & kMarcable);
+        a->setChecked(e.forma & kMarcada);
+        a->setVisible(!(e.forma & kOculta));
+        if (!requiere.isEmpty())
+            requisitos_.insert(a, requiere);
+        std::function<void()> accion;
+        if (const auto *modo = std::get_if<Apertura>(&e.accion))
+            accion = [this, requiere, modo = *modo] { abrir(requiere, modo); };
+        else if (const auto *f = std::get_if<std::function<void()>>(&e.accion))
+            accion = *f;
+        if (accion)
+            connect(a, &QAction::triggered, this, [this, accion] { ejecutar(accion); });
+    }
 }
 
 void MDIForm1::construirBarra()
@@ -414,36 +433,14 @@ void MDIForm1::construirBarra()
     Toolbar1->setMovable(false);
     Toolbar1->setFloatable(false);
     Toolbar1->setIconSize(QSize(28, 28));
-    const struct {
-        const char *clave;
-        const char *ayuda;
-        const char *marca; // the button's picture: a short mark on a coloured tile
-        QRgb color;
-        const char *requiere;
-        bool separador;
-    } botones[] = {
-        {"Clientes", "Clientes", "Cl", 0x1f4e9a, "FrmClientes", false},
-        {"Conceptos", "Conceptos predefinidos", "Co", 0x2a7f8f, "frmConceptos", false},
-        {"Obligaciones", "Definir obligaciones ", "Ob", 0x6a4c9c, "FrmObligaciones", false},
-        {"Expedientes", "Expedientes", "Ex", 0x8a5a2b, "FrmExpedientes2", true},
-        {"Facturacion", "Facturación", "€", 0x2e7d32, "FrmFacturación", false},
-        {"Remesas", "Remesas bancarias según Norma 19", "Re", 0xc26a00, "FrmRemesas", true},
-        {"Facturas", "Relación de facturas emitidas", "Fa", 0x1b5e20, "FrmListaFacturas", true},
-        {"Parametros", "Configurar parámetros generales", "Pa", 0x546e7a, "frmOpciones", false},
-        {"Calculadora", "Calculadora", "+−", 0x37474f, "", false},
-        {"Permisos", "Administración de permisos", "Us", 0xad1457, "FrmPermisos", false},
-        {"Convertir", "Convertir honorarios", "Cv", 0x00838f, "frmConvertirHonorarios", true},
-        {"Ayuda", "Ayuda", "?", 0x0277bd, "", true},
-        {"Salir", "Salir de la aplicación", "×", 0xb71c1c, "", false},
-    };
-    for (const auto &b : botones) {
+    for (const Boton &b : kBotones) {
         const QString clave = QString::fromUtf8(b.clave);
         QAction *a = Toolbar1->addAction(iconoDeBoton(QString::fromUtf8(b.marca), QColor(b.color)), clave);
         a->setObjectName(QStringLiteral("Toolbar1_") + clave);
         a->setData(clave);
         a->setToolTip(QString::fromUtf8(b.ayuda));
-        if (*b.requiere)
-            requisitos_.insert(a, QString::fromUtf8(b.requiere));
+        if (const QString requiere = requisitos_.value(entrada(QString::fromUtf8(b.entrada))); !requiere.isEmpty())
+            requisitos_.insert(a, requiere);
         connect(a, &QAction::triggered, this, [this, clave] { Toolbar1_ButtonClick(clave); });
         botones_.insert(clave, a);
         if (b.separador)
@@ -611,20 +608,17 @@ void MDIForm1::Form_Activate()
             return; // the program has been ended
         }
         qCInfo(lcStart) << "logged in";
-        try {
-            if (numeroIni(QStringLiteral("EXPEDIENTES"), QStringLiteral("DIASAVISO")) != 0
-                && numeroIni(QStringLiteral("EXPEDIENTES"), QStringLiteral("AVISOFECHATOPE")) != 0)
-                AbrirVentana(QStringLiteral("frm_AvisoTarea"), Apertura::Modal, this);
-        } catch (...) {
-            // The warning may close itself while loading; nothing to tell.
-        }
+        // With nothing due the warning gives no window and nothing is shown. A failure while
+        // it loads is shown, and the activation goes on.
+        if (numeroIni(QStringLiteral("EXPEDIENTES"), QStringLiteral("DIASAVISO")) != 0
+            && numeroIni(QStringLiteral("EXPEDIENTES"), QStringLiteral("AVISOFECHATOPE")) != 0)
+            ejecutar([this] { abrir(QStringLiteral("frm_AvisoTarea"), Apertura::Modal); });
     }
-    try {
-        // Loading a window that is loaded changes nothing.
-        if (!VentanaCargada(QStringLiteral("FrmClientes")))
-            AbrirVentana(QStringLiteral("FrmClientes"), Apertura::SinEsperar, this);
-    } catch (...) {
-    }
+    // Loading a window that is loaded changes nothing. A client window that fails to load is
+    // shown failing once: closing the message activates this window again, and the next
+    // attempt is the user's (its menu entry).
+    if (!clientesFallidos_ && !VentanaCargada(QStringLiteral("FrmClientes")))
+        clientesFallidos_ = !ejecutar([this] { abrir(QStringLiteral("FrmClientes"), Apertura::SinEsperar); });
     if (QAction *expedientes = boton(QStringLiteral("Expedientes")))
         expedientes->setEnabled(VentanaRegistrada(QStringLiteral("FrmExpedientes2")));
     activando_ = false;
@@ -702,15 +696,17 @@ MDIForm1 *MostrarVentanaPrincipal()
 
 // ---- commands ------------------------------------------------------------------------------
 
-void MDIForm1::ejecutar(const std::function<void()> &accion)
+bool MDIForm1::ejecutar(const std::function<void()> &accion)
 {
     try {
         accion();
+        return true;
     } catch (const db::Error &e) {
         ui::MsgBox(e.message(), ui::vbCritical, QStringLiteral("Aviso"), this);
     } catch (const std::exception &e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("Aviso"), this);
     }
+    return false;
 }
 
 void MDIForm1::abrir(const QString &ventana, Apertura modo,
@@ -749,14 +745,6 @@ void MDIForm1::abrirParametros()
     CargarIniEnVariables();
 }
 
-void MDIForm1::revisionExpedientes()
-{
-    try {
-        abrir(QStringLiteral("frm_AvisoTarea"), Apertura::Modal);
-    } catch (...) {
-    }
-}
-
 // The entry is checkable: choosing it has already reversed its check mark.
 void MDIForm1::alternarBarra()
 {
@@ -780,35 +768,14 @@ void MDIForm1::verClientesEnAlta(bool soloEnAlta)
         VerSoloClientesEnAlta = false;
     GrabarIni(ArchivoIni(), kFacturacion, QStringLiteral("SoloClientesEnAlta"),
               soloEnAlta ? QStringLiteral("S") : QStringLiteral("N"));
-    if (QWidget *clientes = VentanaCargada(QStringLiteral("FrmClientes"))) {
+    if (auto *clientes = VentanaComo<VentanaClientes>(QStringLiteral("FrmClientes"))) {
         bool argumento = soloEnAlta;
-        QMetaObject::invokeMethod(clientes, "CargarLvClientesIzquierda", Q_ARG(bool &, argumento));
+        clientes->CargarLvClientesIzquierda(argumento);
     }
     enAlta->setEnabled(!soloEnAlta);
     todos->setEnabled(soloEnAlta);
     if (soloEnAlta)
         VerSoloClientesEnAlta = true;
-}
-
-void MDIForm1::ajustarClientes(const char *casilla, bool marcada)
-{
-    QWidget *clientes = VentanaCargada(QStringLiteral("FrmClientes"));
-    if (!clientes)
-        return;
-    if (auto *c = clientes->findChild<QAbstractButton *>(QString::fromLatin1(casilla)))
-        c->setChecked(marcada);
-}
-
-void MDIForm1::llamarClientes(const char *procedimiento)
-{
-    if (QWidget *clientes = VentanaCargada(QStringLiteral("FrmClientes")))
-        QMetaObject::invokeMethod(clientes, procedimiento);
-}
-
-void MDIForm1::llamarFacturasEmitidas(const char *procedimiento)
-{
-    if (QWidget *facturas = VentanaCargada(QStringLiteral("FrmFacturasEmitidas")))
-        QMetaObject::invokeMethod(facturas, procedimiento);
 }
 
 void MDIForm1::enviarFacturasPorEmail()
@@ -883,36 +850,12 @@ void MDIForm1::calculadora()
 
 void MDIForm1::Toolbar1_ButtonClick(const QString &clave)
 {
-    const auto disparar = [this](const char *nombre) {
-        if (QAction *a = entrada(QString::fromUtf8(nombre)); a && a->isEnabled())
-            a->trigger();
-    };
-    if (clave == QLatin1String("Clientes"))
-        disparar("FicherosClientes");
-    else if (clave == QLatin1String("Conceptos"))
-        disparar("FicherosConceptosValorados");
-    else if (clave == QLatin1String("Obligaciones"))
-        disparar("FicherosObligaciones");
-    else if (clave == QLatin1String("Expedientes"))
-        disparar("FicherosExpedientes");
-    else if (clave == QLatin1String("Facturacion"))
-        disparar("ProcesosFacturación");
-    else if (clave == QLatin1String("Remesas"))
-        disparar("ProcesosRemesas");
-    else if (clave == QLatin1String("Facturas"))
-        disparar("InformesFacturasEmitidas");
-    else if (clave == QLatin1String("Parametros"))
-        disparar("UtilidadesParámetros");
-    else if (clave == QLatin1String("Calculadora"))
-        disparar("UtilidadesCalculadora");
-    else if (clave == QLatin1String("Permisos"))
-        disparar("mnuPermisos");
-    else if (clave == QLatin1String("Convertir"))
-        disparar("mnuConvertir");
-    else if (clave == QLatin1String("Ayuda"))
-        disparar("AyudaTemas");
-    else if (clave == QLatin1String("Salir"))
-        disparar("FicherosSalir");
+    const auto b = std::find_if(std::begin(kBotones), std::end(kBotones),
+                                [&clave](const Boton &b) { return clave == QString::fromUtf8(b.clave); });
+    if (b == std::end(kBotones))
+        return;
+    if (QAction *a = entrada(QString::fromUtf8(b->entrada)); a && a->isEnabled())
+        a->trigger();
 }
 
 void MDIForm1::StatusBar1_PanelClick(int numero)

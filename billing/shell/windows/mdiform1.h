@@ -52,8 +52,8 @@ public:
     // Pops up one of the menus at a position of the screen.
     void MostrarMenuContextual(const QString &nombre, const QPoint &posicionGlobal);
 
-    // The toolbar: its buttons by key, and a click dispatched on a key (exact comparison;
-    // any other key does nothing).
+    // The toolbar: its buttons by key, and a click dispatched on a key: it fires the button's
+    // menu entry when that is enabled (exact comparison; any other key does nothing).
     QToolBar *Toolbar1 = nullptr;
     QAction *boton(const QString &clave) const;
     void Toolbar1_ButtonClick(const QString &clave);
@@ -75,18 +75,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Comando;
-    QAction *anadirEntrada(QMenu *menu, const QString &nombre, const QString &texto,
-                           std::function<void()> accion, const QString &requiere = {},
-                           QChar tecla = {});
-    void anadirSeparador(QMenu *menu, const QString &nombre);
-    QMenu *anadirMenu(const QString &nombre, const QString &texto, bool enBarra = true);
+    // The menus and the toolbar, each from its table of entries.
     void construirMenus();
     void construirBarra();
     void construirEstado();
     void actualizarReloj();
-    // Runs a command; an error that escapes the window it opens is shown, not fatal.
-    void ejecutar(const std::function<void()> &accion);
+    // Runs a command; an error that escapes the window it opens is shown, not fatal (false).
+    bool ejecutar(const std::function<void()> &accion);
     void abrir(const QString &ventana, Apertura modo,
                const std::function<void(QWidget *)> &preparar = {});
     // What the commands do.
@@ -96,16 +91,12 @@ private:
     void alternarBarra();
     void alternarSoloEnAlta();
     void verClientesEnAlta(bool soloEnAlta);
-    void ajustarClientes(const char *casilla, bool marcada);
-    void llamarClientes(const char *procedimiento);
-    void llamarFacturasEmitidas(const char *procedimiento);
     void enviarFacturasPorEmail();
     void conectarActualizaciones();
     void asistenciaRemota();
     void descargarPdfCreator();
     void manualDeUsuario();
     void calculadora();
-    void revisionExpedientes();
 
     QMdiArea *marco_ = nullptr;
     QHash<QString, QAction *> entradas_;
@@ -118,6 +109,7 @@ private:
     bool insercion_ = false;
     bool cargada_ = false;
     bool activando_ = false;
+    bool clientesFallidos_ = false;
     bool ReinicioSesion = false;
 };
 

@@ -4,11 +4,18 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLoggingCategory>
 #include <QEventLoop>
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcVentanas, "zvk.windows")
 
 namespace billing {
 
@@ -163,6 +170,30 @@ QWidget *CargarVentana(const QString &nombre, QWidget *padre)
 bool AbrirVentana(const QString &nombre, Apertura modo, QWidget *padre,
                   const std::function<void(QWidget *)> &preparar)
 {
+    return detalle::AbrirPreparada(nombre, modo, padre, [&preparar](QWidget *ventana) {
+        if (preparar)
+            preparar(ventana);
+        return true;
+    });
+}
+
+namespace detalle {
+
+void SinInterfaz(const QString &nombre, const QWidget *ventana, const std::type_info &interfaz)
+{
+    int estado = 0;
+    const std::unique_ptr<char, decltype(&std::free)> legible(
+        abi::__cxa_demangle(interfaz.name(), nullptr, nullptr, &estado), &std::free);
+    const char *tipo = estado == 0 && legible ? legible.get() : interfaz.name();
+    if (ventana)
+        qCWarning(lcVentanas, "window %s does not implement %s", qUtf8Printable(nombre), tipo);
+    else
+        qCWarning(lcVentanas, "window %s is not loaded, wanted as %s", qUtf8Printable(nombre), tipo);
+}
+
+bool AbrirPreparada(const QString &nombre, Apertura modo, QWidget *padre,
+                    const std::function<bool(QWidget *)> &preparar)
+{
     QPointer<QWidget> ventana;
     if (modo == Apertura::NuevaSinEsperar) {
         ui::WaitCursor espera;
@@ -170,18 +201,16 @@ bool AbrirVentana(const QString &nombre, Apertura modo, QWidget *padre,
         if (!ventana)
             return false;
         ventana->setAttribute(Qt::WA_DeleteOnClose);
-        if (preparar)
-            preparar(ventana);
+        if (!preparar(ventana)) {
+            delete ventana;
+            return false;
+        }
         if (ventana)
             mostrarSinEsperar(ventana);
         return true;
     }
     ventana = CargarVentana(nombre, padre);
-    if (!ventana)
-        return false;
-    if (preparar)
-        preparar(ventana);
-    if (!ventana)
+    if (!ventana || !preparar(ventana) || !ventana)
         return false;
     if (modo == Apertura::Modal)
         MostrarModal(ventana);
@@ -189,6 +218,8 @@ bool AbrirVentana(const QString &nombre, Apertura modo, QWidget *padre,
         mostrarSinEsperar(ventana);
     return true;
 }
+
+} // namespace detalle
 
 void MostrarModal(QWidget *ventana)
 {

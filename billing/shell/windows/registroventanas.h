@@ -11,12 +11,21 @@
 // needs it and lives until the window is destroyed (a window that should start afresh at every
 // opening sets Qt::WA_DeleteOnClose, which destroys it when it closes). Windows opened without
 // waiting are child windows of the main window's frame.
+//
+// What a window offers other windows is an interface it implements (interfacesventanas.h),
+// reached by the window's name:
+//
+//   if (auto *facturas = billing::VentanaComo<VentanaFacturasEmitidas>("FrmFacturasEmitidas"))
+//       facturas->quitar_filtro();
+//   billing::AbrirVentanaComo<VentanaListaFacturas>("FrmListaFacturas", Apertura::Modal, this,
+//                                                   [](VentanaListaFacturas &l) { l.setOption9(true); });
 #include <QString>
+#include <QWidget>
 
 #include <functional>
+#include <typeinfo>
 
 class QMdiArea;
-class QWidget;
 
 namespace billing {
 
@@ -66,8 +75,54 @@ QWidget *CargarVentana(const QString &nombre, QWidget *padre);
 bool AbrirVentana(const QString &nombre, Apertura modo, QWidget *padre,
                   const std::function<void(QWidget *)> &preparar = {});
 
+// The shared instance of `nombre` as the interface I it implements; nullptr when the window
+// is not loaded or does not implement I. Either failure is logged as a warning (category
+// "zvk.windows") naming the window and the interface.
+template <class I> I *VentanaComo(const QString &nombre);
+
+// Opens `nombre` as AbrirVentana does, handing the instance to `preparar` as I before it is
+// shown. A window that does not implement I is not shown (logged as VentanaComo logs);
+// false then, as for a window not registered.
+template <class I>
+bool AbrirVentanaComo(const QString &nombre, Apertura modo, QWidget *padre,
+                      const std::function<void(I &)> &preparar);
+
 // Shows `ventana` modally and returns when it has closed: a QDialog through exec(), any
 // other window as an application-modal window with a nested event loop.
 void MostrarModal(QWidget *ventana);
+
+namespace detalle {
+// Logs that the window `nombre` (`ventana`, nullptr when none is loaded) does not offer
+// `interfaz`.
+void SinInterfaz(const QString &nombre, const QWidget *ventana, const std::type_info &interfaz);
+// AbrirVentana whose preparation may refuse the instance (false): it is then not shown.
+bool AbrirPreparada(const QString &nombre, Apertura modo, QWidget *padre,
+                    const std::function<bool(QWidget *)> &preparar);
+
+template <class I> I *Como(const QString &nombre, QWidget *ventana)
+{
+    I *interfaz = dynamic_cast<I *>(ventana);
+    if (!interfaz)
+        SinInterfaz(nombre, ventana, typeid(I));
+    return interfaz;
+}
+} // namespace detalle
+
+template <class I> I *VentanaComo(const QString &nombre)
+{
+    return detalle::Como<I>(nombre, VentanaCargada(nombre));
+}
+
+template <class I>
+bool AbrirVentanaComo(const QString &nombre, Apertura modo, QWidget *padre,
+                      const std::function<void(I &)> &preparar)
+{
+    return detalle::AbrirPreparada(nombre, modo, padre, [&](QWidget *ventana) {
+        I *interfaz = detalle::Como<I>(nombre, ventana);
+        if (interfaz && preparar)
+            preparar(*interfaz);
+        return interfaz != nullptr;
+    });
+}
 
 } // namespace billing

@@ -1,6 +1,7 @@
 // The main window's commands walked against their table: captions, shortcuts, visibility,
 // enabled state, and what each opens (through a recording window factory) or starts
 // (through the recording shell).
+#include "billing/shell/windows/interfacesventanas.h"
 #include "tests/billing/shell/windows/programa.h"
 
 #include <QCheckBox>
@@ -30,9 +31,13 @@ std::vector<Apertura> gAperturas;
 QMap<QString, int> gInstancias;
 QStringList gLlamadas;
 
-// A window of another subsystem as the commands reach it: its controls by name, its
-// procedures by name. Shown modally it closes itself at once.
-class Registrada : public QDialog {
+// A window of another subsystem as the commands reach it: through the interfaces that the
+// client, invoice and table-editor windows implement. Shown modally it closes itself at once.
+class Registrada : public QDialog,
+                   public billing::VentanaClientes,
+                   public billing::VentanaFacturasEmitidas,
+                   public billing::VentanaListaFacturas,
+                   public billing::VentanaBuscador {
     Q_OBJECT
 public:
     explicit Registrada(const QString &nombre) : nombre_(nombre), instancia_(++gInstancias[nombre])
@@ -47,13 +52,21 @@ public:
         }
         (new QRadioButton(this))->setObjectName(QStringLiteral("Option9"));
     }
-    Q_INVOKABLE void CargarLvClientesIzquierda(bool &soloEnAlta)
+    void CargarLvClientesIzquierda(bool &soloEnAlta) override
     {
         gLlamadas << QStringLiteral("CargarLvClientesIzquierda(%1)").arg(soloEnAlta ? "True" : "False");
     }
-    Q_INVOKABLE void ImpresionRecibo() { gLlamadas << QStringLiteral("ImpresionRecibo"); }
-    Q_INVOKABLE void filtro_por_seleccion() { gLlamadas << QStringLiteral("filtro_por_seleccion"); }
-    Q_INVOKABLE void quitar_filtro() { gLlamadas << QStringLiteral("quitar_filtro"); }
+    void ImpresionRecibo() override { gLlamadas << QStringLiteral("ImpresionRecibo"); }
+    void setCheck3Alba(bool marcada) override { casilla("Check3Alba")->setChecked(marcada); }
+    void setCheck4Alba(bool marcada) override { casilla("Check4Alba")->setChecked(marcada); }
+    void setCheck7(bool marcada) override { casilla("Check7")->setChecked(marcada); }
+    void filtro_por_seleccion() override { gLlamadas << QStringLiteral("filtro_por_seleccion"); }
+    void quitar_filtro() override { gLlamadas << QStringLiteral("quitar_filtro"); }
+    void setOption9(bool seleccionada) override
+    {
+        findChild<QRadioButton *>(QStringLiteral("Option9"))->setChecked(seleccionada);
+    }
+    void setTag(const QString &select) override { tag_ = select; }
 
 protected:
     void showEvent(QShowEvent *e) override
@@ -68,7 +81,7 @@ protected:
         else if (nombre_ == QLatin1String("FrmExpedientes2"))
             mano = QStringLiteral("%1|%2|%3").arg(IdClienteActual).arg(NombreClienteActual, OrigenExpedientes);
         else if (nombre_ == QLatin1String("frm_buscador"))
-            mano = property("Tag").toString();
+            mano = tag_;
         else if (nombre_ == QLatin1String("FrmListaFacturas"))
             mano = findChild<QRadioButton *>(QStringLiteral("Option9"))->isChecked() ? QStringLiteral("Option9")
                                                                                       : QString();
@@ -83,7 +96,10 @@ protected:
     }
 
 private:
+    QCheckBox *casilla(const char *nombre) { return findChild<QCheckBox *>(QString::fromLatin1(nombre)); }
+
     QString nombre_;
+    QString tag_;
     int instancia_;
     bool visto_ = false;
 };
@@ -253,6 +269,45 @@ TEST_F(Comandos, EveryMenuEntryHasItsCaptionPlaceAndWindow)
     }
     EXPECT_FALSE(billing::EsPrefacturacion) << "reset once the pre-billing window has closed";
     EXPECT_EQ(gLlamadas, QStringList{QStringLiteral("mover albaranes")});
+}
+
+TEST_F(Comandos, AFailureWhileAWindowLoadsIsShownAndTheRestGoesOn)
+{
+    const db::Error sinRegistro(db::Error::NoCurrentRow, QStringLiteral("No hay ningún registro activo."));
+    billing::RegistrarVentana(QStringLiteral("frm_AvisoTarea"),
+                              [sinRegistro](QWidget *) -> QWidget * { throw sinRegistro; });
+    // From the menu, as any command's failure.
+    test::messageBoxes().expect(sinRegistro.message());
+    entrada("mnu_rev_expediente")->setVisible(true);
+    entrada("mnu_rev_expediente")->trigger();
+    // At the activation after a login: the warning's failure is shown, the client window opens.
+    ajuste(QStringLiteral("EXPEDIENTES"), QStringLiteral("AVISOFECHATOPE"), QStringLiteral("1"));
+    ajuste(QStringLiteral("EXPEDIENTES"), QStringLiteral("DIASAVISO"), QStringLiteral("7"));
+    test::messageBoxes().expect(sinRegistro.message());
+    test::alEntrar(QStringLiteral("Administrador"), QStringLiteral("lobo8un"));
+    principal->mnu_nuevo_usuario_Click();
+    principal = MDIForm1::actual();
+    ASSERT_NE(principal, nullptr);
+    EXPECT_EQ(abierta(), QStringLiteral("FrmClientes sin esperar"));
+    // A warning with nothing due shows nothing; a client window that fails is shown too.
+    billing::RegistrarVentana(QStringLiteral("frm_AvisoTarea"), [](QWidget *) { return nullptr; });
+    billing::RegistrarVentana(QStringLiteral("FrmClientes"), [](QWidget *) -> QWidget * {
+        throw std::runtime_error("La lista de clientes no se ha podido cargar.");
+    });
+    test::messageBoxes().expect(QStringLiteral("La lista de clientes no se ha podido cargar."));
+    test::alEntrar(QStringLiteral("Administrador"), QStringLiteral("lobo8un"));
+    principal->mnu_nuevo_usuario_Click();
+    principal = MDIForm1::actual();
+    ASSERT_NE(principal, nullptr);
+    EXPECT_EQ(billing::UsuarioActual, QStringLiteral("Administrador"));
+    EXPECT_EQ(abierta(), QStringLiteral("0 openings"));
+    // The next activation does not try again (closing the box activates the window).
+    principal->Form_Activate();
+    ASSERT_EQ(test::messageBoxes().shown().size(), 3u);
+    for (const auto &caja : test::messageBoxes().shown()) {
+        EXPECT_EQ(caja.title, QStringLiteral("Aviso"));
+        EXPECT_EQ(caja.icon, ui::vbCritical);
+    }
 }
 
 TEST_F(Comandos, WindowsOpenAsTheirModeSays)

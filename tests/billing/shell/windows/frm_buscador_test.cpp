@@ -360,4 +360,20 @@ TEST_F(Editor, OpensFromTheWindowRegistryWithTheStatementInItsTag)
     billing::OlvidarRegistros();
 }
 
+TEST_F(Editor, TakesItsStatementThroughItsInterface)
+{
+    billing::RegistrarFrmBuscador();
+    int rows = -1;
+    test::whenModal([&](QWidget *w) {
+        rows = static_cast<frm_buscador *>(w)->lv_datos->rows();
+        w->close();
+    });
+    EXPECT_TRUE(billing::AbrirVentanaComo<billing::VentanaBuscador>(
+        QStringLiteral("frm_buscador"), billing::Apertura::Modal, nullptr,
+        [](billing::VentanaBuscador &b) { b.setTag(kEmpleados); }));
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(frm_buscador::instancia().Tag(), kEmpleados);
+    billing::OlvidarRegistros();
+}
+
 } // namespace

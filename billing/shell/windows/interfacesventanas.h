@@ -1,0 +1,56 @@
+#pragma once
+// What windows offer each other: small interfaces that the window classes implement beside
+// their widget class, reached through the window registry by the window's name
+// (registroventanas.h), so that a renamed operation is a compile error, not a silent no-op.
+//
+//   class FrmClientes : public QWidget, public billing::VentanaClientes { ... };
+//
+//   if (auto *clientes = billing::VentanaComo<billing::VentanaClientes>(QStringLiteral("FrmClientes")))
+//       clientes->ImpresionRecibo();
+#include <QString>
+
+namespace billing {
+
+// The client window "FrmClientes".
+class VentanaClientes {
+public:
+    virtual ~VentanaClientes() = default;
+    // Fills the client list: active clients only when `soloEnAlta` is true, else all. The
+    // window turns the argument false when the settings ask for all clients.
+    virtual void CargarLvClientesIzquierda(bool &soloEnAlta) = 0;
+    // Prints the receipt of the selected payment on account.
+    virtual void ImpresionRecibo() = 0;
+    // The window's boxes; a new value runs the box's own click handling (the list
+    // concerned is loaded again). Check3Alba: delivery notes of all clients; Check4Alba:
+    // unbilled delivery notes only; Check7: all payments on account.
+    virtual void setCheck3Alba(bool marcada) = 0;
+    virtual void setCheck4Alba(bool marcada) = 0;
+    virtual void setCheck7(bool marcada) = 0;
+};
+
+// The issued-invoices window "FrmFacturasEmitidas".
+class VentanaFacturasEmitidas {
+public:
+    virtual ~VentanaFacturasEmitidas() = default;
+    // Filters the list by the value under the pointer at its last right click.
+    virtual void filtro_por_seleccion() = 0;
+    virtual void quitar_filtro() = 0;
+};
+
+// The invoice report window "FrmListaFacturas".
+class VentanaListaFacturas {
+public:
+    virtual ~VentanaListaFacturas() = default;
+    // The option "Facturas pendientes de cobro".
+    virtual void setOption9(bool seleccionada) = 0;
+};
+
+// The generic table editor "frm_buscador".
+class VentanaBuscador {
+public:
+    virtual ~VentanaBuscador() = default;
+    // The SELECT whose records the next showing lists.
+    virtual void setTag(const QString &select) = 0;
+};
+
+} // namespace billing
