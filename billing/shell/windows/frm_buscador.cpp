@@ -8,6 +8,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/windows/dialoglayout.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -28,11 +29,6 @@ constexpr int kPanelAncho = 5775, kPanelAlto = 4575;
 constexpr int kCampoIzquierda = 120, kCampoArriba = 600, kCampoAncho = 5430, kCampoAlto = 285;
 constexpr int kSeparacion = 60;
 constexpr int kBotonesPanelArriba = 3840;
-
-void colocar(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(ui::twipsToPixels(left, top, width, height));
-}
 
 QRect enTwips(const QWidget *w) { return ui::pixelsToTwips(w->geometry()); }
 
@@ -78,38 +74,34 @@ frm_buscador::frm_buscador(QWidget *parent) : QDialog(parent)
     setModal(true);
     setFixedSize(ui::twipsToPixelsX(kAncho), ui::twipsToPixelsY(kAlto));
 
-    auto *titulo = new QLabel(QStringLiteral("Seleccione el valor adecuado"), this);
-    QFont grande = titulo->font();
-    grande.setBold(true);
-    grande.setPointSizeF(grande.pointSizeF() * 1.2);
-    titulo->setFont(grande);
-    colocar(titulo, 120, 60, 5535, 300);
+    auto *titulo = ui::titleLabel(QStringLiteral("Seleccione el valor adecuado"), this, 0, 1.2);
+    ui::placeInTwips(titulo, 120, 60, 5535, 300);
     auto *subtitulo = new QLabel(QStringLiteral("Localice o añada un nuevo valor de selección"), this);
-    colocar(subtitulo, 120, 330, 5535, 255);
+    ui::placeInTwips(subtitulo, 120, 330, 5535, 255);
 
     lv_datos = new ListView(this);
     lv_datos->setObjectName(QStringLiteral("lv_datos"));
-    colocar(lv_datos, 120, 600, 4455, 3855);
+    ui::placeInTwips(lv_datos, 120, 600, 4455, 3855);
 
     cmdModificar = boton(this, QStringLiteral("Modificar"), "cmdModificar");
-    colocar(cmdModificar, 4800, 600, 975, 495);
+    ui::placeInTwips(cmdModificar, 4800, 600, 975, 495);
     cmdAnadir = boton(this, QStringLiteral("Añadir"), "cmdAnadir");
-    colocar(cmdAnadir, 4800, 1080, 975, 495);
+    ui::placeInTwips(cmdAnadir, 4800, 1080, 975, 495);
     cmdEliminar = boton(this, QStringLiteral("Eliminar"), "cmdEliminar");
-    colocar(cmdEliminar, 4800, 1560, 975, 495);
+    ui::placeInTwips(cmdEliminar, 4800, 1560, 975, 495);
     cmdSeleccionar = boton(this, QStringLiteral("Seleccionar"), "cmdSeleccionar");
-    colocar(cmdSeleccionar, 4800, 3960, 975, 495);
+    ui::placeInTwips(cmdSeleccionar, 4800, 3960, 975, 495);
     cmdCerrar = boton(this, QStringLiteral("Cerrar"), "cmdCerrar");
-    colocar(cmdCerrar, 4800, 4680, 975, 495);
+    ui::placeInTwips(cmdCerrar, 4800, 4680, 975, 495);
 
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    colocar(Text1, 120, 4680, 3975, 375);
+    ui::placeInTwips(Text1, 120, 4680, 3975, 375);
     cmdBuscar = new QToolButton(this);
     cmdBuscar->setObjectName(QStringLiteral("cmdBuscar"));
     cmdBuscar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     cmdBuscar->setToolTip(QStringLiteral("Buscar"));
-    colocar(cmdBuscar, 4140, 4680, 375, 375);
+    ui::placeInTwips(cmdBuscar, 4140, 4680, 375, 375);
 
     auto *panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Frame1"));
@@ -117,7 +109,7 @@ frm_buscador::frm_buscador(QWidget *parent) : QDialog(parent)
     panel->setFrameShape(QFrame::Box);
     panel->setAutoFillBackground(true);
     Frame1 = panel;
-    colocar(Frame1, 0, 600, kPanelAncho, kPanelAlto);
+    ui::placeInTwips(Frame1, 0, 600, kPanelAncho, kPanelAlto);
     auto *barra = new QLabel(QStringLiteral(" Registro"), Frame1);
     barra->setObjectName(QStringLiteral("barraRegistro"));
     barra->setAutoFillBackground(true);
@@ -125,11 +117,11 @@ frm_buscador::frm_buscador(QWidget *parent) : QDialog(parent)
     p.setColor(QPalette::Window, QColor(49, 106, 197));
     p.setColor(QPalette::WindowText, Qt::white);
     barra->setPalette(p);
-    colocar(barra, 0, 0, kPanelAncho, 300);
+    ui::placeInTwips(barra, 0, 0, kPanelAncho, 300);
     cmdGuardar = boton(Frame1, QStringLiteral("Guardar"), "cmdGuardar");
-    colocar(cmdGuardar, 3720, kBotonesPanelArriba, 975, 495);
+    ui::placeInTwips(cmdGuardar, 3720, kBotonesPanelArriba, 975, 495);
     cmdCerrarRegistro = boton(Frame1, QStringLiteral("Cerrar"), "cmdCerrarRegistro");
-    colocar(cmdCerrarRegistro, 4800, kBotonesPanelArriba, 975, 495);
+    ui::placeInTwips(cmdCerrarRegistro, 4800, kBotonesPanelArriba, 975, 495);
     CMD_COLOR = boton(Frame1, QStringLiteral("..."), "CMD_COLOR");
     CMD_COLOR->hide();
     Frame1->hide();
@@ -266,7 +258,7 @@ void frm_buscador::crearCampos()
         const QRect caja = enTwips(w);
         if (campo.esColor()) {
             columnaColor_ = int(i);
-            colocar(CMD_COLOR, caja.right() + 1, caja.top(), 300, caja.height());
+            ui::placeInTwips(CMD_COLOR, caja.right() + 1, caja.top(), 300, caja.height());
             CMD_COLOR->show();
         }
         arriba = caja.bottom() + 1 + kSeparacion;
@@ -312,18 +304,18 @@ void frm_buscador::ajustarTamano()
     const int dx = std::max(0, derecha + 225 - kPanelAncho);
     const int dy = std::max(0, abajo + kSeparacion + 120 - kBotonesPanelArriba);
     setFixedSize(ui::twipsToPixelsX(kAncho + dx), ui::twipsToPixelsY(kAlto + dy));
-    colocar(Frame1, 0, 600, kPanelAncho + dx, kPanelAlto + dy);
+    ui::placeInTwips(Frame1, 0, 600, kPanelAncho + dx, kPanelAlto + dy);
     Frame1->findChild<QLabel *>(QStringLiteral("barraRegistro"))->resize(Frame1->width(), ui::twipsToPixelsY(300));
-    colocar(cmdGuardar, 3720 + dx, kBotonesPanelArriba + dy, 975, 495);
-    colocar(cmdCerrarRegistro, 4800 + dx, kBotonesPanelArriba + dy, 975, 495);
-    colocar(lv_datos, 120, 600, 4455 + dx, 3855 + dy);
-    colocar(cmdModificar, 4800 + dx, 600, 975, 495);
-    colocar(cmdAnadir, 4800 + dx, 1080, 975, 495);
-    colocar(cmdEliminar, 4800 + dx, 1560, 975, 495);
-    colocar(cmdSeleccionar, 4800 + dx, 3960 + dy, 975, 495);
-    colocar(cmdCerrar, 4800 + dx, 4680 + dy, 975, 495);
-    colocar(Text1, 120, 4680 + dy, 3975 + dx, 375);
-    colocar(cmdBuscar, 4140 + dx, 4680 + dy, 375, 375);
+    ui::placeInTwips(cmdGuardar, 3720 + dx, kBotonesPanelArriba + dy, 975, 495);
+    ui::placeInTwips(cmdCerrarRegistro, 4800 + dx, kBotonesPanelArriba + dy, 975, 495);
+    ui::placeInTwips(lv_datos, 120, 600, 4455 + dx, 3855 + dy);
+    ui::placeInTwips(cmdModificar, 4800 + dx, 600, 975, 495);
+    ui::placeInTwips(cmdAnadir, 4800 + dx, 1080, 975, 495);
+    ui::placeInTwips(cmdEliminar, 4800 + dx, 1560, 975, 495);
+    ui::placeInTwips(cmdSeleccionar, 4800 + dx, 3960 + dy, 975, 495);
+    ui::placeInTwips(cmdCerrar, 4800 + dx, 4680 + dy, 975, 495);
+    ui::placeInTwips(Text1, 120, 4680 + dy, 3975 + dx, 375);
+    ui::placeInTwips(cmdBuscar, 4140 + dx, 4680 + dy, 375, 375);
 }
 
 void frm_buscador::mostrarRegistro(bool visible)

@@ -5,6 +5,7 @@
 #include "billing/data/programvalues.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "control/windows/velnod.h"
+#include "tests/support/dbtables.h"
 #include "tests/support/modal.h"
 #include "tests/support/scripted.h"
 #include "tests/support/tempdir.h"
@@ -29,9 +30,8 @@ protected:
     void SetUp() override
     {
         BdPrincipal = db::Database::create(dir.file(QStringLiteral("Tarvelo.mdb")));
-        BdPrincipal.createTable(QStringLiteral("EMPLEADOS"), {{QStringLiteral("IdEmpleado"), QStringLiteral("COUNTER")},
-                                                              {QStringLiteral("Empleado"), QStringLiteral("TEXT(100)")},
-                                                              {QStringLiteral("Email"), QStringLiteral("TEXT(255)")}});
+        test::createTable(BdPrincipal, QStringLiteral("EMPLEADOS"),
+            QStringLiteral("IdEmpleado COUNTER, Empleado TEXT(100), Email TEXT(255)"));
         for (auto [id, name] : {std::pair{3, "Carmen Sanz"}, std::pair{7, "Bea Gil"}, std::pair{9, "Zoe Ruiz"}})
             BdPrincipal.execute(QStringLiteral("INSERT INTO EMPLEADOS VALUES (?, ?, ?)"),
                                 {id, name, QStringLiteral("%1@despacho.es").arg(id)});
@@ -199,12 +199,10 @@ TEST_F(Editor, StoredTextsLongerThanTheirFieldSurviveAChangeAndSave)
 
 TEST_F(Editor, ViewOnlyInvoiceChoiceReturnsTheChosenKeyForOneShowing)
 {
-    BdPrincipal.createTable(QStringLiteral("CLIENTES"), {{QStringLiteral("IdCliente"), QStringLiteral("LONG")},
-                                                         {QStringLiteral("Nombre"), QStringLiteral("TEXT(50)")}});
-    BdPrincipal.createTable(QStringLiteral("FACTURAS2026"), {{QStringLiteral("ID"), QStringLiteral("COUNTER")},
-                                                             {QStringLiteral("IdFactura"), QStringLiteral("LONG")},
-                                                             {QStringLiteral("Fecha"), QStringLiteral("DATE")},
-                                                             {QStringLiteral("IdCliente"), QStringLiteral("LONG")}});
+    test::createTable(BdPrincipal, QStringLiteral("CLIENTES"),
+        QStringLiteral("IdCliente LONG, Nombre TEXT(50)"));
+    test::createTable(BdPrincipal, QStringLiteral("FACTURAS2026"),
+        QStringLiteral("ID COUNTER, IdFactura LONG, Fecha DATE, IdCliente LONG"));
     for (int i = 1; i <= 3; ++i) {
         BdPrincipal.execute(QStringLiteral("INSERT INTO CLIENTES VALUES (?, ?)"), {i, QStringLiteral("CLIENTE %1").arg(QChar(u'A' + i - 1))});
         BdPrincipal.execute(QStringLiteral("INSERT INTO FACTURAS2026 (IdFactura, Fecha, IdCliente) VALUES (?, ?, ?)"),
@@ -252,8 +250,7 @@ TEST_F(Editor, ViewOnlyInvoiceChoiceReturnsTheChosenKeyForOneShowing)
 
 TEST_F(Editor, RefusedWritesKeepThePanelOpenAndWriteNothing)
 {
-    BdPrincipal.createTable(QStringLiteral("UNIDADES"), {{QStringLiteral("Clave"), QStringLiteral("LONG")},
-                                                         {QStringLiteral("Unidad"), QStringLiteral("TEXT(30)")}});
+    test::createTable(BdPrincipal, QStringLiteral("UNIDADES"), QStringLiteral("Clave LONG, Unidad TEXT(30)"));
     open(QStringLiteral("SELECT * FROM UNIDADES"), false, [&](frm_buscador &b) {
         test::messageBoxes().expect(QStringLiteral("Primero debe de seleccionar el registro"));
         b.cmdModificar->click();
@@ -300,11 +297,8 @@ TEST_F(Editor, RefusedWritesKeepThePanelOpenAndWriteNothing)
 
 TEST_F(Editor, YesNoDateAndColourColumnsGetTheirOwnFields)
 {
-    BdPrincipal.createTable(QStringLiteral("SERIES"), {{QStringLiteral("Id"), QStringLiteral("COUNTER")},
-                                                       {QStringLiteral("Serie"), QStringLiteral("TEXT(5)")},
-                                                       {QStringLiteral("Activa"), QStringLiteral("LOGICAL")},
-                                                       {QStringLiteral("Alta"), QStringLiteral("DATE")},
-                                                       {QStringLiteral("Color"), QStringLiteral("LONG")}});
+    test::createTable(BdPrincipal, QStringLiteral("SERIES"),
+        QStringLiteral("Id COUNTER, Serie TEXT(5), Activa LOGICAL, Alta DATE, Color LONG"));
     BdPrincipal.execute(QStringLiteral("INSERT INTO SERIES (Serie, Activa, Alta, Color) VALUES ('A', -1, '2011-03-15', 65280)"));
     open(QStringLiteral("SELECT * FROM SERIES"), false, [&](frm_buscador &b) {
         ASSERT_EQ(b.Velnod1.size(), 5u);
