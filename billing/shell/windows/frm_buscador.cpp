@@ -1,5 +1,6 @@
 #include "billing/shell/windows/frm_buscador.h"
 
+#include "billing/data/aviso.h"
 #include "billing/data/programvalues.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "control/types.h"
@@ -38,11 +39,6 @@ QPushButton *boton(QWidget *parent, const QString &texto, const char *nombre)
     b->setObjectName(QString::fromLatin1(nombre));
     b->setAutoDefault(false);
     return b;
-}
-
-void aviso(const QString &texto, QWidget *parent)
-{
-    ui::MsgBox(texto, ui::vbInformation, QStringLiteral("Aviso"), parent);
 }
 
 void rechazo(const db::Error &e, QWidget *parent)
@@ -358,7 +354,7 @@ void frm_buscador::seleccionar()
 {
     const int fila = lv_datos->selectedRow();
     if (fila == 0) {
-        aviso(QStringLiteral("No ha seleccionado ningún registro. Acción cancelada"), this);
+        Aviso(QStringLiteral("No ha seleccionado ningún registro. Acción cancelada"), this);
         return;
     }
     BuscadorId = lv_datos->tag(fila).toDouble();
@@ -396,7 +392,7 @@ void frm_buscador::modificar()
 {
     const int fila = lv_datos->selectedRow();
     if (fila == 0) {
-        aviso(QStringLiteral("Primero debe de seleccionar el registro"), this);
+        Aviso(QStringLiteral("Primero debe de seleccionar el registro"), this);
         return;
     }
     if (Velnod1.empty())
@@ -454,11 +450,11 @@ void frm_buscador::guardar()
                     break;
                 }
             if (clave < 0) {
-                aviso(QStringLiteral("Imposible editar el registro"), this);
+                Aviso(QStringLiteral("Imposible editar el registro"), this);
                 return;
             }
             if (!tabla_->Modificar(valorCampo(clave), valores)) {
-                aviso(QStringLiteral("No se puede reemplazar,registro no encontrado"), this);
+                Aviso(QStringLiteral("No se puede reemplazar,registro no encontrado"), this);
                 return;
             }
         }

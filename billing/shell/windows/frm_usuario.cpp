@@ -1,5 +1,6 @@
 #include "billing/shell/windows/frm_usuario.h"
 
+#include "billing/data/aviso.h"
 #include "billing/data/programvalues.h"
 #include "billing/shell/windows/etiquetaboton.h"
 #include "common/credentials.h"
@@ -18,10 +19,6 @@ namespace billing {
 namespace {
 const QString kAviso = QStringLiteral("Aviso");
 
-void aviso(const QString &texto, QWidget *padre)
-{
-    ui::MsgBox(texto, ui::vbInformation, kAviso, padre);
-}
 } // namespace
 
 frm_usuario::frm_usuario(QWidget *parent) : QDialog(parent)
@@ -104,7 +101,7 @@ bool frm_usuario::Cargar()
     const db::RecordSet filas = BdPrincipal.query(
         QStringLiteral("SELECT * FROM USUARIOS WHERE IdUsuario = ?;"), {id});
     if (filas.isEmpty()) {
-        aviso(QStringLiteral("El usuario no ha sido localizado en la base de datos"), this);
+        Aviso(QStringLiteral("El usuario no ha sido localizado en la base de datos"), this);
         return false;
     }
     txtUsuario->setText(filas.first().text("Nombre"));
@@ -127,11 +124,11 @@ int frm_usuario::exec()
 void frm_usuario::cmdValidar_Click()
 {
     if (txtpassword->text() != txtRpassword->text()) {
-        aviso(QStringLiteral("Las contraseñas no coinciden"), this);
+        Aviso(QStringLiteral("Las contraseñas no coinciden"), this);
         return;
     }
     if (txtUsuario->text().isEmpty()) {
-        aviso(QStringLiteral("No ha indicado nombre de usuario"), this);
+        Aviso(QStringLiteral("No ha indicado nombre de usuario"), this);
         return;
     }
     try {

@@ -1,5 +1,6 @@
 #include "billing/shell/windows/frmpermisos.h"
 
+#include "billing/data/aviso.h"
 #include "billing/shell/windows/frm_usuario.h"
 
 #include "billing/widgets/listfill.h"
@@ -23,10 +24,6 @@ namespace billing {
 namespace {
 const QString kAviso = QStringLiteral("Aviso");
 
-void aviso(const QString &texto, QWidget *padre)
-{
-    ui::MsgBox(texto, ui::vbInformation, kAviso, padre);
-}
 } // namespace
 
 bool PuedeAdministrarUsuarios() { return UsuarioActual == QLatin1String("Administrador"); }
@@ -86,7 +83,7 @@ FrmPermisos::FrmPermisos(QWidget *parent) : QDialog(parent)
 QWidget *FrmPermisos::Crear(QWidget *parent)
 {
     if (!PuedeAdministrarUsuarios()) {
-        aviso(QStringLiteral("Sólo el usuario administrador puede administrar los usuarios"), parent);
+        Aviso(QStringLiteral("Sólo el usuario administrador puede administrar los usuarios"), parent);
         return nullptr;
     }
     auto *w = new FrmPermisos(parent);
@@ -115,11 +112,11 @@ void FrmPermisos::ModificarUsuario()
 {
     const int fila = ListView1->selectedRow();
     if (fila == 0) {
-        aviso(QStringLiteral("Primero seleccione un usuario"), this);
+        Aviso(QStringLiteral("Primero seleccione un usuario"), this);
         return;
     }
     if (ListView1->rowText(fila).trimmed().toUpper() == QLatin1String("ADMINISTRADOR")) {
-        aviso(QStringLiteral("El usuario administrador no se puede modificar"), this);
+        Aviso(QStringLiteral("El usuario administrador no se puede modificar"), this);
         return;
     }
     frm_usuario usuario(this);
@@ -133,11 +130,11 @@ void FrmPermisos::EliminarUsuario()
     if (fila == 0)
         return;
     if (ListView1->rowText(fila).toUpper() == QLatin1String("ADMINISTRADOR")) {
-        aviso(QStringLiteral("El administrador no se puede eliminar"), this);
+        Aviso(QStringLiteral("El administrador no se puede eliminar"), this);
         return;
     }
     if (ListView1->rows() < 2) {
-        aviso(QStringLiteral("No se pueden dejar la aplicación sin usuarios de acceso, acción cancelada"),
+        Aviso(QStringLiteral("No se pueden dejar la aplicación sin usuarios de acceso, acción cancelada"),
               this);
         return;
     }
