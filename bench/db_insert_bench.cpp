@@ -3,6 +3,7 @@
 // ratios of the two. Target: at its best the layer costs at most 1.5 times the bare API.
 //
 //   bench_db_insert [rows]        (100 000 rows when not given)
+#include "bench/rounds.h"
 #include "platform/db/database.h"
 
 #include <QTemporaryDir>
@@ -85,35 +86,15 @@ double throughBareApi(const QString &path, int rows)
     return s;
 }
 
-// The times of every round of one way of inserting.
-struct Timings {
-    double first = 0;
-    double best = 1e18;
-    void add(int round, double s)
-    {
-        if (round == 0)
-            first = s;
-        best = std::min(best, s);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    int rows = DefaultRows;
-    if (argc > 1) {
-        char *end = nullptr;
-        const long n = std::strtol(argv[1], &end, 10);
-        if (argc > 2 || *end || n < 1 || n > 100000000) {
-            std::fprintf(stderr, "usage: %s [rows]  (rows: 1 to 100000000, default %d)\n", argv[0],
-                         DefaultRows);
-            return 2;
-        }
-        rows = int(n);
-    }
+    const int rows = bench::sizeArgument(argc, argv, 1, "rows", DefaultRows);
+    if (rows < 0)
+        return 2;
     QTemporaryDir dir;
-    Timings layer, bare;
+    bench::Rounds layer, bare;
     for (int round = 0; round < Rounds; ++round) {
         const QString n = QString::number(round);
         bare.add(round, throughBareApi(dir.filePath(QStringLiteral("bare%1.mdb").arg(n)), rows));

@@ -4,6 +4,7 @@
 // best: at most 2).
 //
 //   bench_list_fill [clients]     (20 000 clients when not given)
+#include "bench/rounds.h"
 #include "billing/widgets/listfill.h"
 #include "billing/data/programvalues.h"
 
@@ -72,33 +73,13 @@ double conLista(billing::ListView &lista)
     return reloj.nsecsElapsed() / 1e6;
 }
 
-// The times of every round of one way of filling.
-struct Tiempos {
-    double primera = 0;
-    double mejor = 1e18;
-    void anotar(int vuelta, double ms)
-    {
-        if (vuelta == 0)
-            primera = ms;
-        mejor = std::min(mejor, ms);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    int clientes = kClientesPorDefecto;
-    if (argc > 1) {
-        char *fin = nullptr;
-        const long n = std::strtol(argv[1], &fin, 10);
-        if (argc > 2 || *fin || n < 1 || n > 10000000) {
-            std::fprintf(stderr, "usage: %s [clients]  (clients: 1 to 10000000, default %d)\n",
-                         argv[0], kClientesPorDefecto);
-            return 2;
-        }
-        clientes = int(n);
-    }
+    const int clientes = bench::sizeArgument(argc, argv, 1, "clients", kClientesPorDefecto);
+    if (clientes < 0)
+        return 2;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -113,10 +94,10 @@ int main(int argc, char **argv)
     QTreeWidget arbol;
     arbol.setColumnCount(4);
     billing::ListView lista;
-    Tiempos tPlana, tLista;
+    bench::Rounds tPlana, tLista;
     for (int i = 0; i < kVueltas; ++i) {
-        tPlana.anotar(i, plana(ruta, arbol));
-        tLista.anotar(i, conLista(lista));
+        tPlana.add(i, plana(ruta, arbol));
+        tLista.add(i, conLista(lista));
     }
     if (lista.rows() != clientes || arbol.topLevelItemCount() != clientes) {
         std::fprintf(stderr, "wrong row count: %d / %d\n", lista.rows(), arbol.topLevelItemCount());
@@ -126,12 +107,12 @@ int main(int argc, char **argv)
     std::printf("list fill of %d clients (first round and best of %d), ms per 1000 rows\n", clientes,
                 kVueltas);
     std::printf("                                       first      best  first/best\n");
-    std::printf("  plain QTreeWidget + SQLite C API: %8.3f  %8.3f  %6.2f\n", tPlana.primera * porMil,
-                tPlana.mejor * porMil, tPlana.primera / tPlana.mejor);
-    std::printf("  CargarListaDesdeSql:              %8.3f  %8.3f  %6.2f\n", tLista.primera * porMil,
-                tLista.mejor * porMil, tLista.primera / tLista.mejor);
+    std::printf("  plain QTreeWidget + SQLite C API: %8.3f  %8.3f  %6.2f\n", tPlana.first * porMil,
+                tPlana.best * porMil, tPlana.first / tPlana.best);
+    std::printf("  CargarListaDesdeSql:              %8.3f  %8.3f  %6.2f\n", tLista.first * porMil,
+                tLista.best * porMil, tLista.first / tLista.best);
     std::printf("  ratio list/plain:                 %8.2f  %8.2f   (target for the best <= 2)\n",
-                tLista.primera / tPlana.primera, tLista.mejor / tPlana.mejor);
+                tLista.first / tPlana.first, tLista.best / tPlana.best);
     billing::BdPrincipal.close();
     return 0;
 }

@@ -11,6 +11,7 @@
 // against the load of the machine), beside the best of the rounds in one process, and the
 // ratio engine/baseline of both.
 // Target: the engine costs at most 3 times the baseline.
+#include "bench/rounds.h"
 #include "platform/db/database.h"
 #include "platform/report/fonts.h"
 #include "platform/report/report.h"
@@ -369,15 +370,9 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    int rows = DefaultRows;
-    if (args.size() > 1) {
-        bool ok = false;
-        rows = args[1].toInt(&ok);
-        if (!ok || rows < 1 || args.size() > 2) {
-            std::fprintf(stderr, "usage: bench_report_pdf [rows]   (default %d)\n", DefaultRows);
-            return 2;
-        }
-    }
+    const int rows = bench::sizeArgument(argc, argv, 1, "rows", DefaultRows);
+    if (rows < 0)
+        return 2;
     QTemporaryDir dir;
     const QString database = makeDatabase(dir, rows);
 

@@ -3,6 +3,7 @@
 // Usage: bench_startup [N = 50000] [rounds = 5]. The big database is built once and kept in
 // startup_data/ beside this program. Rounds alternate between the two; the first (cold) round
 // and the best are printed, and the ratio big/empty of the best (target: at most 1.3).
+#include "bench/rounds.h"
 #include "billing/data/comprobacionbbdd.h"
 #include "billing/data/esquema.h"
 #include "common/settingsfile.h"
@@ -87,7 +88,7 @@ struct Arranque {
     QString nombre;
     QString baseDatos;
     QTemporaryDir programa;
-    double fria = 0, mejor = 1e9;
+    bench::Rounds tiempos;
 
     Arranque(QString n, QString ruta, int ejercicio) : nombre(std::move(n)), baseDatos(std::move(ruta))
     {
@@ -131,8 +132,10 @@ struct Arranque {
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int clientes = argc > 1 ? std::atoi(argv[1]) : 50000;
-    const int vueltas = argc > 2 ? std::atoi(argv[2]) : 5;
+    const int clientes = bench::sizeArgument(argc, argv, 1, "clients", 50000);
+    const int vueltas = bench::sizeArgument(argc, argv, 2, "rounds", 5);
+    if (clientes < 0 || vueltas < 0)
+        return 2;
     if (clientes <= 0 || vueltas <= 0) {
         std::fprintf(stderr, "usage: bench_startup [clients = 50000] [rounds = 5]\n");
         return 2;
@@ -158,18 +161,15 @@ int main(int argc, char **argv)
                          ejercicio}};
     for (int v = 0; v < vueltas; ++v) {
         for (Arranque &c : casos) {
-            const double s = c.vuelta(brenovia);
-            if (v == 0)
-                c.fria = s;
-            c.mejor = std::min(c.mejor, s);
+            c.tiempos.add(v, c.vuelta(brenovia));
         }
     }
 
     std::printf("start of brenovia to the painted login box (%d rounds each, alternating)\n", vueltas);
     for (const Arranque &c : casos)
-        std::printf("  %-32s cold %.3f s   best %.3f s\n", qPrintable(c.nombre), c.fria, c.mejor);
-    const double razon = casos[1].mejor / casos[0].mejor;
+        std::printf("  %-32s cold %.3f s   best %.3f s\n", qPrintable(c.nombre), c.tiempos.first, c.tiempos.best);
+    const double razon = casos[1].tiempos.best / casos[0].tiempos.best;
     std::printf("  ratio big/empty: best %.2f (target <= %.2f), cold %.2f\n", razon, kObjetivo,
-                casos[1].fria / casos[0].fria);
+                casos[1].tiempos.first / casos[0].tiempos.first);
     return razon <= kObjetivo ? 0 : 1;
 }
