@@ -1,4 +1,6 @@
 // Brenovia, the billing program.
+#include "billing/billing-run/windows/ventanasfacturacion.h"
+#include "billing/invoices/windows/ventanasfacturas.h"
 #include "billing/reports/windows/registroinformes.h"
 #include "billing/shell/version.h"
 #include "billing/shell/windows/frmsplash.h"
@@ -49,6 +51,8 @@ int main(int argc, char **argv)
     });
 
     billing::RegistrarVentanasShell();
+    billing::RegistrarVentanasFacturacion();
+    billing::RegistrarVentanasFacturas();
     billing::RegistrarInformes();
 
     billing::MostrarVentanaPrincipal();

@@ -601,6 +601,17 @@ TEST_F(Comandos, TheStatusBarHasSevenPanelsAndTheSeventhChangesTheYear)
     EXPECT_TRUE(principal->panel(5)->isEnabled());
 }
 
+TEST_F(Comandos, TheUpdateCommandStartsTheUpdaterAsTheBuildNamesIt)
+{
+    const QString tosvari = programa("tosvari");
+    test::messageBoxes().answer(ui::vbYes);
+    entrada("mnuConectar")->trigger();
+    ASSERT_EQ(test::shell().started.size(), 1u);
+    EXPECT_EQ(test::shell().started[0].program, tosvari);
+    EXPECT_EQ(test::shell().started[0].arguments, QStringList{QStringLiteral("ZVKFACTURACION")});
+    EXPECT_EQ(test::exits().codes.size(), 1u);
+}
+
 } // namespace
 
 #include "comandos_test.moc"
