@@ -7,7 +7,7 @@
 //   autostart::removeEntry("zvk-update.desktop");
 //
 // The command is a list of arguments, the program first. It is written as the entry's Exec
-// line with every argument quoted and escaped as the Desktop Entry specification asks
+// line with every argument quoted and escaped as desktop entry files require
 // (blanks, "|", "$", "\" and "%" in an argument stay part of it), and read back to the same
 // list.
 #include <QString>
