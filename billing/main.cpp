@@ -1,4 +1,5 @@
 // Brenovia, the billing program.
+#include "billing/clients/windows/frmclientes.h"
 #include "billing/shell/version.h"
 #include "billing/shell/windows/frmsplash.h"
 #include "billing/shell/windows/mdiform1.h"
@@ -48,6 +49,7 @@ int main(int argc, char **argv)
     });
 
     billing::RegistrarVentanasShell();
+    billing::RegistrarVentanasClientes();
 
     billing::MostrarVentanaPrincipal();
     return app.exec();

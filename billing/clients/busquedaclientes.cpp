@@ -6,6 +6,15 @@
 namespace billing {
 
 namespace {
+// Capitals character by character; a text of ASCII letters only takes the quick way.
+QString mayusculas(const QString &texto)
+{
+    for (QChar c : texto)
+        if (c.unicode() >= 128)
+            return text::upper(texto);
+    return texto.toUpper();
+}
+
 QString conSeisCifras(std::int64_t codigo)
 {
     return codigo >= 0 ? QString::number(codigo).rightJustified(6, u'0') : text::formatInteger(codigo, u"000000");
@@ -25,8 +34,8 @@ ResultadoBusqueda BusquedaClientes::Buscar(const db::Database &bd, bool soloEnAl
         const std::int64_t id = fila.integer(0);
         const QString nombre = text::trim(fila.text(1));
         QString codigo = conSeisCifras(id);
-        if (!buscado.isEmpty() && !text::upper(nombre).contains(buscado)
-            && !text::upper(fila.text(2)).contains(buscado) && !codigo.contains(buscado))
+        if (!buscado.isEmpty() && !mayusculas(nombre).contains(buscado) && !mayusculas(fila.text(2)).contains(buscado)
+            && !codigo.contains(buscado))
             continue;
         r.filas.push_back({qint32(id), std::move(codigo), nombre + u' ', !soloEnAlta && !fila.isNull(3)});
     }
