@@ -1,5 +1,6 @@
 // Brenovia, the billing program.
 #include "billing/billing-run/windows/ventanasfacturacion.h"
+#include "billing/cases/windows/registroexpedientes.h"
 #include "billing/invoices/windows/ventanasfacturas.h"
 #include "billing/remittances/windows/registroremesas.h"
 #include "billing/shell/version.h"
@@ -54,6 +55,7 @@ int main(int argc, char **argv)
     billing::RegistrarVentanasFacturacion();
     billing::RegistrarVentanasFacturas();
     billing::RegistrarRemesas();
+    billing::RegistrarExpedientes();
 
     billing::MostrarVentanaPrincipal();
     return app.exec();
