@@ -44,6 +44,9 @@ struct ValoresPrograma {
     bool EsPrefacturacion = false;
     // Where the case-file window was opened from ("" = the main menu: generic case files).
     QString OrigenExpedientes;
+    // The last invoice number of the working year as the invoice list window last set it;
+    // "" until it does.
+    QString UltimaFactura;
 
     // The choice of the generic table editor, written when its window closes: the chosen
     // row's text (the SELECT's second column; "" when it closed without a choice) and its key
@@ -72,6 +75,7 @@ inline QString &NombreClienteActual = Valores.NombreClienteActual;
 inline QString &ModoListaClientes = Valores.ModoListaClientes;
 inline bool &EsPrefacturacion = Valores.EsPrefacturacion;
 inline QString &OrigenExpedientes = Valores.OrigenExpedientes;
+inline QString &UltimaFactura = Valores.UltimaFactura;
 inline QString &BuscadorTexto = Valores.BuscadorTexto;
 inline double &BuscadorId = Valores.BuscadorId;
 
