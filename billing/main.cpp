@@ -1,7 +1,7 @@
 // Brenovia, the billing program.
 #include "billing/billing-run/windows/ventanasfacturacion.h"
-#include "billing/clients/windows/frmclientes.h"
 #include "billing/cases/windows/registroexpedientes.h"
+#include "billing/clients/windows/frmclientes.h"
 #include "billing/invoices/windows/ventanasfacturas.h"
 #include "billing/remittances/windows/registroremesas.h"
 #include "billing/reports/windows/registroinformes.h"
