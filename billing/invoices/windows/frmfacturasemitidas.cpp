@@ -15,6 +15,7 @@
 #include "billing/shell/arranque.h"
 #include "billing/shell/version.h"
 #include "billing/shell/windows/etiquetaboton.h"
+#include "billing/widgets/panelacciones.h"
 #include "billing/shell/windows/mdiform1.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "billing/widgets/codepickers.h"
@@ -123,20 +124,6 @@ protected:
         end(false);
     }
 };
-
-// The magnifier beside the search box.
-QPixmap lupa(int lado)
-{
-    QPixmap p(lado, lado);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setPen(QPen(QColor(40, 70, 140), lado / 8.0));
-    const double r = lado * 0.3;
-    g.drawEllipse(QPointF(lado * 0.4, lado * 0.4), r, r);
-    g.drawLine(QPointF(lado * 0.62, lado * 0.62), QPointF(lado * 0.92, lado * 0.92));
-    return p;
-}
 
 QRect twips(const QWidget *w) { return ui::pixelsToTwips(w->geometry()); }
 
@@ -277,7 +264,7 @@ void FrmFacturasEmitidas::construir()
     TxtBusqueda = new CajaBusqueda(paginaLista);
     TxtBusqueda->setObjectName(QStringLiteral("TxtBusqueda"));
     verLupa = etiqueta(QString(), paginaLista, "verLupa");
-    verLupa->setPixmap(lupa(ui::twipsToPixelsY(270)));
+    verLupa->setPixmap(IconoLupa(ui::twipsToPixelsY(270)));
     sTab->addWidget(paginaLista);
 
     // Detail page.
