@@ -103,16 +103,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "wrong row count: %d / %d\n", lista.rows(), arbol.topLevelItemCount());
         return 1;
     }
-    const double porMil = 1000.0 / clientes;
-    std::printf("list fill of %d clients (first round and best of %d), ms per 1000 rows\n", clientes,
-                kVueltas);
-    std::printf("                                       first      best  first/best\n");
-    std::printf("  plain QTreeWidget + SQLite C API: %8.3f  %8.3f  %6.2f\n", tPlana.first * porMil,
-                tPlana.best * porMil, tPlana.first / tPlana.best);
-    std::printf("  CargarListaDesdeSql:              %8.3f  %8.3f  %6.2f\n", tLista.first * porMil,
-                tLista.best * porMil, tLista.first / tLista.best);
-    std::printf("  ratio list/plain:                 %8.2f  %8.2f   (target for the best <= 2)\n",
-                tLista.first / tPlana.first, tLista.best / tPlana.best);
+    bench::printListFills(("list fill of " + std::to_string(clientes) + " clients").c_str(), clientes, kVueltas,
+                          tPlana, "CargarListaDesdeSql", tLista, "list");
     billing::BdPrincipal.close();
     return 0;
 }

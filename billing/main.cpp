@@ -1,4 +1,8 @@
 // Brenovia, the billing program.
+#include "billing/billing-run/windows/ventanasfacturacion.h"
+#include "billing/invoices/windows/ventanasfacturas.h"
+#include "billing/remittances/windows/registroremesas.h"
+#include "billing/reports/windows/registroinformes.h"
 #include "billing/shell/version.h"
 #include "billing/shell/windows/frmsplash.h"
 #include "billing/shell/windows/mdiform1.h"
@@ -48,6 +52,10 @@ int main(int argc, char **argv)
     });
 
     billing::RegistrarVentanasShell();
+    billing::RegistrarVentanasFacturacion();
+    billing::RegistrarVentanasFacturas();
+    billing::RegistrarRemesas();
+    billing::RegistrarInformes();
 
     billing::MostrarVentanaPrincipal();
     return app.exec();

@@ -44,6 +44,9 @@ struct ValoresPrograma {
     bool EsPrefacturacion = false;
     // Where the case-file window was opened from ("" = the main menu: generic case files).
     QString OrigenExpedientes;
+    // The working year's last invoice number as text ("0" for none), set by the invoice
+    // lists when they open; "" until then.
+    QString UltimaFactura;
 
     // The choice of the generic table editor, written when its window closes: the chosen
     // row's text (the SELECT's second column; "" when it closed without a choice) and its key
@@ -72,6 +75,7 @@ inline QString &NombreClienteActual = Valores.NombreClienteActual;
 inline QString &ModoListaClientes = Valores.ModoListaClientes;
 inline bool &EsPrefacturacion = Valores.EsPrefacturacion;
 inline QString &OrigenExpedientes = Valores.OrigenExpedientes;
+inline QString &UltimaFactura = Valores.UltimaFactura;
 inline QString &BuscadorTexto = Valores.BuscadorTexto;
 inline double &BuscadorId = Valores.BuscadorId;
 

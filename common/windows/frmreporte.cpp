@@ -1,7 +1,7 @@
 #include "common/windows/frmreporte.h"
 
+#include "common/informepeticion.h"
 #include "platform/fs/paths.h"
-#include "platform/fs/programdir.h"
 #include "platform/report/error.h"
 #include "platform/report/windows/previewwidget.h"
 #include "platform/report/render.h"
@@ -10,7 +10,6 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/waitcursor.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -18,26 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// A path as the requesters write it ("\" separators, any case) as it exists here.
-QString rutaLocal(const QString &ruta)
-{
-    return fs::resolvePath(fs::fromWindowsPath(ruta));
-}
-
-// The parameters of the report that the request fills, by their exact name.
-void pasarParametros(report::Report &informe, const QString &usuario)
-{
-    for (const QString &nombre : informe.parameterNames()) {
-        const QString campo = QStringLiteral("{@%1}").arg(nombre);
-        if (campo == QLatin1String("{@Usuario}"))
-            informe.setParameter(nombre, usuario);
-        else if (campo == QLatin1String("{@TituloInforme}"))
-            informe.setParameter(nombre, InformeTitulo);
-        else if (campo == QLatin1String("{@DetalleInforme}"))
-            informe.setParameter(nombre, InformeSubtitulo);
-    }
-}
 
 // Lets windows repaint (no user input) until `hasta` milliseconds have passed on `reloj`.
 void esperar(const QElapsedTimer &reloj, int hasta)
@@ -75,10 +54,7 @@ void frmReporte::Cargar()
     reloj.start();
     ui::WaitCursor espera;
 
-    const bool enCarpeta = !InformeCarpeta.isEmpty();
-    const QString carpeta = enCarpeta ? fs::fromWindowsPath(InformeCarpeta) : fs::programDir();
-    const QString ruta = rutaLocal(QDir(carpeta).filePath(fs::fromWindowsPath(InformeFichero)));
-
+    const QString ruta = RutaPlantillaPeticion();
     if (opciones_.avisarSinPlantilla && !QFileInfo(ruta).isFile()) {
         InformeCarpeta.clear();
         espera.restore();
@@ -86,29 +62,9 @@ void frmReporte::Cargar()
                    ui::vbOKOnly | ui::vbInformation, QStringLiteral("Aviso"), this);
         return;
     }
-    try {
-        informe_ = std::make_unique<report::Report>(report::Report::open(ruta));
-    } catch (...) {
-        InformeCarpeta.clear();
-        throw;
-    }
+    informe_ = std::make_unique<report::Report>(
+        PrepararInformePeticion(ruta, opciones_.usuario, opciones_.ajustarInforme));
     report::Report &informe = *informe_;
-
-    if (enCarpeta) {
-        // Produced as stored: its database, query and parameters stay as they are.
-        InformeCarpeta.clear();
-    } else {
-        informe.setDatabase(InformeBaseDatos.isEmpty() ? QString() : rutaLocal(InformeBaseDatos));
-        if (!InformeSQL.isEmpty())
-            informe.setQuery(InformeSQL);
-        pasarParametros(informe, opciones_.usuario);
-    }
-
-    if (opciones_.ajustarInforme && !InformeMantenerArea4 && informe.areaCount() > 3) {
-        report::Area area = informe.area(3);
-        area.keepTogether = false;
-        informe.setArea(3, area);
-    }
 
     switch (InformeModo) {
     case ModoFicheroInforme:
@@ -117,7 +73,8 @@ void frmReporte::Cargar()
         const report::Format formato = InformeModo == ModoPdf ? report::Format::Pdf
                                        : InformeModo == ModoHojaCalculo ? report::Format::Workbook
                                                                         : report::Format::Saved;
-        report::writeFile(informe.run(), formato, rutaLocal(InformeFicheroExportacion));
+        report::writeFile(informe.run(), formato,
+                          fs::resolvePath(fs::fromWindowsPath(InformeFicheroExportacion)));
         cerrado_ = true;
         break;
     }

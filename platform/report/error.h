@@ -21,6 +21,9 @@ public:
     Error(Kind kind, QString message) : kind_(kind), message_(std::move(message)),
         what_(message_.toUtf8()) {}
     Kind kind() const { return kind_; }
+    // The number the programs show with the failure: 20513 for a printer that fails, 20500
+    // plus the kind for the others.
+    int number() const { return kind_ == Print ? 20513 : 20500 + int(kind_); }
     const QString &message() const { return message_; }
     const char *what() const noexcept override { return what_.constData(); }
 

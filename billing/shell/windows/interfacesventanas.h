@@ -45,12 +45,34 @@ public:
     virtual void setOption9(bool seleccionada) = 0;
 };
 
+// The sales chart window "frmGrafico": what its next showing charts.
+struct DatosGrafico {
+    // "FACTURAS" charts the invoices' bases; anything else the delivery notes.
+    QString OrigenGrafico;
+    // "ANUAL" one value per year, "TRIMESTRAL" per quarter, anything else per month.
+    QString PeriodoGrafico;
+    // The client charted; 0 or less for all clients.
+    qint32 IdClienteGrafico = 0;
+    // The first and the last year.
+    qint16 EjercicioDesde = 0;
+    qint16 EjercicioHasta = 0;
+    // The chart's footnote; empty for none.
+    QString PieGrafico;
+};
+class VentanaGrafico {
+public:
+    virtual ~VentanaGrafico() = default;
+    virtual void setDatosGrafico(const DatosGrafico &datos) = 0;
+};
+
 // The generic table editor "frm_buscador".
 class VentanaBuscador {
 public:
     virtual ~VentanaBuscador() = default;
     // The SELECT whose records the next showing lists.
     virtual void setTag(const QString &select) = 0;
+    // View-only for the next showing: rows can be chosen, not added, changed or deleted.
+    virtual void Solover(bool soloVer) = 0;
 };
 
 } // namespace billing

@@ -45,16 +45,17 @@ void print(const Document &doc, QPrinter &printer)
 }
 
 namespace {
-std::function<std::unique_ptr<QPrinter>()> &directPrinter()
+PrinterFactory &directPrinter()
 {
-    static std::function<std::unique_ptr<QPrinter>()> factory;
+    static PrinterFactory factory;
     return factory;
 }
 } // namespace
 
-void setDirectPrinter(std::function<std::unique_ptr<QPrinter>()> factory)
+PrinterFactory setDirectPrinter(PrinterFactory factory)
 {
-    directPrinter() = std::move(factory);
+    std::swap(directPrinter(), factory);
+    return factory;
 }
 
 void printDirect(const Document &doc)

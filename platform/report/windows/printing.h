@@ -15,9 +15,11 @@ namespace report {
 void print(const Document &doc, QPrinter &printer);
 // One copy on the default printer, without any dialog.
 void printDirect(const Document &doc);
-// The printer printDirect uses in place of the system's default one (a PDF printer in the
-// tests); an empty function restores the default.
-void setDirectPrinter(std::function<std::unique_ptr<QPrinter>()> factory);
+// The printer printDirect uses in place of the system's default one (the printer a window's
+// dialog chose, a PDF printer in the tests); an empty function restores the default. Returns
+// the factory it replaces.
+using PrinterFactory = std::function<std::unique_ptr<QPrinter>()>;
+PrinterFactory setDirectPrinter(PrinterFactory factory);
 // Asks with the print dialog (platform/ui) and prints; false when the user cancels.
 bool printWithDialog(const Document &doc, QWidget *parent = nullptr);
 

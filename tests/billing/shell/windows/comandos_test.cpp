@@ -67,6 +67,7 @@ public:
         findChild<QRadioButton *>(QStringLiteral("Option9"))->setChecked(seleccionada);
     }
     void setTag(const QString &select) override { tag_ = select; }
+    void Solover(bool) override {}
 
 protected:
     void showEvent(QShowEvent *e) override
@@ -610,6 +611,17 @@ TEST_F(Comandos, TheStatusBarHasSevenPanelsAndTheSeventhChangesTheYear)
     EXPECT_FALSE(principal->panel(5)->isEnabled());
     QTest::keyClick(principal, Qt::Key_Insert);
     EXPECT_TRUE(principal->panel(5)->isEnabled());
+}
+
+TEST_F(Comandos, TheUpdateCommandStartsTheUpdaterAsTheBuildNamesIt)
+{
+    const QString tosvari = programa("tosvari");
+    test::messageBoxes().answer(ui::vbYes);
+    entrada("mnuConectar")->trigger();
+    ASSERT_EQ(test::shell().started.size(), 1u);
+    EXPECT_EQ(test::shell().started[0].program, tosvari);
+    EXPECT_EQ(test::shell().started[0].arguments, QStringList{QStringLiteral("ZVKFACTURACION")});
+    EXPECT_EQ(test::exits().codes.size(), 1u);
 }
 
 } // namespace

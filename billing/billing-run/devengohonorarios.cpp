@@ -1,0 +1,131 @@
+#include "billing/billing-run/devengohonorarios.h"
+
+#include "billing/data/conversiones.h"
+#include "billing/data/redondeo.h"
+#include "platform/text/format.h"
+#include "platform/text/strings.h"
+
+#include <QStringList>
+
+namespace billing {
+
+namespace {
+
+// The months of the codes with fixed months; T and S when their setting is empty.
+struct MesesDeCodigo {
+    const char16_t *codigo;
+    std::initializer_list<const char16_t *> meses;
+};
+const MesesDeCodigo kMesesFijos[] = {
+    {u"B", {u"Febrero", u"Abril", u"Junio", u"Agosto", u"Octubre", u"Diciembre"}},
+    {u"T", {u"Marzo", u"Junio", u"Septiembre", u"Diciembre"}},
+    {u"S", {u"Junio", u"Diciembre"}},
+    {u"C", {u"Abril", u"Agosto", u"Diciembre"}},
+    {u"A", {u"Diciembre"}},
+};
+
+bool entre(const MesesDeCodigo &m, const QString &mes)
+{
+    for (const char16_t *nombre : m.meses)
+        if (mes == QStringView(nombre))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool VenceEnMes(const QString &devengo, const QString &mes, const QString &trimestral,
+                const QString &semestral)
+{
+    const QString codigo = text::upper(devengo);
+    if (codigo == QLatin1String("M"))
+        return true;
+    if (codigo == QLatin1String("T") && !trimestral.isEmpty())
+        return trimestral.contains(mes);
+    if (codigo == QLatin1String("S") && !semestral.isEmpty())
+        return semestral.contains(mes);
+    for (const MesesDeCodigo &m : kMesesFijos)
+        if (codigo == QStringView(m.codigo))
+            return entre(m, mes);
+    for (int n = 1; n <= 12; ++n)
+        if (codigo == QString::number(n))
+            return mes == NombreMes(n);
+    return false;
+}
+
+struct DevengoHonorarios::Honorario {
+    qint64 cliente = 0;
+    qint64 concepto = 0;
+    db::Money importe;
+    bool suplido = false;
+    QString clave;
+    QString texto;
+    QString codigos; // the client's link codes (CodZVK)
+};
+
+DevengoHonorarios::DevengoHonorarios(db::Database &bd, QString tablaAlbaranes, QString mes,
+                                     QString trimestral, QString semestral, QDate hoy)
+    : bd_(bd), tabla_(std::move(tablaAlbaranes)), mes_(std::move(mes)),
+      trimestral_(std::move(trimestral)), semestral_(std::move(semestral)), hoy_(hoy)
+{
+}
+
+int DevengoHonorarios::GenerarAlbaranesHonorarios(double desde, double hasta)
+{
+    const db::RecordSet honorarios = bd_.query(
+        QStringLiteral("SELECT H.IdCliente, H.IdConcepto, H.Devengo, H.Importe, H.Suplido, H.CLAVE, "
+                       "K.Texto, C.CodZVK FROM (HONORARIOS AS H "
+                       "INNER JOIN CONCEPTOS AS K ON K.IdConcepto = H.IdConcepto) "
+                       "INNER JOIN CLIENTES AS C ON C.IdCliente = H.IdCliente "
+                       "WHERE H.IdCliente >= ? AND H.IdCliente <= ? AND (C.Cese IS NULL OR C.Cese = '')"),
+        {desde, hasta});
+    int lineas = 0;
+    for (const db::Row &fila : honorarios) {
+        if (!VenceEnMes(fila.text("Devengo"), mes_, trimestral_, semestral_))
+            continue;
+        Honorario h;
+        h.cliente = fila.integer("IdCliente");
+        h.concepto = fila.integer("IdConcepto");
+        h.importe = fila.money("Importe");
+        h.suplido = fila.logical("Suplido");
+        h.clave = fila.text("CLAVE");
+        h.texto = fila.text("Texto");
+        h.codigos = fila.text("CodZVK");
+        if (GrabarAlbaran(h))
+            ++lineas;
+    }
+    return lineas;
+}
+
+bool DevengoHonorarios::GrabarAlbaran(const Honorario &h)
+{
+    db::Money importe = RedondearMoneda(h.importe, 2);
+    const QString clave = text::trim(h.clave);
+    if (!clave.isEmpty()) {
+        if (text::trim(h.codigos).isEmpty())
+            return false;
+        // The pieces stand as they are: "A1, B2" names "A1" and " B2".
+        double unidades = 0;
+        for (const QString &codigo : h.codigos.split(u',')) {
+            const db::RecordSet filas = bd_.query(
+                QStringLiteral("SELECT UNIDADES FROM UNIDADES WHERE EMPRESAZVK = ? AND CLAVE = ?"),
+                {codigo, clave});
+            for (const db::Row &f : filas)
+                unidades += f.real(0); // an empty count adds nothing
+            if (!filas.isEmpty())
+                bd_.execute(QStringLiteral("DELETE FROM UNIDADES WHERE EMPRESAZVK = ? AND CLAVE = ?"),
+                            {codigo, clave});
+        }
+        importe = importe * unidades;
+        if (importe.isZero())
+            return false;
+    }
+    bd_.execute(QStringLiteral("INSERT INTO ") + db::quoteName(tabla_)
+                    + QStringLiteral(" (IdCliente, Fecha, Texto, Importe, Suplido, Tipo, ORDEN) "
+                                     "VALUES (?, ?, ?, ?, ?, 'H', ?)"),
+                {h.cliente, hoy_, text::trim(h.texto) + QLatin1Char(' '), importe, h.suplido,
+                 text::formatInteger(h.concepto, u"0000000000")});
+    return true;
+}
+
+} // namespace billing

@@ -1,0 +1,46 @@
+#pragma once
+// The fee accrual of a billing run: the fees of HONORARIOS that fall due in the chosen month
+// become delivery notes of the working year (type "H", dated today), inside the run's
+// transaction. A fee with a unit key is billed per unit: its amount, rounded to cents, times
+// the units counted under that key for each of the client's link codes, and those unit rows
+// are consumed.
+//
+//   DevengoHonorarios devengo{bd, "ALBARANES2026", "Marzo", trimestral, semestral, hoy};
+//   devengo.GenerarAlbaranesHonorarios(1, 999999);
+#include "platform/db/database.h"
+
+#include <QDate>
+#include <QString>
+
+namespace billing {
+
+// Whether a fee with accrual code `devengo` falls due in `mes` ("Enero" ... "Diciembre"),
+// with the settings [Facturación] Trimestral and Semestral (empty: the default months).
+// Codes are taken in capitals; the months compare exactly.
+bool VenceEnMes(const QString &devengo, const QString &mes, const QString &trimestral,
+                const QString &semestral);
+
+class DevengoHonorarios {
+public:
+    // `tablaAlbaranes` is the working year's delivery-note table, written by the program.
+    DevengoHonorarios(db::Database &bd, QString tablaAlbaranes, QString mes, QString trimestral,
+                      QString semestral, QDate hoy);
+
+    // Writes the fee line of every fee of an active client from `desde` to `hasta` (client
+    // codes) that falls due in the month; returns how many lines it wrote.
+    int GenerarAlbaranesHonorarios(double desde, double hasta);
+
+private:
+    struct Honorario;
+    // Writes at most one line for the fee.
+    bool GrabarAlbaran(const Honorario &h);
+
+    db::Database &bd_;
+    QString tabla_;
+    QString mes_;
+    QString trimestral_;
+    QString semestral_;
+    QDate hoy_;
+};
+
+} // namespace billing

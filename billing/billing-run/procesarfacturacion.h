@@ -1,0 +1,133 @@
+#pragma once
+// The billing run: the pending delivery notes of the chosen clients and dates, with the fees
+// that fall due in the chosen month, become numbered invoices. Everything it writes to the
+// main database (BdPrincipal) lies in one transaction, begun with the write lock at once, and
+// is committed only when the user confirms a printed run; screen output, pre-billing,
+// Cancel and every failure roll it back. The rows of the invoice report (INFORMES of
+// "TEMPORAL.MDB") are written outside it.
+//
+//   EntradaFacturacion e;            // what the billing window holds, as typed
+//   e.Text[4] = "101"; e.Text[5] = "31/01/2026"; e.salida = SalidaFacturacion::Impresora;
+//   ProcesarFacturacion(e, informes, anfitrion).Ejecutar();
+//
+// Boxes, the clock and the report viewer are the injectable services of platform/ui and
+// SalidaInformes; the window behind the run is an AnfitrionFacturacion.
+#include "platform/db/database.h"
+#include "platform/db/money.h"
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace billing {
+
+// What a run produces: the invoices in the viewer (nothing saved), printed and saved, or
+// shown, saved and written as electronic invoices.
+enum class SalidaFacturacion { Pantalla, Impresora, EFactura };
+
+// The billing window's values when the run starts, as typed.
+struct EntradaFacturacion {
+    // Fields 0 to 7: first and last client, first and last delivery-note date, first invoice
+    // number, invoice date, copies, series.
+    std::array<QString, 8> Text;
+    bool Option2 = false;   // "Un bloque" (otherwise "Todos")
+    bool Option3 = true;    // "Todos los pendientes" (otherwise the dates of fields 2 and 3)
+    bool Option5 = false;   // "Archivo por factura" (otherwise "Archivo por período")
+    bool chkFichero = true; // "Grabar copia"
+    SalidaFacturacion salida = SalidaFacturacion::Pantalla;
+    QString Combo1 = QStringLiteral("Ninguno"); // the month of fees, or "Ninguno"
+    bool EsPrefacturacion = false;
+};
+
+// The report viewer as the run uses it: produces the report request in force
+// (common/peticioninforme.h) as its InformeModo says (1 a PDF file, 3 shown until the user
+// closes it, 4 printed) and returns when that is done. Failures are thrown (report::Error).
+class SalidaInformes {
+public:
+    virtual ~SalidaInformes() = default;
+    virtual void Solicitar() = 0;
+};
+
+// The window the run belongs to.
+class AnfitrionFacturacion {
+public:
+    virtual ~AnfitrionFacturacion() = default;
+    // The progress bar from 1 to `maximo`, at 1, and the status label with `estado`.
+    virtual void MostrarProgreso(int maximo, const QString &estado) { (void)maximo, (void)estado; }
+    virtual void AvanzarProgreso(int valor) { (void)valor; }
+    virtual void OcultarProgreso() {}
+    // The focus goes to "Cerrar".
+    virtual void EnfocarCerrar() {}
+    // The first-number field receives the next free number.
+    virtual void PonerSiguienteNumero(const QString &numero) { (void)numero; }
+    // The parent of the run's boxes.
+    virtual QWidget *Ventana() { return nullptr; }
+};
+
+// One client to invoice, as the selection sums its notes.
+struct FilaResumen {
+    qint64 IdCliente = 0;
+    db::Money SumaDeImporte;
+    int CuentaAlbaranes = 0;
+    QString Remesa;
+    bool SinIVA = false;  // the withholding exemption ("Sin retención")
+    bool SinIRPF = false; // the VAT exemption ("Sin IVA")
+    db::Money SumaSuplidos; // the supplied lines with their sign inverted
+};
+
+class ProcesarFacturacion {
+public:
+    ProcesarFacturacion(EntradaFacturacion entrada, SalidaInformes &informes,
+                        AnfitrionFacturacion &anfitrion);
+    ~ProcesarFacturacion();
+
+    // How a run ended.
+    enum class Fin {
+        NoIniciado,    // not run yet
+        Rechazado,     // refused before anything was opened (series, template)
+        SinEsquema,    // electronic output without "efactura.xsd"
+        Pantalla,      // screen output: rolled back
+        Prefacturacion,// pre-billing: rolled back
+        Cancelado,     // the user cancelled at the question: rolled back
+        Grabado,       // committed
+        Error,         // a failure, shown; rolled back
+    };
+
+    void Ejecutar();
+
+    Fin fin() const { return fin_; }
+    // The clients of the selection, in client order (after a run).
+    const std::vector<FilaResumen> &Resumen() const { return resumen_; }
+    // The VAT and withholding rates of the settings, to four decimals.
+    db::Money TipoIVA() const { return tipoIva_; }
+    db::Money TipoIRPF() const { return tipoIrpf_; }
+    // Fee lines first on the invoices ([PRIMERAIMPRESION] HONORARIOS = 1).
+    bool HonorariosPrimero() const { return honorariosPrimero_; }
+
+private:
+    struct Estado;
+    bool Admitido();
+    void Preparar();
+    void Completar();
+    void Cerrar();
+    void MostrarError(std::exception_ptr fallo);
+    QString Ini(const QString &seccion, const QString &clave, const QString &defecto = {}) const;
+
+    EntradaFacturacion entrada_;
+    SalidaInformes &informes_;
+    AnfitrionFacturacion &anfitrion_;
+    std::unique_ptr<Estado> estado_;
+    Fin fin_ = Fin::NoIniciado;
+    std::vector<FilaResumen> resumen_;
+    db::Money tipoIva_;
+    db::Money tipoIrpf_;
+    bool honorariosPrimero_ = false;
+};
+
+} // namespace billing

@@ -1,0 +1,146 @@
+#pragma once
+// The issued-invoices window: the invoices of one year (five year tabs) and one month (or the
+// whole year) in a list with its totals per series, a search box, column sorting, the
+// selection filter of the main window's popup menu, a detail page for one invoice and a
+// panel of action labels. One modeless instance, a child window of the main frame:
+//
+//   AbrirVentana(QStringLiteral("FrmFacturasEmitidas"), Apertura::SinEsperar, principal);
+//
+// Its controls carry the names the behaviour gives them; the list is read through
+// ListaFacturas (billing/invoices/listafacturas.h). Failures of the database are shown with
+// their text and stop the operation that met them.
+#include "billing/invoices/listafacturas.h"
+#include "billing/shell/windows/interfacesventanas.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class QTabBar;
+
+namespace billing {
+
+class EtiquetaBoton;
+class ListView;
+class PanelXP;
+
+class FrmFacturasEmitidas : public QWidget, public VentanaFacturasEmitidas {
+    Q_OBJECT
+public:
+    // Builds the window and runs its load: the working year's five year tabs, the month of
+    // the clock selected, the list filled.
+    explicit FrmFacturasEmitidas(QWidget *parent = nullptr);
+    ~FrmFacturasEmitidas() override;
+
+    // Action labels by index.
+    enum Accion : int {
+        Nuevo = 0,
+        Modificar = 1,
+        Eliminar = 2,
+        Grabar = 3,
+        Salir = 4,
+        Agrupar = 5,
+        Grafico = 6,
+        VerCopia = 7,
+        VolverALista = 8,
+        NumAcciones = 9,
+    };
+    // The pages of sTab.
+    enum Pestana : int { PestanaLista = 0, PestanaDetalle = 1 };
+
+    // Fills the list from the selected year and month, the pending-only box and the search
+    // text; writes the search copy, the labels and the enabled states, and selects again the
+    // row at the position selected before.
+    void LlenarLista();
+    // The selection filter: keeps the rows whose value in the column under the pointer at the
+    // last mouse release equals the selected row's; "No hay nada por lo que filtrar" when
+    // there is no selected row or no column there.
+    void filtro_por_seleccion() override;
+    void quitar_filtro() override;
+
+    // The record procedures of the detail page.
+    void LlenarDetalle();
+    void GrabarFormulario();
+    void NuevoRegistro();
+    // Finds the invoice's archived PDF copy; unless `soloComprobar`, opens it.
+    bool VerCopiaFactura(bool soloComprobar);
+    void EliminarFacturas();
+
+    // Event handlers under their names, for the keys and clicks that reach them.
+    void LblMenu_Click(int index);
+    void ListView1_ColumnClick(int columna);
+    void BuscarEnListaFacturas();
+
+    // The year of the selected year tab, and of tab k.
+    int anioSeleccionado() const;
+    int anioDeTab(int k) const;
+    // The month of the selected month tab (1 to 12), 0 for "TODOS".
+    int mesSeleccionado() const;
+    // Shows page `pestana` of sTab as the user's switch does (running its handler when the
+    // page changes); the detail page only while it is enabled.
+    void MostrarPestana(int pestana);
+    bool detalleHabilitado() const { return detalleHabilitado_; }
+
+    // Controls.
+    QWidget *PicCabeza;
+    QLabel *Label1, *Label3, *logo, *Linea;
+    QWidget *PICIzquierda;
+    PanelXP *PanelXP1, *PanelXP2, *PanelXP3;
+    QLabel *lblFiltro, *lblcadena, *lblcontador;
+    QCheckBox *chkPendientes;
+    QTabBar *SSTab1; // years
+    QTabBar *SSTab2; // months
+    QStackedWidget *sTab;
+    ListView *ListView1;
+    QLineEdit *TxtBusqueda;
+    QLabel *verLupa;
+    QWidget *paginaDetalle;
+    std::vector<EtiquetaBoton *> LblMenu;
+    // The copy of the rows that the last fill showed, from which F3 rebuilds the list.
+    std::vector<FilaFactura> LvBusqueda;
+
+    // Window variables.
+    qint32 RatonX = 0; // twips, in the list's own coordinates (its scrolling included)
+    QString ValorFiltro;
+    bool RegistroNuevo = false;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void construir();
+    void Form_Load();
+    void Form_Resize();
+    void SSTab1_Click();
+    void SSTab2_Click();
+    void sTab_Click();
+    void TxtBusqueda_Change();
+    void ListView1_DblClick();
+    void ListView1_MouseUp(QMouseEvent *event);
+    bool ListView1_KeyPress(QKeyEvent *event);
+    void LblMenu_MouseMove(int index);
+    void CerrarFacturasEmitidas();
+    void AgruparPorCliente();
+    void MostrarGrafico();
+    void AjustarColumnaCliente();
+    // The column under RatonX (1-based), 0 when there is none.
+    int columnaBajoPuntero() const;
+    // The text of `columna` in row `fila` of the list.
+    QString valorCelda(int fila, int columna) const;
+    // The sum of the amounts the list shows.
+    db::Money sumaMostrada() const;
+    // Enables an action label by its rule, while what it opens exists.
+    void habilitar(int accion, bool si);
+    // Runs a handler; a failure of the database is shown and ends it.
+    void ejecutar(const std::function<void()> &accion);
+
+    bool detalleHabilitado_ = true;
+};
+
+} // namespace billing

@@ -1,0 +1,335 @@
+#pragma once
+// The billing run's fixture: a program folder with "ZVK.INI", the invoice templates and
+// "TEMPORAL.MDB", a main database with the full schema of 2026 in a data folder of its own
+// (copied from one made once per test program), the program-wide values of a loaded program,
+// a recording report viewer and a recording window.
+//
+//   cliente({.id = 7, .nombre = "GARCIA SL"});
+//   albaran(7, QDate(2026, 3, 2), "Consulta", db::Money(100));
+//   ejecutar(entrada(billing::SalidaFacturacion::Impresora));   // boxes scripted before
+#include "billing/billing-run/procesarfacturacion.h"
+#include "billing/data/comprobacionbbdd.h"
+#include "billing/data/dbaccess.h"
+#include "billing/data/esquema.h"
+#include "billing/data/programvalues.h"
+#include "common/informepeticion.h"
+#include "common/peticioninforme.h"
+#include "common/settingsfile.h"
+#include "platform/db/database.h"
+#include "platform/fs/paths.h"
+#include "platform/report/render.h"
+#include "tests/support/scripted.h"
+#include "tests/support/tempdir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <optional>
+#include <ostream>
+
+// Readable texts in failures.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList &l, std::ostream *os)
+{
+    *os << '{' << l.join(QStringLiteral(", ")).toStdString() << '}';
+}
+
+namespace test {
+
+inline const QString kDespacho = QStringLiteral("Asesoría Pérez & Cía");
+
+// The report viewer of the run's tests: every request it gets, as it was; a PDF for each
+// output: exports where the request says, prints "impresion-<n>.pdf" and shows
+// "pantalla-<n>.pdf" in `carpeta`. `antes` may throw to make a request fail.
+class VisorGrabado final : public billing::SalidaInformes {
+public:
+    struct Solicitud {
+        PeticionInforme peticion;
+        QString pdf;      // the file written; "" when the template is missing
+    };
+    std::vector<Solicitud> solicitudes;
+    QString carpeta;
+    std::function<void(const PeticionInforme &)> antes;
+
+    void Solicitar() override
+    {
+        Solicitud s{Peticion, QString()};
+        if (antes)
+            antes(Peticion);
+        const QString plantilla = RutaPlantillaPeticion();
+        if (QFileInfo(plantilla).isFile()) {
+            const int n = 1 + int(std::count_if(solicitudes.begin(), solicitudes.end(), [](const Solicitud &o) {
+                                  return o.peticion.InformeModo == InformeModo;
+                              }));
+            if (InformeModo == ModoPdf)
+                s.pdf = fs::fromWindowsPath(InformeFicheroExportacion);
+            else if (InformeModo == ModoImpresora)
+                s.pdf = QDir(carpeta).filePath(QStringLiteral("impresion-%1.pdf").arg(n));
+            else
+                s.pdf = QDir(carpeta).filePath(QStringLiteral("pantalla-%1.pdf").arg(n));
+            report::writePdf(PrepararInformePeticion(plantilla, billing::NombreDespacho, true).run(), s.pdf);
+        } else {
+            InformeCarpeta.clear();
+        }
+        solicitudes.push_back(s);
+    }
+
+    // The requests of one mode, in order.
+    std::vector<Solicitud> deModo(int modo) const
+    {
+        std::vector<Solicitud> r;
+        for (const Solicitud &s : solicitudes)
+            if (s.peticion.InformeModo == modo)
+                r.push_back(s);
+        return r;
+    }
+};
+
+// The window around the run, recording what the run showed in it.
+class VentanaGrabada final : public billing::AnfitrionFacturacion {
+public:
+    QString siguienteNumero;
+    QStringList estados;  // the status texts shown
+    int maximo = 0;
+    int valor = 0;
+    bool progresoVisible = false;
+    bool enfocoCerrar = false;
+
+    void MostrarProgreso(int m, const QString &estado) override
+    {
+        maximo = m;
+        valor = 1;
+        progresoVisible = true;
+        estados << estado;
+    }
+    void AvanzarProgreso(int v) override { valor = v; }
+    void OcultarProgreso() override { progresoVisible = false; }
+    void EnfocarCerrar() override { enfocoCerrar = true; }
+    void PonerSiguienteNumero(const QString &n) override { siguienteNumero = n; }
+};
+
+// A client row; what is not given stays empty, no, or 0.
+struct Cliente {
+    qint64 id = 0;
+    QString nombre = QStringLiteral("CLIENTE");
+    QString direccion, ciudad, provincia, cp, cif;
+    QString banco, agencia, ccc, cuenta;
+    bool girar = false;
+    QString remesa;
+    bool sinIva = false;  // column SinIVA: no withholding
+    bool sinIrpf = false; // column SinIRPF: no VAT
+    QDate cese;
+    bool email = false;
+    QString codZvk;
+};
+
+// A minimal invoice template: one line per row of INFORMES.
+inline const char *const kPlantillaMinima = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report version="1" name="Factura">
+  <page size="A4"/>
+  <parameters><parameter name="Usuario"/><parameter name="TituloInforme"/><parameter name="DetalleInforme"/></parameters>
+  <query>SELECT * FROM INFORMES ORDER BY IdInforme</query>
+  <detail height="6">
+    <field name="NumeroFactura" format="000000" x="0" y="0" width="30" height="5"/>
+    <field name="TextoAlbaran" x="35" y="0" width="100" height="5"/>
+  </detail>
+</report>
+)";
+
+class Facturacion : public ScriptedTest {
+protected:
+    TempProgramDir dir;
+    QString ini = dir.file(QStringLiteral("ZVK.INI"));
+    QString datos = dir.file(QStringLiteral("datos"));
+    QString base = datos + QStringLiteral("/Tarvelo.mdb");
+    QString temporal = dir.file(QStringLiteral("TEMPORAL.MDB"));
+    VisorGrabado visor;
+    VentanaGrabada ventana;
+    db::Database bd;
+
+    void SetUp() override
+    {
+        billing::Valores.reset();
+        QDir().mkpath(datos);
+        copiar(QStringLiteral("Tarvelo.mdb"), base,
+               [](const QString &p) { billing::ModuloComprobacionBBDD::ComprobarBaseDatos(p, 2026); });
+        copiar(QStringLiteral("TEMPORAL.MDB"), temporal,
+               [](const QString &p) { billing::ModuloComprobacionBBDD::ComprobarBaseTemporal(p); });
+        ajuste(QStringLiteral("Facturación"), QStringLiteral("Ejercicio"), QStringLiteral("2026"));
+        instalarPlantillas();
+        QDir().mkpath(dir.file(QStringLiteral("salidas")));
+        visor.carpeta = dir.file(QStringLiteral("salidas"));
+        billing::EjercicioActual = QStringLiteral("2026");
+        billing::TablaAlbaranes = QStringLiteral("Albaranes2026");
+        billing::TablaFacturas = QStringLiteral("Facturas2026");
+        billing::RutaBaseDatos = base;
+        billing::CarpetaDatos = datos;
+        billing::NombreDespacho = kDespacho;
+        billing::BdPrincipal = db::Database::open(base);
+        bd = billing::BdPrincipal;
+        test::clock().current = QDateTime(QDate(2026, 12, 21), QTime(10, 0));
+    }
+    void TearDown() override
+    {
+        bd.close();
+        billing::Valores.reset();
+        ScriptedTest::TearDown();
+    }
+
+    // The templates the run prints with, in the program folder.
+    void instalarPlantillas()
+    {
+        dir.write(QStringLiteral("9facDemo.rpt"), kPlantillaMinima);
+        dir.write(QStringLiteral("9Fac0016.rpt"), kPlantillaMinima);
+    }
+
+    void ajuste(const QString &seccion, const QString &clave, const QString &valor)
+    {
+        ASSERT_TRUE(GrabarIni(ini, seccion, clave, valor));
+    }
+
+    // The window's values as it opens, with the output and the invoice date given.
+    billing::EntradaFacturacion entrada(billing::SalidaFacturacion salida = billing::SalidaFacturacion::Pantalla,
+                                        const QString &fecha = QStringLiteral("21/12/2026")) const
+    {
+        billing::EntradaFacturacion e;
+        e.Text[4] = QStringLiteral("1");
+        e.Text[5] = fecha;
+        e.Text[6] = QStringLiteral("2");
+        e.salida = salida;
+        return e;
+    }
+
+    billing::ProcesarFacturacion::Fin ejecutar(const billing::EntradaFacturacion &e,
+                                               std::vector<billing::FilaResumen> *resumen = nullptr)
+    {
+        billing::ProcesarFacturacion proceso(e, visor, ventana);
+        proceso.Ejecutar();
+        if (resumen)
+            *resumen = proceso.Resumen();
+        return proceso.fin();
+    }
+
+    // A printed run answered OK, with "Proceso concluido" after the commit.
+    billing::ProcesarFacturacion::Fin grabar(billing::EntradaFacturacion e)
+    {
+        e.salida = billing::SalidaFacturacion::Impresora;
+        messageBoxes().expect(kPregunta, ui::vbOK);
+        messageBoxes().expect(QStringLiteral("Proceso concluido"));
+        return ejecutar(e);
+    }
+
+    inline static const QString kPregunta = QStringLiteral(
+        "El proceso va a proceder a actualizar los ficheros\nGrabará las nuevas facturas y marcará los "
+        "albaranes como facturados");
+
+    void cliente(const Cliente &c)
+    {
+        bd.execute(QStringLiteral("INSERT INTO CLIENTES (IdCliente, nombre, \"Dirección\", Ciudad, Provincia, "
+                                  "\"CódPostal\", CIF, Banco, AGENCIA, CCC, Cuenta, Girar, Remesa, SinIVA, "
+                                  "SinIRPF, Cese, chkFacturaPorEmail, CodZVK) "
+                                  "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                   {c.id, c.nombre, c.direccion, c.ciudad, c.provincia, c.cp, nulo(c.cif), nulo(c.banco),
+                    nulo(c.agencia), nulo(c.ccc), nulo(c.cuenta), c.girar, nulo(c.remesa), c.sinIva, c.sinIrpf,
+                    c.cese, c.email, nulo(c.codZvk)});
+    }
+
+    // A delivery note of the working year; its IdAlbaran.
+    qint64 albaran(qint64 cliente, QDate fecha, const QString &texto, db::Money importe,
+                   bool suplido = false, const QString &tipo = {}, bool facturado = false)
+    {
+        bd.execute(QStringLiteral("INSERT INTO Albaranes2026 (IdCliente, Fecha, Texto, Importe, Suplido, "
+                                  "Facturado, Tipo) VALUES (?,?,?,?,?,?,?)"),
+                   {cliente, fecha, texto, importe, suplido, facturado, nulo(tipo)});
+        return bd.lastInsertId();
+    }
+
+    void concepto(int id, const QString &texto)
+    {
+        bd.execute(QStringLiteral("INSERT INTO CONCEPTOS (IdConcepto, Texto) VALUES (?, ?)"), {id, texto});
+    }
+
+    void honorario(qint64 cliente, int concepto, const QString &devengo, db::Money importe,
+                   const QString &clave = {}, bool suplido = false)
+    {
+        bd.execute(QStringLiteral("INSERT INTO HONORARIOS (IdCliente, IdConcepto, Devengo, Importe, Suplido, "
+                                  "CLAVE) VALUES (?,?,?,?,?,?)"),
+                   {cliente, concepto, devengo, importe, suplido, nulo(clave)});
+    }
+
+    void unidades(const QString &empresa, const QString &clave, std::optional<double> n,
+                  const QString &periodo = QStringLiteral("202612"))
+    {
+        bd.execute(QStringLiteral("INSERT INTO UNIDADES (CLAVE, PERIODOYYYYMM, EMPRESAZVK, UNIDADES) "
+                                  "VALUES (?,?,?,?)"),
+                   {clave, periodo, empresa, n ? db::Value(*n) : db::Value()});
+    }
+
+    qint64 entrega(qint64 cliente, std::optional<db::Money> importe, QDate fecha = QDate(2026, 6, 1),
+                   bool facturado = false)
+    {
+        bd.execute(QStringLiteral("INSERT INTO ENTREGASACUENTA (idCliente, Descripcion, Fecha, Importe, "
+                                  "Facturado) VALUES (?,?,?,?,?)"),
+                   {cliente, QStringLiteral("Entrega"), fecha, importe ? db::Value(*importe) : db::Value(),
+                    facturado});
+        return bd.lastInsertId();
+    }
+
+    // Rows of a statement on a file, each as its values as the windows show them joined by
+    // "|" (null as "NULL").
+    static QStringList filas(const db::Database &d, const QString &sql)
+    {
+        QStringList r;
+        for (const db::Row &f : d.query(sql)) {
+            QStringList v;
+            for (int i = 0; i < f.size(); ++i)
+                v << (f.isNull(i) ? QStringLiteral("NULL") : billing::TextoDeCampo(f, i));
+            r << v.join(QLatin1Char('|'));
+        }
+        return r;
+    }
+    QStringList filas(const QString &sql) const { return filas(bd, sql); }
+    QStringList informes(const QString &sql) const
+    {
+        db::Database t = db::Database::open(temporal, db::OpenMode::ReadOnly);
+        const QStringList r = filas(t, sql);
+        t.close();
+        return r;
+    }
+
+    // The whole main database as sqlite3 writes it out.
+    QString volcado() const { return volcar(base); }
+    static QString volcar(const QString &fichero)
+    {
+        QProcess p;
+        p.start(QStringLiteral("sqlite3"), {fichero, QStringLiteral(".dump")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    // The files of a folder below the data folder, sorted; none when it does not exist.
+    QStringList ficheros(const QString &carpeta) const
+    {
+        return QDir(datos + QLatin1Char('/') + carpeta).entryList(QDir::Files, QDir::Name);
+    }
+
+private:
+    static db::Value nulo(const QString &s) { return s.isEmpty() ? db::Value() : db::Value(s); }
+
+    // `destino` as a copy of a file made once per test program by `crear`.
+    static void copiar(const QString &nombre, const QString &destino, const std::function<void(const QString &)> &crear)
+    {
+        static QTemporaryDir plantillas;
+        const QString origen = plantillas.filePath(nombre);
+        if (!QFile::exists(origen)) {
+            crear(origen);
+            QFile::remove(db::lockFilePath(origen));
+        }
+        ASSERT_TRUE(QFile::copy(origen, destino));
+    }
+};
+
+} // namespace test

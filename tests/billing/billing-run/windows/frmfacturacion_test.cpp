@@ -1,0 +1,364 @@
+// The billing window driven with keys and clicks: its two layouts, the values it opens with,
+// the keys of its fields, the exit checks of the dates and the series, the pickers, the
+// print dialog before a printed run, and what closing it clears.
+#include "billing/billing-run/windows/frmfacturacion.h"
+#include "billing/billing-run/windows/ventanasfacturacion.h"
+#include "billing/shell/windows/registroventanas.h"
+#include "platform/ui/appfont.h"
+#include "tests/billing/billing-run/facturacion.h"
+#include "tests/support/modal.h"
+#include "tests/support/scriptedpickers.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using billing::FrmFacturacion;
+
+class Ventana : public test::Facturacion {
+protected:
+    std::unique_ptr<FrmFacturacion> w;
+
+    void TearDown() override
+    {
+        w.reset();
+        test::Facturacion::TearDown();
+    }
+
+    void abrir(bool prefacturacion = false)
+    {
+        ui::useDialogFont(); // the program's font, which the layout in twips is measured for
+        billing::EsPrefacturacion = prefacturacion;
+        w = std::make_unique<FrmFacturacion>();
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+    void factura(int numero, const char *serie)
+    {
+        bd.execute(QStringLiteral("INSERT INTO Facturas2026 (IdFactura, Serie) VALUES (?, ?)"),
+                   {numero, QString::fromUtf8(serie)});
+    }
+    // Focus on `campo` as the user gives it, with its exit checks done when it leaves.
+    void enfocar(QWidget *campo)
+    {
+        campo->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), campo);
+    }
+    static void guardarImagen(QWidget *ventana, const QString &nombre)
+    {
+        const QString carpeta = qEnvironmentVariable("ZVK_SCREENSHOTS");
+        if (!carpeta.isEmpty())
+            ventana->grab().save(carpeta + QLatin1Char('/') + nombre);
+    }
+};
+
+TEST_F(Ventana, BillingLayoutShowsThePrintButtonCopiesAndArchiveOptions)
+{
+    abrir();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Proceso de facturación"));
+    EXPECT_EQ(w->Label11->text(), QStringLiteral("Proceso de facturación"));
+    for (QWidget *v : {static_cast<QWidget *>(w->Command1), static_cast<QWidget *>(w->Command2),
+                       static_cast<QWidget *>(w->Text[6]), static_cast<QWidget *>(w->Label1[6]), w->UpDown1,
+                       static_cast<QWidget *>(w->Option5), static_cast<QWidget *>(w->Option6)})
+        EXPECT_TRUE(v->isVisible()) << v->objectName().toStdString();
+    for (QWidget *h : {static_cast<QWidget *>(w->Check1), w->grupoSalida, w->grupoCopias,
+                       static_cast<QWidget *>(w->mwCalendario), static_cast<QWidget *>(w->Label19),
+                       static_cast<QWidget *>(w->ProgressBar1)})
+        EXPECT_FALSE(h->isVisible()) << h->objectName().toStdString();
+    EXPECT_LT(w->Command2->x(), w->Command1->x());
+    // The hidden groups lie outside the window's area.
+    EXPECT_GE(w->grupoSalida->x(), w->width());
+    EXPECT_GE(w->grupoCopias->x(), w->width());
+    EXPECT_EQ(w->minimumSize(), w->maximumSize());
+    guardarImagen(w.get(), QStringLiteral("facturacion.png"));
+}
+
+TEST_F(Ventana, PreBillingLayoutOffersOnlyThePreviewWhereThePrintButtonStands)
+{
+    abrir();
+    const QPoint imprimir = w->Command1->pos();
+    w.reset();
+    abrir(true);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Informe de prefacturación"));
+    EXPECT_EQ(w->Label11->text(), QStringLiteral("Proceso de prefacturación"));
+    EXPECT_EQ(w->Command2->pos(), imprimir);
+    EXPECT_TRUE(w->Command2->isVisible());
+    for (QWidget *h : w->archivo)
+        EXPECT_FALSE(h->isVisible()) << h->objectName().toStdString();
+    EXPECT_FALSE(w->Command1->isVisible());
+    EXPECT_FALSE(w->Check1->isVisible());
+    EXPECT_FALSE(w->Text[6]->isVisible());
+    guardarImagen(w.get(), QStringLiteral("prefacturacion.png"));
+}
+
+TEST_F(Ventana, OpensWithTheNextNumberOverAllSeriesTodayTwoCopiesAndThisMonth)
+{
+    factura(5, "A ");
+    factura(9, "B ");
+    factura(3, " ");
+    test::clock().current = QDateTime(QDate(2026, 3, 4), QTime(9, 0));
+    abrir();
+    EXPECT_EQ(w->Text[4]->text(), QStringLiteral("10"));
+    EXPECT_EQ(w->Text[5]->text(), QStringLiteral("04/03/2026"));
+    EXPECT_EQ(w->Text[6]->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->Text[7]->text(), QString());
+    EXPECT_EQ(w->Text[7]->maxLength(), 3);
+    ASSERT_EQ(w->Combo1->count(), 13);
+    EXPECT_EQ(w->Combo1->itemText(0), QStringLiteral("Ninguno"));
+    EXPECT_EQ(w->Combo1->itemText(12), QStringLiteral("Diciembre"));
+    EXPECT_EQ(w->Combo1->currentText(), QStringLiteral("Marzo"));
+    EXPECT_FALSE(w->Combo1->isEditable());
+    for (QRadioButton *o : {w->Option1, w->Option3, w->Option6, w->OptPantalla})
+        EXPECT_TRUE(o->isChecked()) << o->objectName().toStdString();
+    EXPECT_TRUE(w->chkFichero->isChecked());
+    EXPECT_FALSE(w->Check1->isChecked());
+    for (int i : {0, 1, 2, 3})
+        EXPECT_FALSE(w->Text[size_t(i)]->isEnabled()) << i;
+    EXPECT_FALSE(w->cmdLupa1->isEnabled());
+    EXPECT_FALSE(w->cmdfecha[1]->isEnabled());
+    EXPECT_TRUE(w->cmdfecha[0]->isEnabled());
+
+    QTest::mouseClick(w->Option2, Qt::LeftButton);
+    EXPECT_TRUE(w->Text[0]->isEnabled());
+    EXPECT_TRUE(w->cmdLupa2->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), w->Text[0]);
+    QTest::mouseClick(w->Option4, Qt::LeftButton);
+    EXPECT_TRUE(w->Text[3]->isEnabled());
+    EXPECT_TRUE(w->cmdfecha[2]->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), w->Text[2]);
+    EXPECT_TRUE(w->Option2->isChecked()) << "the option groups are apart";
+    QTest::mouseClick(w->Option1, Qt::LeftButton);
+    EXPECT_FALSE(w->Text[1]->isEnabled());
+    EXPECT_TRUE(w->Option4->isChecked());
+}
+
+TEST_F(Ventana, EnterAndTheArrowsMoveAsTabExceptInTheSeriesAndTheFirstField)
+{
+    abrir();
+    QTest::mouseClick(w->Option2, Qt::LeftButton);
+    QTest::mouseClick(w->Option4, Qt::LeftButton);
+    w->Text[2]->setText(QStringLiteral("01/03/2026"));
+    w->Text[3]->setText(QStringLiteral("31/03/2026"));
+    // Where Tab and Shift+Tab lead from each field.
+    std::array<QWidget *, 8> siguiente{}, anterior{};
+    for (int i = 0; i < 8; ++i) {
+        enfocar(w->Text[size_t(i)]);
+        QTest::keyClick(w->Text[size_t(i)], Qt::Key_Tab);
+        siguiente[size_t(i)] = QApplication::focusWidget();
+        enfocar(w->Text[size_t(i)]);
+        QTest::keyClick(w->Text[size_t(i)], Qt::Key_Backtab, Qt::ShiftModifier);
+        anterior[size_t(i)] = QApplication::focusWidget();
+    }
+    const struct {
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mods;
+        const char *nombre;
+    } teclas[] = {{Qt::Key_Return, Qt::NoModifier, "Enter"},
+                  {Qt::Key_Enter, Qt::KeypadModifier, "keypad Enter"},
+                  {Qt::Key_Down, Qt::NoModifier, "Down"},
+                  {Qt::Key_Up, Qt::NoModifier, "Up"}};
+    for (const auto &t : teclas) {
+        for (int i = 0; i < 8; ++i) {
+            SCOPED_TRACE(std::string(t.nombre) + " in field " + std::to_string(i));
+            QLineEdit *campo = w->Text[size_t(i)];
+            enfocar(campo);
+            QTest::keyClick(campo, t.tecla, t.mods);
+            QWidget *esperado = t.tecla == Qt::Key_Up ? (i == 0 ? campo : anterior[size_t(i)])
+                                                      : (i == 7 ? campo : siguiente[size_t(i)]);
+            EXPECT_EQ(QApplication::focusWidget(), esperado);
+            EXPECT_TRUE(w->isVisible()) << "no button acted";
+        }
+    }
+    // "+" and Enter typed into a field are dropped, the keypad's "+" too.
+    for (int i : {0, 6, 7}) {
+        QLineEdit *campo = w->Text[size_t(i)];
+        enfocar(campo);
+        campo->clear();
+        QTest::keyClicks(campo, QStringLiteral("1+2"));
+        QTest::keyClick(campo, Qt::Key_Plus, Qt::KeypadModifier);
+        EXPECT_EQ(campo->text(), QStringLiteral("12")) << i;
+    }
+    enfocar(w->Text[7]);
+    QTest::keyClick(w->Text[7], Qt::Key_Return);
+    EXPECT_EQ(w->Text[7]->text(), QStringLiteral("12"));
+    EXPECT_EQ(QApplication::focusWidget(), w->Text[7]);
+}
+
+TEST_F(Ventana, AFieldWithTheFocusShowsItsCaptionInBlueAndSelectsItsText)
+{
+    abrir();
+    enfocar(w->Text[6]);
+    QTest::qWait(1);
+    EXPECT_EQ(w->Text[6]->selectedText(), QStringLiteral("2"));
+    EXPECT_TRUE(w->Label1[6]->styleSheet().contains(QStringLiteral("blue")));
+    enfocar(w->Text[7]);
+    EXPECT_FALSE(w->Label1[6]->styleSheet().contains(QStringLiteral("blue")));
+}
+
+TEST_F(Ventana, ADateFieldKeepsWhatIsNoDateAndTheFocusAndWritesOutAReadableOne)
+{
+    abrir();
+    QLineEdit *fecha = w->Text[5];
+    const struct {
+        const char *escrito, *queda;
+        bool seQueda;
+    } casos[] = {{"12/2026", "12/2026", true},
+                 {"010324", "01/03/2024", false},
+                 {"5-3-26", "05/03/2026", false},
+                 {"", "", false},
+                 {"31/02/2026", "31/02/2026", true}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.escrito);
+        enfocar(fecha);
+        fecha->setText(QString::fromUtf8(c.escrito));
+        QTest::keyClick(fecha, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(fecha->text(), QString::fromUtf8(c.queda));
+        EXPECT_EQ(QApplication::focusWidget() == fecha, c.seQueda);
+    }
+    // Another window taking the focus is no exit: nothing is checked or rewritten.
+    enfocar(fecha);
+    fecha->setText(QStringLiteral("010324"));
+    QWidget otra;
+    otra.show();
+    otra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+    EXPECT_EQ(fecha->text(), QStringLiteral("010324"));
+}
+
+TEST_F(Ventana, LeavingTheSeriesOffersItsNextNumber)
+{
+    factura(5, "A ");
+    factura(9, "B ");
+    abrir();
+    EXPECT_EQ(w->Text[4]->text(), QStringLiteral("10"));
+    for (const auto &[serie, numero] : {std::pair{"b", "10"}, std::pair{"Z", "1"}, std::pair{" A", "6"},
+                                        std::pair{"", "10"}}) {
+        enfocar(w->Text[7]);
+        w->Text[7]->setText(QString::fromUtf8(serie));
+        QTest::keyClick(w->Text[7], Qt::Key_Tab);
+        EXPECT_EQ(w->Text[4]->text(), QString::fromUtf8(numero)) << serie;
+    }
+}
+
+TEST_F(Ventana, ThePickersFillTheBoundsAndACancelledOneChangesNothing)
+{
+    abrir();
+    auto *pickers = test::installScriptedPickers();
+    QTest::mouseClick(w->Option2, Qt::LeftButton);
+    w->Text[0]->setText(QStringLiteral("7"));
+    pickers->cancel();
+    QTest::mouseClick(w->cmdLupa1, Qt::LeftButton);
+    EXPECT_EQ(w->Text[0]->text(), QStringLiteral("7"));
+    pickers->choose(QStringLiteral("000042"), QStringLiteral("GARCIA SL"));
+    QTest::mouseClick(w->cmdLupa2, Qt::LeftButton);
+    EXPECT_EQ(w->Text[1]->text(), QStringLiteral("42"));
+    ASSERT_EQ(pickers->asked.size(), 2u);
+    EXPECT_EQ(pickers->asked[0].titulo, QStringLiteral("Lista de clientes"));
+}
+
+TEST_F(Ventana, TheCalendarWritesTheDateOfItsButtonsField)
+{
+    abrir();
+    QTest::mouseClick(w->Option4, Qt::LeftButton);
+    for (const auto &[boton, campo] : {std::pair{0, 5}, std::pair{1, 2}, std::pair{2, 3}}) {
+        QTest::mouseClick(w->cmdfecha[size_t(boton)], Qt::LeftButton);
+        ASSERT_TRUE(w->mwCalendario->isVisible());
+        EXPECT_EQ(w->mwCalendario->selectedDate(), QDate(2026, 12, 21));
+        w->mwCalendario_DateClick(QDate(2026, 2, boton + 1));
+        EXPECT_FALSE(w->mwCalendario->isVisible());
+        EXPECT_EQ(w->Text[size_t(campo)]->text(), QStringLiteral("0%1/02/2026").arg(boton + 1)) << boton;
+    }
+    QTest::mouseClick(w->cmdfecha[0], Qt::LeftButton);
+    ASSERT_TRUE(w->mwCalendario->isVisible());
+    enfocar(w->Text[6]);
+    EXPECT_FALSE(w->mwCalendario->isVisible()) << "hidden when it loses the focus";
+}
+
+TEST_F(Ventana, TheUpDownStepsTheCopiesFrom0To99)
+{
+    abrir();
+    auto *arriba = w->UpDown1->findChild<QToolButton *>(QStringLiteral("UpDown1_arriba"));
+    auto *abajo = w->UpDown1->findChild<QToolButton *>(QStringLiteral("UpDown1_abajo"));
+    QTest::mouseClick(arriba, Qt::LeftButton);
+    EXPECT_EQ(w->Text[6]->text(), QStringLiteral("3"));
+    w->Text[6]->setText(QStringLiteral("99"));
+    QTest::mouseClick(arriba, Qt::LeftButton);
+    EXPECT_EQ(w->Text[6]->text(), QStringLiteral("99"));
+    w->Text[6]->setText(QStringLiteral("abc"));
+    QTest::mouseClick(abajo, Qt::LeftButton);
+    EXPECT_EQ(w->Text[6]->text(), QStringLiteral("0"));
+}
+
+TEST_F(Ventana, CopiesOfNoneRunAtOnceAndACancelledPrintDialogStartsNoRun)
+{
+    abrir();
+    for (const char *copias : {"0", "-1", "abc"}) {
+        SCOPED_TRACE(copias);
+        w->Text[6]->setText(QString::fromUtf8(copias));
+        test::messageBoxes().expect(kPregunta, ui::vbCancel);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        EXPECT_TRUE(test::dialogs().asked.empty());
+        EXPECT_TRUE(w->OptImpresora->isChecked());
+    }
+    EXPECT_EQ(test::messageBoxes().shown().size(), 3u);
+    w->Text[6]->setText(QStringLiteral("2"));
+    test::dialogs().printSetups.push_back(false);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    ASSERT_EQ(test::dialogs().asked.size(), 1u);
+    EXPECT_EQ(test::dialogs().asked[0].kind, QStringLiteral("print"));
+    EXPECT_EQ(test::messageBoxes().shown().size(), 3u) << "no run";
+    // The preview selects the screen output and asks nothing.
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    EXPECT_TRUE(w->OptPantalla->isChecked());
+    EXPECT_EQ(test::messageBoxes().shown().size(), 3u);
+}
+
+TEST_F(Ventana, ClosingClearsThePreBillingFlagHoweverTheWindowCloses)
+{
+    abrir(true);
+    QTest::mouseClick(w->cmdCerrar, Qt::LeftButton);
+    EXPECT_FALSE(billing::EsPrefacturacion);
+    EXPECT_FALSE(w->isVisible());
+    w.reset();
+    abrir(true);
+    w->close();
+    EXPECT_FALSE(billing::EsPrefacturacion);
+}
+
+TEST_F(Ventana, IsRegisteredForTheMainWindowAndOpensAfreshEachTime)
+{
+    billing::OlvidarRegistros();
+    billing::RegistrarVentanasFacturacion();
+    EXPECT_TRUE(billing::VentanaRegistrada(QStringLiteral("FrmFacturación")));
+    for (bool prefacturacion : {true, false}) {
+        billing::EsPrefacturacion = prefacturacion;
+        QString titulo;
+        test::whenModal(QStringLiteral("FrmFacturación"), [&](QWidget *v) {
+            titulo = v->windowTitle();
+            static_cast<FrmFacturacion *>(v)->cmdCerrar->click();
+        });
+        EXPECT_TRUE(billing::AbrirVentana(QStringLiteral("FrmFacturación"), billing::Apertura::Modal, nullptr));
+        EXPECT_EQ(titulo, prefacturacion ? QStringLiteral("Informe de prefacturación")
+                                         : QStringLiteral("Proceso de facturación"));
+        EXPECT_FALSE(billing::EsPrefacturacion);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(billing::VentanaCargada(QStringLiteral("FrmFacturación")), nullptr);
+    }
+    billing::OlvidarRegistros();
+}
+
+} // namespace

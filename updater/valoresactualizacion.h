@@ -1,0 +1,43 @@
+#pragma once
+// Program-wide values of the update service, one each for the whole process, kept together
+// so that they can be put back as the program starts them:
+//
+//   updater::Valores.reset();
+//
+// Start-up sets them from the command line and "UPDATE.INI"; the settings window may change
+// them while the program runs. Code reads them under their own names (CodigoProducto,
+// CancelarProceso ...), which refer to the members of `Valores`.
+#include <QString>
+
+namespace updater {
+
+struct ValoresActualizacion {
+    // Product code of the command line: names the product's folder on the server and its
+    // [RUTAS] key.
+    QString CodigoProducto;
+    // [SERVIDOR] url: host name or address of the update server.
+    QString ServidorURL;
+    // Credentials of the update server, in clear (kept in memory only).
+    QString UsuarioActualizacion;
+    QString PasswordActualizacion;
+    // The product's download folder; ends in "/" once loaded.
+    QString RutaDescarga;
+    // [REGISTROS] MOSTRARTODOS: up-to-date modules leave the module list after a check.
+    bool SoloDesactualizados = true;
+    // Cancel request for the running search or download.
+    bool CancelarProceso = false;
+
+    void reset() { *this = ValoresActualizacion(); }
+};
+
+inline ValoresActualizacion Valores;
+
+inline QString &CodigoProducto = Valores.CodigoProducto;
+inline QString &ServidorURL = Valores.ServidorURL;
+inline QString &UsuarioActualizacion = Valores.UsuarioActualizacion;
+inline QString &PasswordActualizacion = Valores.PasswordActualizacion;
+inline QString &RutaDescarga = Valores.RutaDescarga;
+inline bool &SoloDesactualizados = Valores.SoloDesactualizados;
+inline bool &CancelarProceso = Valores.CancelarProceso;
+
+} // namespace updater
