@@ -1,6 +1,7 @@
 // Brenovia, the billing program.
 #include "billing/billing-run/windows/ventanasfacturacion.h"
 #include "billing/invoices/windows/ventanasfacturas.h"
+#include "billing/remittances/windows/registroremesas.h"
 #include "billing/reports/windows/registroinformes.h"
 #include "billing/shell/version.h"
 #include "billing/shell/windows/frmsplash.h"
@@ -53,6 +54,7 @@ int main(int argc, char **argv)
     billing::RegistrarVentanasShell();
     billing::RegistrarVentanasFacturacion();
     billing::RegistrarVentanasFacturas();
+    billing::RegistrarRemesas();
     billing::RegistrarInformes();
 
     billing::MostrarVentanaPrincipal();

@@ -39,7 +39,7 @@ public:
     QString Tag() const { return tag_; }
     void setTag(const QString &select) override { tag_ = select; }
     // View-only for the next showing: rows can be chosen, not added, changed or deleted.
-    void Solover(bool soloVer) { soloVer_ = soloVer; }
+    void Solover(bool soloVer) override { soloVer_ = soloVer; }
 
     // Fills `lista` from `select` on the main database; the first row ends selected.
     // Throws db::Error when the statement fails.

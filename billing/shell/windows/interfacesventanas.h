@@ -71,6 +71,8 @@ public:
     virtual ~VentanaBuscador() = default;
     // The SELECT whose records the next showing lists.
     virtual void setTag(const QString &select) = 0;
+    // View-only for the next showing: rows can be chosen, not added, changed or deleted.
+    virtual void Solover(bool soloVer) = 0;
 };
 
 } // namespace billing

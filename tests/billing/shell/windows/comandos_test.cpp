@@ -67,6 +67,7 @@ public:
         findChild<QRadioButton *>(QStringLiteral("Option9"))->setChecked(seleccionada);
     }
     void setTag(const QString &select) override { tag_ = select; }
+    void Solover(bool) override {}
 
 protected:
     void showEvent(QShowEvent *e) override

@@ -1,0 +1,84 @@
+#pragma once
+// The remittance run ("Aceptar" of the remittance window) without its window: from the
+// invoices of the working year it selects those charged to their clients' accounts, copies
+// them into the work table FACTURAS, writes the Norma 19 file, reports the total, offers the
+// list of receipts and offers to mark the invoices collected. Questions and messages go
+// through the message-box service; the report viewer through the host.
+//
+//   CamposRemesa campos = ...;            // the window's fields, as texts
+//   ProcesoRemesa proceso(host);
+//   proceso.Ejecutar(campos);             // campos comes back normalised
+//
+// Every receipt is checked before anything is written or emptied; a refused run, an
+// unwritable file or a failing statement leaves no file, FACTURAS and Cobrada as they were.
+// Typed values reach the statements as parameters.
+#include "billing/remittances/ficheronorma19.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace billing {
+
+// The fields of the remittance window the run reads and normalises, as texts.
+struct CamposRemesa {
+    QString serie;            // txt(6)
+    QString facturaInicial;   // txt(0)
+    QString facturaFinal;     // txt(1)
+    QString fechaConfeccion;  // txt(2), dd/mm/yyyy
+    QString fechaCargo;       // txt(3)
+    QString ordenante;        // txt(4)
+    QString cif;              // txt(5)
+    QString sufijo;           // Velnod1(3)
+    QString entidad;          // Velnod1(1)
+    QString oficina;          // Velnod1(2)
+    QString cuentaAbono;      // Velnod1(0)
+    QString cuentaVisible;    // Velnod1(0) as the field shows it (the report's detail line)
+    QString numeroRemesa;     // txt(12)
+    QString fichero;          // txt(13)
+    bool porDevoluciones = false; // Option2 "Por devoluciones" (else "Remesa normal")
+    bool detallado = false;       // OpcFormatoRecibo(1)
+};
+
+// What the run needs of the window around it.
+class AnfitrionRemesa {
+public:
+    virtual ~AnfitrionRemesa() = default;
+    // Shows the report request in force (Peticion) in the report viewer, modally.
+    virtual void MostrarInforme() = 0;
+};
+
+class ProcesoRemesa {
+public:
+    // Last invoice number when neither the field nor UltimaFactura gives one.
+    static constexpr std::int64_t kUltimaPorDefecto = 99999999;
+
+    explicit ProcesoRemesa(AnfitrionRemesa &anfitrion) : anfitrion_(anfitrion) {}
+
+    // The numeric value of a number field: its leading digits after blanks; 0 when none.
+    static std::int64_t ValorNumerico(const QString &campo);
+
+    // Normalises the fields in place: first invoice at least "1", an empty last invoice
+    // from UltimaFactura, the name in 40 characters, the tax identifier right-aligned in 9,
+    // entity and office in 4 digits, an empty account as 20 zeros.
+    static void ComprobarCampos(CamposRemesa &campos);
+
+    // The run. Returns true when the file was written.
+    bool Ejecutar(CamposRemesa &campos);
+
+    // Of the last run that wrote a file: its path and counters.
+    const QString &FicheroGenerado() const { return ruta_; }
+    const std::optional<FicheroNorma19> &Fichero() const { return fichero_; }
+
+private:
+    struct Seleccion;
+    std::vector<LineaRecibo> lineasDetalle(std::int32_t factura, std::int32_t cliente) const;
+
+    AnfitrionRemesa &anfitrion_;
+    QString ruta_;
+    std::optional<FicheroNorma19> fichero_;
+};
+
+} // namespace billing

@@ -1,0 +1,29 @@
+#include "billing/remittances/windows/elegirfactura.h"
+
+#include "billing/data/programvalues.h"
+#include "billing/shell/windows/interfacesventanas.h"
+#include "billing/shell/windows/registroventanas.h"
+
+namespace billing {
+
+QString SelectEleccionFactura()
+{
+    // The table name is the program's own ("Facturas" and the working year's four digits).
+    return QStringLiteral("SELECT F.IdFactura, F.IdFactura, F.Fecha, C.nombre FROM ") + TablaFacturas
+        + QStringLiteral(" F INNER JOIN CLIENTES C ON C.IdCliente = F.IdCliente ORDER BY F.IdFactura");
+}
+
+QString ElegirFactura(QWidget *padre)
+{
+    BuscadorTexto.clear();
+    const QString select = SelectEleccionFactura();
+    if (!AbrirVentanaComo<VentanaBuscador>(QStringLiteral("frm_buscador"), Apertura::Modal, padre,
+                                           [&select](VentanaBuscador &b) {
+                                               b.Solover(true);
+                                               b.setTag(select);
+                                           }))
+        return {};
+    return BuscadorTexto;
+}
+
+} // namespace billing

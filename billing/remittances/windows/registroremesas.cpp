@@ -1,0 +1,18 @@
+#include "billing/remittances/windows/registroremesas.h"
+
+#include "billing/remittances/windows/frmremesas.h"
+#include "billing/shell/windows/registroventanas.h"
+
+namespace billing {
+
+void RegistrarRemesas()
+{
+    RegistrarVentana(QStringLiteral("FrmRemesas"), [](QWidget *padre) -> QWidget * {
+        auto *ventana = new FrmRemesas(padre);
+        // Every opening starts from the settings and the year's invoices as they are then.
+        ventana->setAttribute(Qt::WA_DeleteOnClose);
+        return ventana;
+    });
+}
+
+} // namespace billing

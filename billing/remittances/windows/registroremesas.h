@@ -1,0 +1,9 @@
+#pragma once
+
+namespace billing {
+
+// Registers the windows of the remittances and the accounting export with the main
+// window's window registry: "FrmRemesas" (shown modally).
+void RegistrarRemesas();
+
+} // namespace billing
