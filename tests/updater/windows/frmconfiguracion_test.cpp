@@ -1,6 +1,8 @@
 #include "common/credentials.h"
 #include "common/settingsfile.h"
 #include "platform/autostart/autostart.h"
+#include "tests/support/child.h"
+#include "tests/support/espaciored.h"
 #include "tests/support/ftpfixture.h"
 #include "tests/support/localserver.h"
 #include "tests/support/scripted.h"
@@ -23,6 +25,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sys/stat.h>
 
 using namespace updater;
@@ -257,6 +260,49 @@ TEST_F(Configuracion, TheLinkTurnsBoldUnderThePointer)
                       Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&f, &fondo);
     EXPECT_FALSE(f.LblComprobarConexion->font().bold());
+}
+
+} // namespace
+
+// "Comprobar conexión" on the FTP port the settings window dials, 21, in a network namespace
+// of its own: one line per login, "correcta" or "fallida", with the box's text.
+ZVK_TEST_CHILD(conexionPuerto21)
+{
+    test::TempConfigHome configuracion;
+    test::TempProgramDir programa;
+    test::FtpFixture ftp(programa.path(), QStringLiteral("DESPACHO"), QStringLiteral("clave"));
+    ftp.usePort(21);
+    QString error;
+    if (!ftp.start(&error)) {
+        std::printf("no server: %s\n", qPrintable(error));
+        return 1;
+    }
+    ServidorURL = QStringLiteral("127.0.0.1");
+    UsuarioActualizacion = QStringLiteral("DESPACHO");
+    for (const char *clave : {"clave", "mala"}) {
+        PasswordActualizacion = QString::fromLatin1(clave);
+        frmConfiguracion f;
+        f.show();
+        test::messageBoxes().answer(ui::vbOK);
+        QTest::mouseClick(f.LblComprobarConexion, Qt::LeftButton);
+        std::printf("%s\n", qPrintable(QString(test::messageBoxes().shown().back().text).replace(QLatin1Char('\n'), QLatin1Char('/'))));
+    }
+    return 0;
+}
+
+namespace {
+
+TEST(ConfiguracionEnEspacio, TheConnectionTestOnPort21)
+{
+    QByteArray salida;
+    QString motivo;
+    const auto fin = test::runChildInNetworkNamespace(QStringLiteral("conexionPuerto21"), {}, &salida, &motivo, 60000);
+    if (!fin)
+        GTEST_SKIP() << motivo.toStdString();
+    ASSERT_EQ(*fin, 0) << salida.toStdString();
+    EXPECT_EQ(QString::fromUtf8(salida).trimmed(),
+              QStringLiteral("Conexión correcta\nEl usuario, la contraseña o la dirección IP del servidor no son válidos/"
+                             "Compruebe que los datos coinciden con los facilitados."));
 }
 
 } // namespace
