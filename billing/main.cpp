@@ -1,7 +1,10 @@
 // Brenovia, the billing program.
 #include "billing/billing-run/windows/ventanasfacturacion.h"
+#include "billing/cases/windows/registroexpedientes.h"
+#include "billing/clients/windows/frmclientes.h"
 #include "billing/invoices/windows/ventanasfacturas.h"
 #include "billing/remittances/windows/registroremesas.h"
+#include "billing/reports/windows/registroinformes.h"
 #include "billing/shell/version.h"
 #include "billing/shell/windows/frmsplash.h"
 #include "billing/shell/windows/mdiform1.h"
@@ -54,6 +57,9 @@ int main(int argc, char **argv)
     billing::RegistrarVentanasFacturacion();
     billing::RegistrarVentanasFacturas();
     billing::RegistrarRemesas();
+    billing::RegistrarInformes();
+    billing::RegistrarVentanasClientes();
+    billing::RegistrarExpedientes();
 
     billing::MostrarVentanaPrincipal();
     return app.exec();
