@@ -63,13 +63,6 @@ protected:
             r << clientesDe(s.pdf).join(QLatin1Char(','));
         return r;
     }
-    QString sqlite(const QString &sql) const
-    {
-        QProcess p;
-        p.start(QStringLiteral("sqlite3"), {base, sql});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    }
 };
 
 // Every end of a run: what it saved, the files it left, the boxes in their order and the
