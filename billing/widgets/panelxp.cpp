@@ -80,6 +80,20 @@ PanelXP::PanelXP(QWidget *parent)
     resize(ui::twipsToPixelsX(3225), ui::twipsToPixelsY(1500));
 }
 
+void PanelXP::setCaption(const QString &text)
+{
+    if (!caption_) {
+        caption_ = ui::titleLabel(text, this);
+        caption_->setObjectName(QStringLiteral("Caption"));
+        caption_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        ui::placeInTwips(caption_, 120, 60, std::max(0, ui::pixelsToTwipsX(width()) - 240), 255);
+        caption_->show();
+    }
+    caption_->setText(text);
+}
+
+QString PanelXP::caption() const { return caption_ ? caption_->text() : QString(); }
+
 QRect PanelXP::picture1Twips() const { return ui::pixelsToTwips(picture1_->geometry()); }
 QRect PanelXP::image1Twips() const { return ui::pixelsToTwips(image1_->geometry()); }
 QRect PanelXP::picture2Twips() const { return ui::pixelsToTwips(picture2_->geometry()); }
@@ -91,6 +105,8 @@ void PanelXP::resizeEvent(QResizeEvent *event)
     picture1_->resize(ancho, picture1_->height());
     image1_->resize(ancho, image1_->height());
     picture2_->setGeometry(0, height() - picture2_->height(), ancho, picture2_->height());
+    if (caption_)
+        caption_->resize(std::max(0, ancho - 2 * caption_->x()), caption_->height());
     const int alto = picture2_->y() - image1_->y();
     if (alto >= 0) // a negative height is refused; the body keeps the one it had
         image1_->resize(ancho, alto);

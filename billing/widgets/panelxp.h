@@ -9,7 +9,8 @@ namespace billing {
 // The caption panel: a container drawn as a framed group with a caption strip on top, a
 // light-blue body and a bottom edge. Windows place their own controls inside it. Its three
 // pictures follow its size: all take its width, the bottom edge sits at its foot and the
-// body fills the space between the caption strip and the bottom edge.
+// body fills the space between the caption strip and the bottom edge. setCaption() puts a
+// bold caption into the caption strip (none until then).
 class PanelXP : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +24,11 @@ public:
     QRect picture1Twips() const; // caption strip
     QRect image1Twips() const;   // body
     QRect picture2Twips() const; // bottom edge
+
+    // The caption shown in the caption strip, in the panel's font made bold.
+    void setCaption(const QString &text);
+    QString caption() const;
+    QLabel *Caption() const { return caption_; }
 
     QLabel *Picture1() const { return picture1_; }
     QLabel *Image1() const { return image1_; }
@@ -41,6 +47,7 @@ private:
     QLabel *picture1_;
     QLabel *image1_;
     QLabel *picture2_;
+    QLabel *caption_ = nullptr;
 };
 
 } // namespace billing

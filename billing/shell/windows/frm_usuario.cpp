@@ -2,7 +2,7 @@
 
 #include "billing/data/aviso.h"
 #include "billing/data/programvalues.h"
-#include "billing/shell/windows/etiquetaboton.h"
+#include "billing/widgets/etiquetaboton.h"
 #include "common/credentials.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windows/dialoglayout.h"

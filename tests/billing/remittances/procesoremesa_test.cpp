@@ -6,7 +6,7 @@
 #include "billing/data/programvalues.h"
 #include "common/peticioninforme.h"
 #include "platform/report/report.h"
-#include "tests/billing/remittances/basedatos.h"
+#include "tests/support/basedatosfacturacion.h"
 #include "tests/billing/remittances/golden.h"
 #include "tests/support/scripted.h"
 #include "tests/support/tempdir.h"
@@ -44,7 +44,7 @@ class Remesa : public test::ScriptedTest {
 protected:
     void SetUp() override
     {
-        remtest::crearBaseDatos(dir, {"CLIENTES", "CONCEPTOS", "FACTURAS", "FACTURAS2026", "ALBARANES2026"});
+        test::crearBaseDatosFacturacion(dir, {"CLIENTES", "CONCEPTOS", "FACTURAS", "FACTURAS2026", "ALBARANES2026"});
         cliente(12, "MUÑOZ €UROS SL", "X1234567", "0049", "1500", "  ", "0123456789", true);
         cliente(30, "ROSA DIEZ", "12345678Z", "2085", "0101", "12", "9876543210", true);
         cliente(40, "SIN GIRO SA", "B11111111", "0182", "0001", "11", "1111111111", false);

@@ -9,7 +9,7 @@
 #include "billing/shell/windows/registroventanas.h"
 #include "billing/widgets/piccabeza.h"
 #include "control/windows/velnod.h"
-#include "tests/billing/remittances/basedatos.h"
+#include "tests/support/basedatosfacturacion.h"
 #include "tests/support/scripted.h"
 #include "tests/support/tempdir.h"
 
@@ -35,7 +35,7 @@ class Ventana : public test::ScriptedTest {
 protected:
     void SetUp() override
     {
-        remtest::crearBaseDatos(dir, {"CLIENTES", "CONCEPTOS", "FACTURAS", "FACTURAS2026", "ALBARANES2026"});
+        test::crearBaseDatosFacturacion(dir, {"CLIENTES", "CONCEPTOS", "FACTURAS", "FACTURAS2026", "ALBARANES2026"});
     }
     void TearDown() override
     {

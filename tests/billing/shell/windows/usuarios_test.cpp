@@ -1,6 +1,6 @@
 // User administration: the user list and the user form on a real users table.
 #include "billing/widgets/listview.h"
-#include "billing/shell/windows/etiquetaboton.h"
+#include "billing/widgets/etiquetaboton.h"
 #include "billing/shell/windows/frm_usuario.h"
 #include "billing/shell/windows/frmpermisos.h"
 #include "common/credentials.h"

@@ -1,16 +1,20 @@
 #pragma once
-// The main database of the remittance and journal tests: a new file in the test's program
-// folder with the named tables of the real schema (year 2026), open as BdPrincipal, with
-// the table names and the path of the working year set.
+// A main database for tests of the billing windows and runs: a new file "Tarvelo.mdb" in the
+// test's program folder with the named tables of the real schema (working year 2026), open
+// as BdPrincipal, with RutaBaseDatos, TablaFacturas and TablaAlbaranes set:
+//
+//   test::crearBaseDatosFacturacion(dir, {"CLIENTES", "FACTURAS2026"});
+//
+// Header-only: link zvk_billing_data.
 #include "billing/data/esquema.h"
 #include "billing/data/programvalues.h"
 #include "tests/support/tempdir.h"
 
 #include <QStringList>
 
-namespace remtest {
+namespace test {
 
-inline void crearBaseDatos(const test::TempProgramDir &dir, const QStringList &tablas)
+inline void crearBaseDatosFacturacion(const test::TempProgramDir &dir, const QStringList &tablas)
 {
     billing::RutaBaseDatos = dir.file(QStringLiteral("Tarvelo.mdb"));
     billing::BdPrincipal = db::Database::create(billing::RutaBaseDatos);
@@ -21,4 +25,4 @@ inline void crearBaseDatos(const test::TempProgramDir &dir, const QStringList &t
     billing::TablaAlbaranes = QStringLiteral("ALBARANES2026");
 }
 
-} // namespace remtest
+} // namespace test

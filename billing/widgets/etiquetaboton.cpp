@@ -1,4 +1,4 @@
-#include "billing/shell/windows/etiquetaboton.h"
+#include "billing/widgets/etiquetaboton.h"
 
 #include <QMouseEvent>
 

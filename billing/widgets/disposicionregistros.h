@@ -1,0 +1,52 @@
+#pragma once
+// The layout of a record window, in twips through the platform helper, as its resize (and
+// the resize of its header and left panel) runs it. W and H are the window's size:
+//
+//   minimum size      W at least the minimum width, then H at least the minimum height
+//   header            width W (its line and logo follow it)
+//   left panel        under the header, down to the window's foot
+//   tab control       height H − header height − 700; width W − left panel width − 300
+//   list              height tab height − 1550; width tab width − 250
+//   list columns      second column: list width − first column width − 300
+//   search box        top tab height − 1400; width list width − 300
+//   magnifier         top search box top + 30; left list left + list width − its width
+//   detail fields     the window's own rule, given the tab control's size
+//
+// The list, search box and magnifier are placed on the list tab's page. A step that would give
+// a negative size is skipped, the control keeping the size it had (Qt would clamp it
+// silently). Preparar() opens the window at its minimum size (it asks for 50 × 50 twips).
+#include <QSize>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QWidget;
+
+namespace billing {
+
+class ListView;
+class PicCabeza;
+
+struct DisposicionRegistros {
+    QWidget *ventana = nullptr;
+    PicCabeza *cabecera = nullptr;
+    QWidget *izquierda = nullptr;
+    QTabWidget *pestanas = nullptr;
+    ListView *lista = nullptr;
+    QLineEdit *busqueda = nullptr; // may be null
+    QLabel *lupa = nullptr;        // may be null
+    QSize minimo;                  // twips; empty: none
+    // The detail's rule, given the tab control's width and height in twips.
+    std::function<void(int ancho, int alto)> detalle;
+
+    static constexpr int kIzquierdaLista = 120, kArribaLista = 120;
+
+    // Sets the minimum size and asks for 50 × 50 twips, which the rule makes the minimum.
+    void Preparar();
+    // Form_Resize.
+    void Aplicar();
+};
+
+} // namespace billing
