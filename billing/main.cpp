@@ -3,6 +3,7 @@
 #include "billing/cases/windows/registroexpedientes.h"
 #include "billing/invoices/windows/ventanasfacturas.h"
 #include "billing/remittances/windows/registroremesas.h"
+#include "billing/reports/windows/registroinformes.h"
 #include "billing/shell/version.h"
 #include "billing/shell/windows/frmsplash.h"
 #include "billing/shell/windows/mdiform1.h"
@@ -56,6 +57,7 @@ int main(int argc, char **argv)
     billing::RegistrarVentanasFacturas();
     billing::RegistrarRemesas();
     billing::RegistrarExpedientes();
+    billing::RegistrarInformes();
 
     billing::MostrarVentanaPrincipal();
     return app.exec();

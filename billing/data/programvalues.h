@@ -44,8 +44,8 @@ struct ValoresPrograma {
     bool EsPrefacturacion = false;
     // Where the case-file window was opened from ("" = the main menu: generic case files).
     QString OrigenExpedientes;
-    // The last invoice number of the working year as the invoice list window last set it;
-    // "" until it does.
+    // The working year's last invoice number as text ("0" for none), set by the invoice
+    // lists when they open; "" until then.
     QString UltimaFactura;
 
     // The choice of the generic table editor, written when its window closes: the chosen

@@ -1,0 +1,26 @@
+#include "billing/reports/seleccion.h"
+
+#include "platform/text/parse.h"
+
+#include <cmath>
+#include <limits>
+
+namespace billing {
+
+qint32 NumeroEntero(double valor)
+{
+    if (std::isnan(valor))
+        return 0;
+    if (const auto n = text::toInt32(valor))
+        return *n;
+    return valor < 0 ? std::numeric_limits<qint32>::min() : std::numeric_limits<qint32>::max();
+}
+
+double ValorNumerico(QStringView texto) { return text::val(texto); }
+
+QString CondicionClienteActivo(const QString &tabla)
+{
+    return QStringLiteral("(%1.Cese IS NULL OR %1.Cese = '')").arg(tabla);
+}
+
+} // namespace billing
