@@ -199,9 +199,11 @@ Linea &cuentaCliente(Linea &l, const ReciboRemesa &r)
 
 FicheroNorma19::FicheroNorma19(DatosRemesa datos) : datos_(std::move(datos))
 {
-    char prefijo[12];
+    // Room for a suffix longer than its three digits, which Comprobar refuses before any
+    // file is written: the number is written whole and only the first 12 bytes are kept.
+    char prefijo[40];
     const QString s = text::trim(datos_.sufijo);
-    Linea{prefijo}.texto(datos_.cif, 9).cifras(soloCifras(s) ? s.toLongLong() : 0, 3);
+    Linea{prefijo}.texto(datos_.cif, 9).cifras(soloCifras(s) && s.size() <= 18 ? s.toLongLong() : 0, 3);
     prefijo_ = QByteArray(prefijo, 12);
 }
 
