@@ -1,6 +1,7 @@
 // Brenovia, the billing program.
 #include "billing/billing-run/windows/ventanasfacturacion.h"
 #include "billing/cases/windows/registroexpedientes.h"
+#include "billing/clients/windows/frmclientes.h"
 #include "billing/invoices/windows/ventanasfacturas.h"
 #include "billing/remittances/windows/registroremesas.h"
 #include "billing/reports/windows/registroinformes.h"
@@ -56,8 +57,9 @@ int main(int argc, char **argv)
     billing::RegistrarVentanasFacturacion();
     billing::RegistrarVentanasFacturas();
     billing::RegistrarRemesas();
-    billing::RegistrarExpedientes();
     billing::RegistrarInformes();
+    billing::RegistrarVentanasClientes();
+    billing::RegistrarExpedientes();
 
     billing::MostrarVentanaPrincipal();
     return app.exec();

@@ -1,4 +1,5 @@
 // Corvessa, the e-mail sender.
+#include "mailer/accionesdocumentos.h"
 #include "mailer/windows/frmprincipal.h"
 #include "platform/fs/programdir.h"
 #include "platform/ui/appfont.h"
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
     QDir::setCurrent(fs::programDir());
     ui::installUnattendedAnswers();
 
+    mailer::RegistrarAccionesDocumentos();
     frmPrincipal principal;
     if (!principal.Form_Load())
         return 0;

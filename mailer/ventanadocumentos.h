@@ -36,6 +36,9 @@ public:
     // The progress bar and its label ("Enviando ..."), shown or hidden.
     virtual void mostrarProgreso(bool visible) = 0;
     virtual void setProgreso(int valor, int maximo) = 0;
+    // Shows the report request in force (common/peticioninforme.h) in the e-mail sender's
+    // viewer, modally; the engine's failures (report::Error) reach the caller.
+    virtual void mostrarInforme() = 0;
 };
 
 } // namespace mailer

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace updater {
@@ -45,6 +46,18 @@ void PunteroNormal()
         return;
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();
+}
+
+void PunteroEspera()
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) && !QGuiApplication::overrideCursor())
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+void PermitirEventos()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
 }
 
 ServicioActualizacion::ServicioActualizacion(VentanaPrincipal &ventana, IconoBandeja &bandeja)

@@ -81,6 +81,8 @@ public:
     // Ends the program at once: cancel, normal pointer, icon removed, exit service.
     void SalirDeLaAplicacion();
 
+    VentanaPrincipal &Ventana() { return ventana_; }
+
     // State of the daily search.
     QDate FechaUltimaBusqueda() const { return fechaUltimaBusqueda_; }
     QTime HoraUltimoIntento() const { return horaUltimoIntento_; }
@@ -106,5 +108,9 @@ private:
 
 // The mouse pointer back to the arrow, whatever work had set.
 void PunteroNormal();
+// The hourglass until PunteroNormal.
+void PunteroEspera();
+// Lets the event loop process what is pending: the window repaints, a cancel is seen.
+void PermitirEventos();
 
 } // namespace updater

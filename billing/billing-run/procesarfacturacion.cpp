@@ -10,6 +10,7 @@
 #include "common/settingsfile.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/programdir.h"
+#include "platform/text/format.h"
 #include "platform/text/parse.h"
 #include "platform/text/strings.h"
 #include "platform/ui/clock.h"
@@ -18,6 +19,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <unordered_map>
 
 namespace billing {
 
@@ -71,7 +75,49 @@ QDate fechaDeCampo(const QString &campo, QDate vacia)
     return *leida;
 }
 
+// A bank code padded with zeros to `ancho` digits when it is a number; as it is otherwise,
+// and nothing when there is none.
+QString codigoBanco(const QString &codigo, int ancho)
+{
+    const QString c = text::trim(codigo);
+    const bool digitos =
+        !c.isEmpty() && std::all_of(c.begin(), c.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
+    return digitos ? c.rightJustified(ancho, u'0') : c;
+}
+
+QString seisCifras(qint64 n) { return text::formatInteger(n, u"000000"); }
+
+// The print order of an invoice's lines: by Tipo (none first; fee lines first when asked),
+// then by ORDEN, as the statements "ORDER BY TIPO, ORDEN" and "ORDER BY TIPO DESC, ORDEN" do.
+void ordenarLineas(std::vector<LineaFactura> &lineas, bool honorariosPrimero)
+{
+    const auto comparar = [](const std::optional<QString> &a, const std::optional<QString> &b) {
+        if (!a || !b)
+            return int(bool(a)) - int(bool(b));
+        return a->compare(*b, Qt::CaseInsensitive);
+    };
+    std::stable_sort(lineas.begin(), lineas.end(), [&](const LineaFactura &a, const LineaFactura &b) {
+        int t = comparar(a.Tipo, b.Tipo);
+        if (honorariosPrimero)
+            t = -t;
+        if (t != 0)
+            return t < 0;
+        return comparar(a.ORDEN, b.ORDEN) < 0;
+    });
+}
+
+// The payments on account a run deducts: per client, their total and their keys.
+struct Entregas {
+    db::Money total;
+    std::vector<qint64> claves;
+};
+
 } // namespace
+
+QString SerieGrabada(const QString &serie)
+{
+    return (text::upper(text::trim(serie)) + QLatin1Char(' ')).left(3);
+}
 
 struct ProcesarFacturacion::Estado {
     std::optional<db::Transaction> transaccion;
@@ -87,6 +133,15 @@ struct ProcesarFacturacion::Estado {
     QDate fechaDesde = kPrimerDia;
     QDate fechaHasta = kUltimoDia;
     QDate hoy;
+    QDate fechaFactura;
+    qint32 numero = 0;
+    QString serie; // the stored form
+    QString miNombre;
+    int contador = 0;
+    bool copiaPorFactura = false; // a PDF copy of each invoice, made from its rows
+    // The statements written once for every invoice of the run.
+    QString sqlFactura, sqlMarcaTrabajo, sqlMarcaAlbaran;
+    std::unordered_map<qint64, Entregas> entregas;
 
     db::Params seleccion() const { return {desde, hasta, fechaDesde, fechaHasta, hoy}; }
 };
@@ -114,10 +169,12 @@ void ProcesarFacturacion::Ejecutar()
     estado_ = std::make_unique<Estado>();
     try {
         Preparar();
-        if (fin_ == Fin::NoIniciado)
+        if (fin_ == Fin::NoIniciado && NumeracionAdmitida()) {
+            Facturar();
             Completar();
+        }
     } catch (...) {
-        estado_->transaccion.reset();
+        Deshacer();
         fin_ = Fin::Error;
         MostrarError(std::current_exception());
     }
@@ -184,13 +241,17 @@ void ProcesarFacturacion::Preparar()
     // every settings load, so it need not survive a crash of the system.
     e.temporal = db::Database::open(fs::programFile(QStringLiteral("TEMPORAL.MDB")));
     e.temporal.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    e.temporal.query(QStringLiteral("PRAGMA journal_mode = PERSIST"));
     e.temporal.execute(QStringLiteral("DELETE FROM INFORMES"));
 
     e.espera.emplace();
 
     // 10. Rates and the first number, read as the number their text starts with.
-    tipoIva_ = db::Money::fromDouble(text::val(Ini(kFacturacion, QStringLiteral("TipoIVA"), QStringLiteral("0"))));
-    tipoIrpf_ = db::Money::fromDouble(text::val(Ini(kFacturacion, QStringLiteral("TipoIRPF"), QStringLiteral("0"))));
+    const auto tipo = [&](const char *clave) {
+        return db::Money::fromDouble(text::val(Ini(kFacturacion, QString::fromLatin1(clave), QStringLiteral("0"))));
+    };
+    tipoIva_ = tipo("TipoIVA");
+    tipoIrpf_ = tipo("TipoIRPF");
 
     // 11. Client bounds: "Todos", and an empty or zero end of a block, reach the whole range.
     if (entrada_.Option2) {
@@ -256,6 +317,8 @@ void ProcesarFacturacion::Preparar()
         resumen_.push_back(r);
     }
 
+    e.miNombre = Ini(kFacturacion, QStringLiteral("Ordenante"));
+
     // 15. The selected notes into the work table, IdAlbaran kept.
     if (!resumen_.empty()) {
         BdPrincipal.execute(QStringLiteral("INSERT INTO ") + db::quoteName(esquema::Facturacion)
@@ -267,17 +330,215 @@ void ProcesarFacturacion::Preparar()
     }
 }
 
+bool ProcesarFacturacion::NumeracionAdmitida()
+{
+    Estado &e = *estado_;
+    if (resumen_.empty())
+        return true;
+    // The first number: the number its text starts with, halves to even.
+    const auto primero = text::toInt32(text::val(entrada_.Text[4]));
+    const auto rechazar = [&](const QString &texto) {
+        e.transaccion.reset();
+        fin_ = Fin::Rechazado;
+        e.espera.reset();
+        ui::MsgBox(texto, ui::vbExclamation, kFacturacion, anfitrion_.Ventana());
+        return false;
+    };
+    if (!primero || *primero < 1)
+        return rechazar(QStringLiteral("El número de la primera factura (\"%1\") no es válido: ha de ser un "
+                                       "número entero de 1 en adelante.")
+                            .arg(text::trim(entrada_.Text[4])));
+    const qint64 ultimo = qint64(*primero) + qint64(resumen_.size()) - 1;
+    if (ultimo > INT32_MAX)
+        return rechazar(QStringLiteral("Las %1 facturas del proceso no caben en la numeración: la última "
+                                       "pasaría de 2147483647.")
+                            .arg(resumen_.size()));
+    e.numero = *primero;
+    e.serie = SerieGrabada(entrada_.Text[7]);
+    // Numbers of the run taken already in its series (trailing blanks disregarded).
+    const db::Value ocupado = BdPrincipal.scalar(
+        QStringLiteral("SELECT MIN(IdFactura) FROM ") + db::quoteName(TablaFacturas)
+            + QStringLiteral(" WHERE IdFactura >= ? AND IdFactura <= ? "
+                             "AND COALESCE(RTRIM(Serie), '') = ? COLLATE NOCASE"),
+        {*primero, ultimo, text::trimRight(e.serie)});
+    if (!ocupado.isNull()) {
+        const QString serie = text::trim(e.serie);
+        return rechazar(QStringLiteral("La factura %1 %2 ya existe. Cambie el número de la primera factura.")
+                            .arg(ocupado.toInteger())
+                            .arg(serie.isEmpty() ? QStringLiteral("sin serie")
+                                                 : QStringLiteral("de la serie ") + serie));
+    }
+    bool valida = false;
+    const auto fecha = text::toDate(ValidarFecha(entrada_.Text[5], false, valida));
+    if (!valida || !fecha)
+        throw ErrorProceso(13, QStringLiteral("No coinciden los tipos: la fecha de factura no es válida"));
+    e.fechaFactura = *fecha;
+    return true;
+}
+
+void ProcesarFacturacion::Facturar()
+{
+    Estado &e = *estado_;
+    if (resumen_.empty())
+        return;
+    // The payments on account pending and the work table, each read once: neither table is
+    // indexed by client, so the rows are then marked by their keys.
+    for (const db::Row &f : BdPrincipal.query(
+             QStringLiteral("SELECT IdEntrega, idCliente, Importe FROM ENTREGASACUENTA WHERE Facturado = 0"))) {
+        Entregas &entregas = e.entregas[f.integer(1)];
+        const db::Value &importe = f.value(2);
+        if (importe.type() == db::Value::Type::Integer || importe.type() == db::Value::Type::Real)
+            entregas.total += importe.toMoney();
+        entregas.claves.push_back(f.integer(0));
+    }
+    std::unordered_map<qint64, std::vector<LineaFactura>> lineas;
+    for (const db::Row &f : BdPrincipal.query(
+             QStringLiteral("SELECT IdAlbaran, IdCliente, Fecha, Texto, Importe, Suplido, Tipo, ORDEN FROM ")
+             + db::quoteName(esquema::Facturacion) + QStringLiteral(" ORDER BY IdAlbaran"))) {
+        LineaFactura l;
+        l.IdAlbaran = f.integer(0);
+        l.Fecha = f.date(2);
+        l.Texto = f.text(3);
+        if (!f.isNull(4))
+            l.Importe = f.money(4);
+        l.Suplido = f.logical(5);
+        if (!f.isNull(6))
+            l.Tipo = f.text(6);
+        if (!f.isNull(7))
+            l.ORDEN = f.text(7);
+        lineas[f.integer(1)].push_back(std::move(l));
+    }
+    e.sqlFactura = QStringLiteral("INSERT INTO ") + db::quoteName(TablaFacturas)
+                   + QStringLiteral(" (IdFactura, Fecha, IdCliente, Base, Suplido, TipoIVA, IVA, TipoIRPF, IRPF, ")
+                   + db::quoteName(esquema::Liquido)
+                   + QStringLiteral(", Albaranes, Devuelta, Remesa, ACuenta, Serie) "
+                                    "VALUES (?,?,?,?,?,?,?,?,?,?,?,0,?,?,?)");
+    e.sqlMarcaTrabajo = QStringLiteral("UPDATE ") + db::quoteName(esquema::Facturacion)
+                        + QStringLiteral(" SET Facturado = -1, IdFactura = ?, ORDEN = ? WHERE IdAlbaran = ?");
+    e.sqlMarcaAlbaran = QStringLiteral("UPDATE ") + db::quoteName(TablaAlbaranes)
+                        + QStringLiteral(" SET Facturado = -1, IdFactura = ? WHERE IdAlbaran = ?");
+    e.contador = 0;
+    e.copiaPorFactura = entrada_.chkFichero && !entrada_.EsPrefacturacion
+                        && entrada_.salida == SalidaFacturacion::Impresora && e.unoPorFactura;
+    std::optional<db::Transaction> filas;
+    if (!e.copiaPorFactura)
+        filas.emplace(e.temporal);
+    try {
+        for (const FilaResumen &fila : resumen_) {
+            FacturarCliente(fila, std::move(lineas[fila.IdCliente]));
+            ++e.numero;
+            ++e.contador;
+            anfitrion_.AvanzarProgreso(e.contador);
+        }
+    } catch (...) {
+        // The rows of the invoices made before a failure stay.
+        if (filas)
+            filas->commit();
+        throw;
+    }
+    if (filas)
+        filas->commit();
+}
+
+void ProcesarFacturacion::FacturarCliente(const FilaResumen &fila, std::vector<LineaFactura> lineas)
+{
+    Estado &e = *estado_;
+    FacturaProceso factura;
+    factura.numero = e.numero;
+    factura.IdCliente = fila.IdCliente;
+
+    // Amounts; the client's pending payments on account are deducted and marked.
+    const Entregas &entregas = e.entregas[fila.IdCliente];
+    for (qint64 clave : entregas.claves)
+        BdPrincipal.execute(QStringLiteral("UPDATE ENTREGASACUENTA SET Facturado = -1 WHERE IdEntrega = ?"), {clave});
+    // "Sin IVA" is kept in SinIRPF and "Sin retención" in SinIVA.
+    factura.importes = CalcularImportes(fila.SumaDeImporte, fila.SumaSuplidos, entregas.total,
+                                        fila.SinIRPF ? db::Money() : tipoIva_,
+                                        fila.SinIVA ? db::Money() : tipoIrpf_, e.fechaFactura.year());
+    const ImportesFactura &i = factura.importes;
+
+    // The invoice row.
+    BdPrincipal.execute(e.sqlFactura,
+                        {factura.numero, e.fechaFactura, fila.IdCliente, i.Base, i.SumaSuplidos, i.TipoIVA, i.IVA,
+                         i.TipoIRPF, i.IRPF, i.Liquido, fila.CuentaAlbaranes,
+                         text::toInt16(text::val(fila.Remesa)).value_or(0), i.EntregasACuenta, e.serie});
+
+    // The invoiced marks, by key; hand-written lines get their date as their order.
+    for (LineaFactura &l : lineas) {
+        if (text::trim(l.Tipo.value_or(QString())).isEmpty())
+            l.ORDEN = text::formatDate(l.Fecha, u"yyyymmdd");
+        BdPrincipal.execute(e.sqlMarcaTrabajo,
+                            {factura.numero, l.ORDEN ? db::Value(*l.ORDEN) : db::Value(), l.IdAlbaran});
+        BdPrincipal.execute(e.sqlMarcaAlbaran, {factura.numero, l.IdAlbaran});
+    }
+
+    static const QString sqlCliente =
+        QStringLiteral("SELECT nombre, \"Dirección\", Ciudad, \"CódPostal\", Provincia, CIF, Banco, AGENCIA, "
+                       "CCC, Girar, chkFacturaPorEmail FROM CLIENTES WHERE IdCliente = ?");
+    const db::RecordSet cliente = BdPrincipal.query(sqlCliente, {fila.IdCliente});
+    const db::Row *c = cliente.isEmpty() ? nullptr : &cliente.first();
+    if (c) {
+        factura.existeCliente = true;
+        factura.nombre = c->text(0);
+        factura.cif = c->text(5);
+        factura.girar = c->logical(9);
+        factura.porEmail = c->logical(10);
+    }
+    factura.lineas = lineas;
+    ordenarLineas(lineas, honorariosPrimero_);
+    FilasInforme(factura, lineas, c);
+    facturas_.push_back(std::move(factura));
+}
+
+void ProcesarFacturacion::FilasInforme(const FacturaProceso &factura, const std::vector<LineaFactura> &lineas,
+                                       const db::Row *c)
+{
+    Estado &e = *estado_;
+    const auto campo = [c](int i) { return c ? c->text(i) : QString(); };
+    const QString cuenta = codigoBanco(campo(6), 4) + u'-' + codigoBanco(campo(7), 4) + u'-'
+                           + codigoBanco(campo(8), 2) + QStringLiteral("-**********");
+    const QString formaPago = factura.girar ? QStringLiteral("CARGO EN CUENTA ") + cuenta
+                                            : QStringLiteral("CHEQUE NOMINATIVO/PAGARÉ");
+    const ImportesFactura &i = factura.importes;
+    static const QString insercion = QStringLiteral(
+        "INSERT INTO INFORMES (TIPOREGISTRO, NumeroFactura, Fecha, Periodo, IdCliente, NombreCliente, "
+        "DomicilioCliente, CiudadCliente, CPCliente, ProvinciaCliente, CifCliente, CuentaCliente, FORMAPAGO, "
+        "MiNombre, MiCif, EntregasACuenta, TotalSuplidos, Base, TipoIVA, IVA, TipoIRPF, IRPF, Liquido, "
+        "FechaOrdenAlbaran, FechaAlbaran, TextoAlbaran, ImporteAlbaran, SuplidoAlbaran, CONTROL1, SERIE) "
+        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    // When a PDF copy of each invoice is made, the invoice's rows are stored before it;
+    // otherwise all of them at the end of the invoices.
+    std::optional<db::Transaction> filas;
+    if (e.copiaPorFactura)
+        filas.emplace(e.temporal);
+    bool primera = true;
+    for (const LineaFactura &l : lineas) {
+        e.temporal.execute(
+            insercion,
+            {primera ? QStringLiteral("PRINCIPAL") : QStringLiteral("SECUNDARIO"), factura.numero, entrada_.Text[5],
+             entrada_.Combo1, seisCifras(factura.IdCliente), campo(0), campo(1), campo(2), campo(3), campo(4),
+             text::trim(campo(5)), cuenta, formaPago, e.miNombre, e.cifOrdenante, i.EntregasACuenta,
+             i.SumaSuplidos.abs(), i.Base, i.TipoIVA.toDouble(), i.IVA, i.TipoIRPF.toDouble(), i.IRPF, i.Liquido,
+             text::formatDate(l.Fecha, u"yyyymmdd"), text::formatDate(l.Fecha, text::kShortDate), l.Texto,
+             l.Importe ? db::Value(*l.Importe) : db::Value(), l.Suplido ? db::Money(-1) : db::Money(),
+             factura.porEmail ? QStringLiteral("EMAIL") : QStringLiteral("PAPEL"), e.serie});
+        primera = false;
+    }
+    if (filas)
+        filas->commit();
+}
+
 void ProcesarFacturacion::Completar()
 {
     Estado &e = *estado_;
     e.temporal.close();
     if (entrada_.EsPrefacturacion) {
-        e.transaccion.reset();
+        Deshacer();
         fin_ = Fin::Prefacturacion;
         return;
     }
     if (entrada_.salida == SalidaFacturacion::Pantalla) {
-        e.transaccion.reset();
+        Deshacer();
         fin_ = Fin::Pantalla;
         return;
     }
@@ -286,21 +547,35 @@ void ProcesarFacturacion::Completar()
                                   "Grabará las nuevas facturas y marcará los albaranes como facturados"),
                    ui::vbOKCancel | ui::vbInformation, kFacturacion, anfitrion_.Ventana())
         != ui::vbOK) {
-        e.transaccion.reset();
+        Deshacer();
         fin_ = Fin::Cancelado;
         return;
     }
+    if (!Grabar())
+        return;
+    ui::MsgBox(QStringLiteral("Proceso concluido"), ui::vbInformation, QStringLiteral("Aviso"),
+               anfitrion_.Ventana());
+}
+
+bool ProcesarFacturacion::Grabar()
+{
+    Estado &e = *estado_;
     try {
         e.transaccion->commit();
     } catch (...) {
-        e.transaccion.reset();
+        Deshacer();
         fin_ = Fin::Error;
         MostrarError(std::current_exception());
-        return;
+        return false;
     }
+    e.transaccion.reset();
     fin_ = Fin::Grabado;
-    ui::MsgBox(QStringLiteral("Proceso concluido"), ui::vbInformation, QStringLiteral("Aviso"),
-               anfitrion_.Ventana());
+    return true;
+}
+
+void ProcesarFacturacion::Deshacer()
+{
+    estado_->transaccion.reset();
 }
 
 void ProcesarFacturacion::MostrarError(std::exception_ptr fallo)

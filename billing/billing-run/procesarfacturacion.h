@@ -12,6 +12,7 @@
 //
 // Boxes, the clock and the report viewer are the injectable services of platform/ui and
 // SalidaInformes; the window behind the run is an AnfitrionFacturacion.
+#include "billing/billing-run/importesfactura.h"
 #include "platform/db/database.h"
 #include "platform/db/money.h"
 
@@ -81,16 +82,44 @@ struct FilaResumen {
     db::Money SumaSuplidos; // the supplied lines with their sign inverted
 };
 
+// One delivery note of an invoice, as the work table holds it.
+struct LineaFactura {
+    qint64 IdAlbaran = 0;
+    QDate Fecha;
+    QString Texto;
+    std::optional<db::Money> Importe;
+    bool Suplido = false;
+    std::optional<QString> Tipo;  // "H" for a fee line; none for a hand-written note
+    std::optional<QString> ORDEN; // the line's place among those of its kind
+};
+
+// An invoice the run made, with what the later steps of the run read of it.
+struct FacturaProceso {
+    qint32 numero = 0;
+    qint64 IdCliente = 0;
+    ImportesFactura importes;
+    QString nombre; // the client's name and tax identifier
+    QString cif;
+    bool girar = false;
+    bool porEmail = false;
+    bool existeCliente = false;
+    std::vector<LineaFactura> lineas; // in IdAlbaran order
+};
+
+// The stored form of a series: in capitals, one blank after it, cut to three characters;
+// no series is one blank (" b" gives "B ", "ABCD" gives "ABC").
+QString SerieGrabada(const QString &serie);
+
 class ProcesarFacturacion {
 public:
     ProcesarFacturacion(EntradaFacturacion entrada, SalidaInformes &informes,
                         AnfitrionFacturacion &anfitrion);
-    ~ProcesarFacturacion();
+    virtual ~ProcesarFacturacion();
 
     // How a run ended.
     enum class Fin {
         NoIniciado,    // not run yet
-        Rechazado,     // refused before anything was opened (series, template)
+        Rechazado,     // refused: series, template, or invoice numbers (rolled back)
         SinEsquema,    // electronic output without "efactura.xsd"
         Pantalla,      // screen output: rolled back
         Prefacturacion,// pre-billing: rolled back
@@ -109,12 +138,26 @@ public:
     db::Money TipoIRPF() const { return tipoIrpf_; }
     // Fee lines first on the invoices ([PRIMERAIMPRESION] HONORARIOS = 1).
     bool HonorariosPrimero() const { return honorariosPrimero_; }
+    // The invoices of the run, in client order.
+    const std::vector<FacturaProceso> &Facturas() const { return facturas_; }
+
+protected:
+    // The end of the run, after the invoices are made: output, confirmation, commit or
+    // rollback, the PDF files. Failures it throws are the run's failures.
+    virtual void Completar();
+    // Commits the transaction; a failure is shown and rolled back (false).
+    bool Grabar();
+    void Deshacer();
 
 private:
     struct Estado;
     bool Admitido();
     void Preparar();
-    void Completar();
+    bool NumeracionAdmitida();
+    void Facturar();
+    void FacturarCliente(const FilaResumen &fila, std::vector<LineaFactura> lineas);
+    void FilasInforme(const FacturaProceso &factura, const std::vector<LineaFactura> &lineas,
+                      const db::Row *cliente);
     void Cerrar();
     void MostrarError(std::exception_ptr fallo);
     QString Ini(const QString &seccion, const QString &clave, const QString &defecto = {}) const;
@@ -125,6 +168,7 @@ private:
     std::unique_ptr<Estado> estado_;
     Fin fin_ = Fin::NoIniciado;
     std::vector<FilaResumen> resumen_;
+    std::vector<FacturaProceso> facturas_;
     db::Money tipoIva_;
     db::Money tipoIrpf_;
     bool honorariosPrimero_ = false;

@@ -1,5 +1,6 @@
 #include "mailer/windows/frmprincipal.h"
 
+#include "common/windows/frmreporte.h"
 #include "common/windows/panelxp.h"
 #include "mailer/arranquecorvessa.h"
 #include "mailer/filadocumento.h"
@@ -462,3 +463,5 @@ void frmPrincipal::setProgreso(int valor, int maximo)
     barra_->setMaximum(maximo);
     barra_->setValue(valor);
 }
+
+void frmPrincipal::mostrarInforme() { SolicitarInforme(OpcionesVisor::correo(Valores.Correo.CorreoUsuario), this); }

@@ -80,6 +80,7 @@ public:
     void setTextoSeleccionados(const QString &texto) override;
     void mostrarProgreso(bool visible) override;
     void setProgreso(int valor, int maximo) override;
+    void mostrarInforme() override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

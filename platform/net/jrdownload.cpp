@@ -1,41 +1,16 @@
 #include "platform/net/jrdownload.h"
 
+#include "platform/net/curltransfer.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QStringList>
-#include <QUrl>
 
 #include <cmath>
-#include <curl/curl.h>
 
 namespace net {
 
 namespace {
-
 constexpr const char *kAgente = "ZVK UPDATE";
-// Longest wait for an event between two looks at the transfer.
-constexpr int kPausaMs = 100;
-
-// A host name or address as it may stand in an address: no separators, credentials, blanks
-// or control characters.
-bool hostValido(const QString &host)
-{
-    if (host.isEmpty())
-        return false;
-    for (const QChar c : host)
-        if (c.unicode() <= 0x20 || c.unicode() == 0x7f || QStringLiteral("/\\?#@%\"<>`{}|^").contains(c))
-            return false;
-    return true;
-}
-
-QString segmentoCodificado(const QString &segmento)
-{
-    // "." and ".." are written encoded so that they name files, not folders.
-    if (segmento == QLatin1String(".") || segmento == QLatin1String(".."))
-        return QString(segmento).replace(QLatin1Char('.'), QStringLiteral("%2E"));
-    return QString::fromLatin1(QUrl::toPercentEncoding(segmento));
-}
-
 } // namespace
 
 struct jrDownload::Transferencia {
@@ -63,16 +38,10 @@ jrDownload::~jrDownload() { CierraConexiones(); }
 
 QString jrDownload::Direccion() const
 {
-    if (!hostValido(servidor_) || puerto_ < 1 || puerto_ > 65535)
+    if (!esServidorValido(servidor_) || puerto_ < 1 || puerto_ > 65535)
         return {};
-    QString host = servidor_;
-    if (host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('[')))
-        host = QLatin1Char('[') + host + QLatin1Char(']');
-    QStringList segmentos;
-    for (const QString &s : url_.split(QLatin1Char('/')))
-        segmentos << segmentoCodificado(s);
-    return QStringLiteral("http://") + host + QLatin1Char(':') + QString::number(puerto_) + QLatin1Char('/')
-        + segmentos.join(QLatin1Char('/'));
+    return QStringLiteral("http://") + servidorEnDireccion(servidor_) + QLatin1Char(':') + QString::number(puerto_)
+        + QLatin1Char('/') + rutaCodificada(url_);
 }
 
 void jrDownload::fallar(const QString &motivo)
@@ -183,32 +152,11 @@ void jrDownload::Descargar()
     curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &jrDownload::alEscribir);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
-    curl_multi_add_handle(t_->multi, e);
-
     t_->reloj.start();
     t_->enCurso = true;
-    int enMarcha = 1;
-    while (enMarcha) {
-        if (curl_multi_perform(t_->multi, &enMarcha) != CURLM_OK)
-            break;
-        if (!enMarcha || cancelado())
-            break;
-        curl_multi_poll(t_->multi, nullptr, 0, kPausaMs, nullptr);
-        // The window lives on while the server sends nothing.
-        if (eventos_)
-            eventos_();
-        if (cancelado())
-            break;
-    }
-
-    CURLcode resultado = CURLE_OK;
-    bool terminada = false;
-    int quedan = 0;
-    while (CURLMsg *m = curl_multi_info_read(t_->multi, &quedan))
-        if (m->msg == CURLMSG_DONE) {
-            resultado = m->data.result;
-            terminada = true;
-        }
+    const ResultadoTransferencia r = realizarTransferencia(t_->multi, e, [this] { return cancelado(); }, eventos_);
+    const CURLcode resultado = r.codigo;
+    const bool terminada = r.terminada;
     curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &codigo_);
     t_->enCurso = false;
 
@@ -234,8 +182,6 @@ void jrDownload::CierraConexiones()
         t_->cerrarPedido = true;
         return;
     }
-    if (t_->multi && t_->easy)
-        curl_multi_remove_handle(t_->multi, t_->easy);
     if (t_->easy)
         curl_easy_cleanup(t_->easy);
     if (t_->multi)

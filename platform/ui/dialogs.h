@@ -19,6 +19,12 @@ public:
     // A one-line text question with a default answer.
     virtual std::optional<QString> inputBox(const QString &prompt, const QString &title,
                                             const QString &defaultText, QWidget *parent) = 0;
+    // The same question for a password: what is typed is not shown.
+    virtual std::optional<QString> passwordBox(const QString &prompt, const QString &title,
+                                               QWidget *parent)
+    {
+        return inputBox(prompt, title, {}, parent);
+    }
     // File to open; `filter` in Qt's form ("PDF (*.pdf);;Todos (*)").
     virtual std::optional<QString> openFile(const QString &title, const QString &folder,
                                             const QString &filter, QWidget *parent) = 0;

@@ -35,6 +35,8 @@ enum VirtualKey : int {
     vbKeyDecimal = 110,
     vbKeyDivide = 111,
     vbKeyF1 = 112,
+    vbKeyF3 = 114,
+    vbKeyF9 = 120,
     vbKeyF12 = 123,
     vbKeyOemPlus = 187,
     vbKeyOemComma = 188,

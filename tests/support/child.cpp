@@ -30,6 +30,11 @@ std::unique_ptr<QProcess> startChild(const QString &name, const QStringList &arg
     return process;
 }
 
+QStringList childCommandLine(const QString &name, const QStringList &args)
+{
+    return QStringList{QCoreApplication::applicationFilePath(), kChildFlag, name} + args;
+}
+
 int runChild(const QString &name, const QStringList &args, QByteArray *output, int timeoutMs)
 {
     const auto process = startChild(name, args);

@@ -30,6 +30,9 @@ std::unique_ptr<QProcess> startChild(const QString &name, const QStringList &arg
 int runChild(const QString &name, const QStringList &args = {}, QByteArray *output = nullptr,
              int timeoutMs = 10000);
 
+// The program and arguments that start the child `name`: the test executable first.
+QStringList childCommandLine(const QString &name, const QStringList &args = {});
+
 // For the test main: when this process was started as a child, runs it and returns true
 // with its exit code.
 bool runChildIfAsked(const QStringList &arguments, int *exitCode);

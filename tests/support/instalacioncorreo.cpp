@@ -1,5 +1,6 @@
 #include "tests/support/instalacioncorreo.h"
 
+#include "common/credentials.h"
 #include "common/settingsfile.h"
 #include "tests/support/dbtables.h"
 
@@ -66,6 +67,18 @@ db::Database InstalacionCorreo::baseAlternativa() const
     grabar(s, QStringLiteral("EMAIL_CAMPO"), QStringLiteral("CORREO"));
     grabar(s, QStringLiteral("NOMBRE_CAMPO"), QStringLiteral("NOMBRE"));
     return bd;
+}
+
+void InstalacionCorreo::servidorCorreo(quint16 puerto, const QString &clave, const QString &ca) const
+{
+    const QString s = QStringLiteral("servidor");
+    grabar(s, QStringLiteral("Servidor"), QStringLiteral("127.0.0.1"));
+    grabar(s, QStringLiteral("Puerto"), QString::number(puerto));
+    grabar(s, QStringLiteral("cuenta"), QStringLiteral("envios@despacho.es"));
+    grabar(s, QStringLiteral("Usuario"), QStringLiteral("envios@despacho.es"));
+    grabar(s, QStringLiteral("Password"), credentials::storeServicePassword(clave).value_or(QString()));
+    grabar(s, QStringLiteral("SSL"), QStringLiteral("0"));
+    grabar(s, QStringLiteral("CertificadoCA"), ca);
 }
 
 QString InstalacionCorreo::documento(const QString &relativa, int bytes) const

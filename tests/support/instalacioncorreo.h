@@ -9,6 +9,7 @@
 //   inst.documento("Datos/FacturasPorEmail/2024/000123_20240131_000045_P.PDF", 3000);
 //   ASSERT_TRUE(mailer::AbrirOrigen());
 #include "platform/db/database.h"
+#include "platform/net/connectioncheck.h"
 #include "tests/support/tempdir.h"
 
 #include <QString>
@@ -41,8 +42,19 @@ public:
     // CORREO, NOMBRE), set in [EMAIL_ALTERNATIVO].
     db::Database baseAlternativa() const;
 
+    // The [servidor] keys of an SMTP server on 127.0.0.1:`puerto` with the account
+    // "envios@despacho.es" as sender and user, its password stored as a service password,
+    // trusting `ca` beside the system's store.
+    void servidorCorreo(quint16 puerto, const QString &clave, const QString &ca = {}) const;
+
     // A document file of `bytes` bytes, path relative to the program folder; returns its path.
     QString documento(const QString &relativa, int bytes = 2048) const;
+};
+
+// No network connection, for the mail object's check.
+class SinConexion final : public net::ConnectionCheck {
+public:
+    bool connected(const QString &) override { return false; }
 };
 
 } // namespace test

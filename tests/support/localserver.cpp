@@ -25,7 +25,7 @@ LocalServer::~LocalServer() { stop(); }
 
 bool LocalServer::start(int timeoutMs, QString *error)
 {
-    port_ = freeLoopbackPort();
+    port_ = fixedPort_ ? fixedPort_ : freeLoopbackPort();
     QStringList args;
     for (QString a : arguments_)
         args << a.replace(QLatin1String("{port}"), QString::number(port_));

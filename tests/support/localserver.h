@@ -17,6 +17,8 @@ public:
     LocalServer(const LocalServer &) = delete;
     LocalServer &operator=(const LocalServer &) = delete;
 
+    // A fixed port in place of a free one (for a server in a network namespace of its own).
+    void usePort(quint16 port) { fixedPort_ = port; }
     // Starts the server; false (with the server's output in `error`) when it does not listen
     // within `timeoutMs`.
     bool start(int timeoutMs = 10000, QString *error = nullptr);
@@ -29,6 +31,7 @@ private:
     QStringList arguments_;
     QString workingDir_;
     quint16 port_ = 0;
+    quint16 fixedPort_ = 0;
     QProcess process_;
 };
 

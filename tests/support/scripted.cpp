@@ -83,6 +83,12 @@ std::optional<QString> ScriptedDialogs::inputBox(const QString &prompt, const QS
     return take(inputs, QStringLiteral("input box"), prompt);
 }
 
+std::optional<QString> ScriptedDialogs::passwordBox(const QString &prompt, const QString &title, QWidget *)
+{
+    asked.push_back({QStringLiteral("password"), prompt, title});
+    return take(inputs, QStringLiteral("password box"), prompt);
+}
+
 std::optional<QString> ScriptedDialogs::openFile(const QString &title, const QString &folder,
                                                  const QString &filter, QWidget *)
 {

@@ -55,7 +55,7 @@ public:
     std::function<void(QPrinter &)> onPrint;
 
     struct Asked {
-        QString kind;  // "input", "open", "save", "folder", "color", "print"
+        QString kind;  // "input", "password", "open", "save", "folder", "color", "print"
         QString title; // or the prompt for an input box
         QString detail;
     };
@@ -63,6 +63,9 @@ public:
 
     std::optional<QString> inputBox(const QString &prompt, const QString &title,
                                     const QString &defaultText, QWidget *parent) override;
+    // Answered from `inputs` too; asked as kind "password".
+    std::optional<QString> passwordBox(const QString &prompt, const QString &title,
+                                       QWidget *parent) override;
     std::optional<QString> openFile(const QString &title, const QString &folder,
                                     const QString &filter, QWidget *parent) override;
     std::optional<QString> saveFile(const QString &title, const QString &suggested,

@@ -1,5 +1,6 @@
 #include "tests/support/scripted.h"
 #include "tests/support/tempdir.h"
+#include "tests/updater/falsos.h"
 #include "tests/updater/temporizadoresfalsos.h"
 #include "updater/funciones.h"
 #include "updater/servicioactualizacion.h"
@@ -13,54 +14,6 @@
 using namespace updater;
 
 namespace {
-
-// The main window as the service drives it: every call recorded.
-class VentanaFalsa final : public VentanaPrincipal {
-public:
-    QStringList llamadas;
-    bool visible = false;
-    bool descargarHabilitado = true;
-    void MinimizarPaneles() override { llamadas << QStringLiteral("MinimizarPaneles"); }
-    void Mostrar() override
-    {
-        llamadas << QStringLiteral("Mostrar");
-        visible = true;
-    }
-    void Minimizar() override
-    {
-        llamadas << QStringLiteral("Minimizar");
-        visible = false;
-    }
-    void Restaurar() override
-    {
-        llamadas << QStringLiteral("Restaurar");
-        visible = true;
-    }
-    void TraerAlFrente() override { llamadas << QStringLiteral("TraerAlFrente"); }
-    bool EsVisible() const override { return visible; }
-    void HabilitarDescargarModulos(bool h) override
-    {
-        llamadas << QStringLiteral("HabilitarDescargarModulos %1").arg(h);
-        descargarHabilitado = h;
-    }
-    void EstablecerEstado(int panel, const QString &t) override
-    {
-        llamadas << QStringLiteral("Estado %1 %2").arg(panel).arg(t);
-    }
-};
-
-class BandejaFalsa final : public IconoBandeja {
-public:
-    struct Vez {
-        QString que;
-        int icono, fotograma;
-        QString ayuda;
-    };
-    std::vector<Vez> veces;
-    void Anadir(int i, int f, const QString &a) override { veces.push_back({QStringLiteral("Anadir"), i, f, a}); }
-    void Cambiar(int i, int f, const QString &a) override { veces.push_back({QStringLiteral("Cambiar"), i, f, a}); }
-    void Quitar() override { veces.push_back({QStringLiteral("Quitar"), 0, 0, {}}); }
-};
 
 // The work the service starts, as the test scripts it.
 class TrabajosFalsos final : public TrabajosActualizacion {
@@ -110,8 +63,8 @@ protected:
     static QDateTime el(int dia, int h, int m, int s) { return QDateTime(QDate(2026, 3, dia), QTime(h, m, s)); }
 
     test::TempProgramDir dir_;
-    VentanaFalsa ventana_;
-    BandejaFalsa bandeja_;
+    test::VentanaFalsa ventana_;
+    test::BandejaFalsa bandeja_;
     TrabajosFalsos trabajos_;
     test::TemporizadoresFalsos *temporizadores_ = nullptr;
     std::optional<ui::ScopedService<Temporizadores>> instalados_;

@@ -11,8 +11,9 @@
 namespace updater {
 
 frm_Principal::frm_Principal(QWidget *parent)
-    : QWidget(parent), bandeja_([this](PulsacionIcono p) { servicio_.IconoPulsado(p); }), servicio_(*this, bandeja_)
+    : QWidget(parent), bandeja_([this](PulsacionIcono p) { servicio_.IconoPulsado(p); }), servicio_(*this, bandeja_), trabajos_(servicio_)
 {
+    servicio_.setTrabajos(&trabajos_);
     setObjectName(QStringLiteral("frm_Principal"));
     setWindowTitle(QStringLiteral("Servicio de actualización"));
     setWindowIcon(IconoTosvari(kIconoPrograma));
@@ -69,6 +70,15 @@ void frm_Principal::EstablecerEstado(int panel, const QString &texto)
     if (panel >= 1 && panel <= 3)
         estado_[static_cast<size_t>(panel - 1)]->setText(texto);
 }
+
+void frm_Principal::MostrarCancelar(bool) {}
+void frm_Principal::MostrarBarra(bool) {}
+void frm_Principal::MaximoBarra(qint64) {}
+void frm_Principal::ValorBarra(qint64) {}
+void frm_Principal::MostrarDetalle(const QString &, const QString &, const QString &) {}
+void frm_Principal::VaciarDetalle() {}
+void frm_Principal::MostrarConfiguracion() {}
+void frm_Principal::MostrarAviso(const QColor &, const QString &, bool) {}
 
 void frm_Principal::closeEvent(QCloseEvent *event)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // The update service's main window, "Servicio de actualización": it owns the service and
 // the notification-area icon and shows the state of the work.
+#include "updater/actualizaciones.h"
 #include "updater/servicioactualizacion.h"
 #include "updater/ventanaprincipal.h"
 #include "updater/windows/bandejasistema.h"
@@ -20,6 +21,7 @@ public:
     ~frm_Principal() override;
 
     ServicioActualizacion &Servicio() { return servicio_; }
+    Actualizaciones &Trabajos() { return trabajos_; }
     // The status panel's text (1 to 3).
     QString Estado(int panel) const;
 
@@ -31,6 +33,14 @@ public:
     bool EsVisible() const override;
     void HabilitarDescargarModulos(bool habilitado) override;
     void EstablecerEstado(int panel, const QString &texto) override;
+    void MostrarCancelar(bool visible) override;
+    void MostrarBarra(bool visible) override;
+    void MaximoBarra(qint64 maximo) override;
+    void ValorBarra(qint64 valor) override;
+    void MostrarDetalle(const QString &modulo, const QString &fecha, const QString &tamano) override;
+    void VaciarDetalle() override;
+    void MostrarConfiguracion() override;
+    void MostrarAviso(const QColor &fondo, const QString &texto, bool invitacion) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -40,6 +50,7 @@ protected:
 private:
     BandejaSistema bandeja_;
     ServicioActualizacion servicio_;
+    Actualizaciones trabajos_;
     std::array<QLabel *, 3> estado_{};
 };
 

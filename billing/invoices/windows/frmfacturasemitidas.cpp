@@ -2,6 +2,14 @@
 
 #include "billing/data/aviso.h"
 #include "billing/data/programvalues.h"
+#include "billing/data/conversiones.h"
+#include "billing/data/dbaccess.h"
+#include "billing/data/esquema.h"
+#include "billing/invoices/comprobacionfactura.h"
+#include "billing/invoices/copiasfactura.h"
+#include "billing/invoices/eliminacionfacturas.h"
+#include "billing/invoices/nombrespdffacturas.h"
+#include "billing/invoices/registrofactura.h"
 #include "billing/invoices/tablafacturastemporal.h"
 #include "billing/invoices/windows/ventanafacturasagrupadas.h"
 #include "billing/shell/arranque.h"
@@ -10,10 +18,17 @@
 #include "billing/widgets/panelacciones.h"
 #include "billing/shell/windows/mdiform1.h"
 #include "billing/shell/windows/registroventanas.h"
+#include "billing/widgets/codepickers.h"
 #include "billing/widgets/listview.h"
 #include "billing/widgets/panelxp.h"
+#include "billing/widgets/piccabeza.h"
 #include "common/settingsfile.h"
+#include "control/propertybag.h"
+#include "control/types.h"
+#include "control/windows/velnod.h"
 #include "platform/db/error.h"
+#include "platform/shell/shell.h"
+#include "platform/text/format.h"
 #include "platform/text/parse.h"
 #include "platform/text/strings.h"
 #include "platform/ui/clock.h"
@@ -24,6 +39,7 @@
 #include "platform/ui/windows/dialoglayout.h"
 
 #include <QAction>
+#include <cmath>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -31,6 +47,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
@@ -45,12 +62,12 @@ namespace {
 constexpr int kAnchoInicial = 11490, kAltoInicial = 7500;
 constexpr int kAnchoMinimo = 11490, kAltoMinimo = 6360;
 constexpr int kAnchoCarga = 8800;
-constexpr int kAltoCabeza = 690;
+constexpr int kAltoCabeza = PicCabeza::kAlto;
 constexpr int kAnchoIzquierda = 2760;
-constexpr int kArribaMeses = 720;
-constexpr int kArribaPestanas = 1080;
+// The month tabs lie right under the header band, over the headers of the pages.
+constexpr int kArribaMeses = kAltoCabeza + 30;
+constexpr int kArribaPestanas = kArribaMeses + 360;
 constexpr int kAltoBarraPestanas = 360;
-constexpr int kAnchoLogo = 480;
 
 const char *const kMeses[] = {"  ENE  ", "  FEB  ", "  MAR  ", "  ABR  ", "  MAY  ", "  JUN  ", "  JUL  ",
                               "  AGO  ", "  SEP  ", "  OCT  ", "  NOV  ", "  DIC  ", "TODOS"};
@@ -70,7 +87,7 @@ constexpr DefinicionAccion kAcciones[FrmFacturasEmitidas::NumAcciones] = {
     {"Grabar", 0, 990, 360},
     {"Salir", 0, 1530, 360},
     {"Agrupar", 0, 1260, 360},
-    {"Gráfico de evolución", 1, 720, 360},
+    {"Gráfico de evolución", 1, 630, 360},
     {"Ver copia de factura", 2, 0, 120},
     {"Volver a lista de facturas", 2, 0, 3000},
 };
@@ -110,6 +127,70 @@ protected:
 
 QRect twips(const QWidget *w) { return ui::pixelsToTwips(w->geometry()); }
 
+// The record's fields by index: caption, data type, length, whether the user may type in it,
+// the frame that holds it (0 identity, 1 amounts, 2 remittance numbers) and its row and
+// column there. The columns take the widths the fields give themselves from their lengths.
+struct DefinicionCampo {
+    const char *titulo;
+    short tipo;
+    short longitud;
+    bool activo;
+    int marco;
+    int fila, columna;
+};
+constexpr int kAltoCampo = 435;
+constexpr DefinicionCampo kCampos[] = {
+    {" Número ", velnod::dtLong, 9, false, 0, 0, 0},
+    {" Fecha de emisión", velnod::dtFecha, 6, false, 0, 0, 2},
+    {" Cliente", velnod::dtLong, 9, false, 0, 1, 0},
+    {" Base imponible", velnod::dtSingle, 9, true, 1, 0, 0},
+    {" Suplidos", velnod::dtSingle, 9, true, 1, 0, 1},
+    {" % IVA", velnod::dtSingle, 5, true, 1, 1, 0},
+    {" Cuota IVA", velnod::dtSingle, 9, true, 1, 1, 1},
+    {" % IRPF", velnod::dtSingle, 5, true, 1, 2, 0},
+    {" Retención", velnod::dtSingle, 9, true, 1, 2, 1},
+    {" Líquido", velnod::dtSingle, 9, true, 1, 3, 1},
+    {" Normal", velnod::dtNumKey, 1, true, 2, 0, 0},
+    {" En devoluciones", velnod::dtNumKey, 1, true, 2, 0, 1},
+    {" Serie", velnod::dtChar, 3, false, 0, 0, 1},
+    {" Entregas a cuenta", velnod::dtSingle, 9, true, 1, 3, 0},
+};
+constexpr int kArribaFilas = 270, kAltoFila = 470, kMargen = 120, kSeparacion = 180;
+constexpr int kOrdenCampos[] = {0, 12, 1, 2, 3, 4, 5, 7, 13, 9, 10, 11, 6, 8};
+// The indicator beside each checked amount: " Cuota IVA", " Retención", " Líquido".
+constexpr int kCamposIndicador[] = {6, 8, 9};
+constexpr int kTick = 3, kCruz = 4;
+
+QPixmap marca(bool tick)
+{
+    const int lado = ui::twipsToPixelsY(240);
+    QPixmap p(lado, lado);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(tick ? QColor(0, 140, 0) : QColor(200, 0, 0), lado / 6.0, Qt::SolidLine, Qt::RoundCap));
+    if (tick) {
+        g.drawLine(QPointF(lado * 0.15, lado * 0.55), QPointF(lado * 0.4, lado * 0.8));
+        g.drawLine(QPointF(lado * 0.4, lado * 0.8), QPointF(lado * 0.85, lado * 0.2));
+    } else {
+        g.drawLine(QPointF(lado * 0.2, lado * 0.2), QPointF(lado * 0.8, lado * 0.8));
+        g.drawLine(QPointF(lado * 0.8, lado * 0.2), QPointF(lado * 0.2, lado * 0.8));
+    }
+    return p;
+}
+
+QFrame *marcoTitulado(QWidget *padre, const char *nombre, const QString &titulo)
+{
+    auto *f = new QFrame(padre);
+    f->setObjectName(QString::fromLatin1(nombre));
+    f->setFrameShape(QFrame::StyledPanel);
+    auto *t = ui::titleLabel(titulo, f);
+    t->setObjectName(QString::fromLatin1(nombre) + QStringLiteral("_titulo"));
+    t->move(ui::twipsToPixelsX(60), ui::twipsToPixelsY(15));
+    t->adjustSize();
+    return f;
+}
+
 } // namespace
 
 FrmFacturasEmitidas::FrmFacturasEmitidas(QWidget *parent) : QWidget(parent)
@@ -128,39 +209,32 @@ FrmFacturasEmitidas::~FrmFacturasEmitidas() = default;
 void FrmFacturasEmitidas::construir()
 {
     // Header band.
-    PicCabeza = new QWidget(this);
-    PicCabeza->setObjectName(QStringLiteral("PicCabeza"));
-    PicCabeza->setAutoFillBackground(true);
-    QPalette blanco = PicCabeza->palette();
-    blanco.setColor(QPalette::Window, Qt::white);
-    PicCabeza->setPalette(blanco);
-    Label1 = ui::titleLabel(QStringLiteral("Facturas emitidas"), PicCabeza, 2);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    ui::placeInTwips(Label1, 240, 60, 6000, 345);
-    Label3 = etiqueta(QStringLiteral("Mantenimiento de facturas emitidas"), PicCabeza, "Label3");
-    ui::placeInTwips(Label3, 480, 390, 6000, 255);
-    logo = etiqueta(QString(), PicCabeza, "logo");
-    logo->setPixmap(LogoZvk(ui::twipsToPixelsY(kAnchoLogo)));
-    Linea = etiqueta(QString(), this, "Linea");
-    Linea->setFrameShape(QFrame::HLine);
-    Linea->setFrameShadow(QFrame::Sunken);
+    PicCabeza = new billing::PicCabeza(this);
+    PicCabeza->setTitulo(QStringLiteral("Facturas emitidas"));
+    PicCabeza->setSubtitulo(QStringLiteral("Mantenimiento de facturas emitidas"));
+    PicCabeza->setMargenLogo(1400);
+    Label1 = PicCabeza->lblTitulo;
+    Label3 = PicCabeza->lblSubtitulo;
+    logo = PicCabeza->logo;
+    logo->setPixmap(LogoZvk(ui::twipsToPixelsY(billing::PicCabeza::kLadoLogo)));
+    Linea = PicCabeza->Linea;
 
     // Left panel.
     PICIzquierda = new QWidget(this);
     PICIzquierda->setObjectName(QStringLiteral("PICIzquierda"));
-    PanelXP1 = panel(PICIzquierda, "PanelXP1", QStringLiteral("Acciones del programa"), 120, 1920);
-    PanelXP2 = panel(PICIzquierda, "PanelXP2", QStringLiteral("Detalles"), 2160, 2280);
-    PanelXP3 = panel(PICIzquierda, "PanelXP3", QStringLiteral("Ver"), 4560, 1020);
+    PanelXP1 = panel(PICIzquierda, "PanelXP1", QStringLiteral("Acciones del programa"), 60, 1860);
+    PanelXP2 = panel(PICIzquierda, "PanelXP2", QStringLiteral("Detalles"), 1980, 2280);
+    PanelXP3 = panel(PICIzquierda, "PanelXP3", QStringLiteral("Ver"), 4320, 900);
     lblFiltro = etiqueta(QString(), PanelXP2, "lblFiltro");
-    ui::placeInTwips(lblFiltro, 240, 450, kAnchoIzquierda - 600, 480);
+    ui::placeInTwips(lblFiltro, 240, 390, kAnchoIzquierda - 600, 390);
     lblcadena = etiqueta(QString(), PanelXP2, "lblcadena");
     lblcadena->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ui::placeInTwips(lblcadena, 240, 960, kAnchoIzquierda - 600, 960);
+    ui::placeInTwips(lblcadena, 240, 810, kAnchoIzquierda - 600, 1170);
     lblcontador = etiqueta(QString(), PanelXP2, "lblcontador");
-    ui::placeInTwips(lblcontador, 240, 1950, kAnchoIzquierda - 600, 255);
+    ui::placeInTwips(lblcontador, 240, 2010, kAnchoIzquierda - 600, 225);
     chkPendientes = new QCheckBox(QStringLiteral(" Sólo pendientes de cobro"), PanelXP3);
     chkPendientes->setObjectName(QStringLiteral("chkPendientes"));
-    ui::placeInTwips(chkPendientes, 120, 420, kAnchoIzquierda - 420, 285);
+    ui::placeInTwips(chkPendientes, 120, 390, kAnchoIzquierda - 420, 285);
 
     // The month tabs lie over the headers of sTab, which the user never sees.
     SSTab2 = new QTabBar(this);
@@ -184,6 +258,7 @@ void FrmFacturasEmitidas::construir()
     paginaLista->setObjectName(QStringLiteral("paginaLista"));
     ListView1 = new ListView(paginaLista);
     ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     for (const DefinicionColumna &c : kColumnasFacturas)
         ListView1->addColumn(QString::fromUtf8(c.titulo), c.anchoTwips, c.alineacion);
     TxtBusqueda = new CajaBusqueda(paginaLista);
@@ -196,6 +271,8 @@ void FrmFacturasEmitidas::construir()
     paginaDetalle = new QWidget(sTab);
     paginaDetalle->setObjectName(QStringLiteral("paginaDetalle"));
     sTab->addWidget(paginaDetalle);
+
+    construirDetalle();
 
     // Action labels.
     QWidget *const contenedores[] = {PanelXP1, PanelXP3, paginaDetalle};
@@ -227,6 +304,113 @@ void FrmFacturasEmitidas::construir()
         w->installEventFilter(this);
 }
 
+void FrmFacturasEmitidas::construirDetalle()
+{
+    fraCuadroExterior = new QFrame(paginaDetalle);
+    fraCuadroExterior->setObjectName(QStringLiteral("fraCuadroExterior"));
+    Image3 = etiqueta(QString(), fraCuadroExterior, "Image3");
+    Image3->setFrameShape(QFrame::HLine);
+    Image4 = etiqueta(QString(), fraCuadroExterior, "Image4");
+    Image4->setFrameShape(QFrame::HLine);
+    Frame1 = marcoTitulado(fraCuadroExterior, "Frame1", QStringLiteral(" Datos identificativos"));
+    Frame2 = marcoTitulado(fraCuadroExterior, "Frame2", QStringLiteral(" Datos económicos"));
+    FrameRemesa = marcoTitulado(Frame2, "FrameRemesa", QStringLiteral(" Números de remesa"));
+    auto *consejo = etiqueta(QStringLiteral("Identificar la factura con un número de remesa le permitirá filtrar e "
+                                            "incluir en una misma domiciliación un bloque selectivo de facturas"),
+                             FrameRemesa, "lblRemesa");
+    consejo->setWordWrap(true);
+    consejo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ui::placeInTwips(consejo, 120, 780, 3120, 780);
+
+    QWidget *const marcos[] = {Frame1, Frame2, FrameRemesa};
+    for (size_t i = 0; i < std::size(kCampos); ++i) {
+        const DefinicionCampo &d = kCampos[i];
+        velnod::PropertyBag bag;
+        bag.write(QStringLiteral("DataType"), int(d.tipo));
+        bag.write(QStringLiteral("Length"), int(d.longitud));
+        // Amounts and rates carry two decimals.
+        if (d.tipo == velnod::dtSingle)
+            bag.write(QStringLiteral("NumericScale"), 2);
+        if (i == 0)
+            bag.write(QStringLiteral("DataRange"), int(velnod::NoZero));
+        bag.write(QStringLiteral("Caption"), QString::fromUtf8(d.titulo));
+        bag.write(QStringLiteral("Enabled"), d.activo);
+        // As narrow as its caption lets it; the field widens itself to what its length needs.
+        const int ancho = ui::pixelsToTwipsX(fontMetrics().horizontalAdvance(QString::fromUtf8(d.titulo))) + 240;
+        auto *v = velnod::Velnod::create(marcos[d.marco], QRect(0, 0, ancho, kAltoCampo), bag);
+        v->setObjectName(QStringLiteral("Velnod1_%1").arg(i));
+        const int indice = int(i);
+        connect(v, &velnod::Velnod::Change, this, [this, indice] { ejecutar([=] { Velnod1_Change(indice); }); });
+        connect(v, &velnod::Velnod::GotFocus, this, [this, indice] { Velnod1_GotFocus(indice); });
+        connect(v, &velnod::Velnod::LostFocus, this, [this, indice] { ejecutar([=] { velnod1_LostFocus(indice); }); });
+        Velnod1.push_back(v);
+    }
+    for (size_t i = 1; i < std::size(kOrdenCampos); ++i)
+        setTabOrder(Velnod1[size_t(kOrdenCampos[i - 1])], Velnod1[size_t(kOrdenCampos[i])]);
+
+    CmdLupaCliente = new QPushButton(QStringLiteral("..."), Frame1);
+    CmdLupaCliente->setObjectName(QStringLiteral("CmdLupaCliente"));
+    CmdLupaCliente->setAutoDefault(false);
+    CmdLupaCliente->hide();
+    connect(CmdLupaCliente, &QPushButton::clicked, this, [this] { ejecutar([this] { CmdLupaCliente_Click(); }); });
+    for (int i = 0; i < 4; ++i) {
+        auto *l = etiqueta(QString(), Frame1, "lblCliente");
+        l->setObjectName(QStringLiteral("lblCliente_%1").arg(i));
+        lblCliente.push_back(l);
+    }
+    QFont negrita = lblCliente[0]->font();
+    negrita.setBold(true);
+    lblCliente[0]->setFont(negrita);
+
+    chkcobrada = new QCheckBox(QStringLiteral("Factura cobrada"), Frame2);
+    chkcobrada->setObjectName(QStringLiteral("chkcobrada"));
+    connect(chkcobrada, &QCheckBox::stateChanged, this, [this] { habilitar(Grabar, true); });
+
+    for (int i = 0; i < 5; ++i) {
+        auto *l = etiqueta(QString(), Frame2, "Image2");
+        l->setObjectName(QStringLiteral("Image2_%1").arg(i));
+        Image2.push_back(l);
+    }
+
+    // The fields in their rows and columns; a column is as wide as its widest field.
+    int columnas[3][3] = {}; // per frame, the left of each column
+    for (int m = 0; m < 3; ++m) {
+        int izquierda = kMargen;
+        for (int c = 0; c < 3; ++c) {
+            columnas[m][c] = izquierda;
+            int ancho = 0;
+            for (size_t i = 0; i < std::size(kCampos); ++i) {
+                if (kCampos[i].marco == m && kCampos[i].columna == c)
+                    ancho = std::max(ancho, ui::pixelsToTwipsX(Velnod1[i]->width()));
+            }
+            izquierda += ancho + kSeparacion;
+        }
+    }
+    for (size_t i = 0; i < std::size(kCampos); ++i) {
+        const DefinicionCampo &d = kCampos[i];
+        Velnod1[i]->move(ui::twipsToPixelsX(columnas[d.marco][d.columna]),
+                         ui::twipsToPixelsY(kArribaFilas + d.fila * kAltoFila));
+    }
+    const auto derecha = [&](int campo) { return ui::pixelsToTwips(Velnod1[size_t(campo)]->geometry()).right() + 1; };
+    ui::placeInTwips(CmdLupaCliente, derecha(2) + 30, kArribaFilas + kAltoFila + 150, 300, 255);
+    for (int i = 0; i < 4; ++i)
+        ui::placeInTwips(lblCliente[size_t(i)], derecha(2) + 420, kArribaFilas + kAltoFila + i * 210, 6000, 210);
+    int indicadores = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QRect caja = ui::pixelsToTwips(Velnod1[size_t(kCamposIndicador[i])]->geometry());
+        indicadores = std::max(indicadores, caja.right() + 1 + 60);
+        ui::placeInTwips(Image2[size_t(i)], caja.right() + 1 + 60, caja.bottom() + 1 - 285, 240, 240);
+    }
+    const int izquierdaRemesa = indicadores + 240 + kSeparacion;
+    ui::placeInTwips(FrameRemesa, izquierdaRemesa, 240, 3360, 1560);
+    ui::placeInTwips(chkcobrada, izquierdaRemesa, 1830, 2400, 285);
+    anchoEconomicos_ = izquierdaRemesa + 3360 + kMargen;
+    Image2[kTick]->setPixmap(marca(true));
+    Image2[kCruz]->setPixmap(marca(false));
+    Image2[kTick]->hide();
+    Image2[kCruz]->hide();
+}
+
 // ---- load, resize ------------------------------------------------------------------------
 
 void FrmFacturasEmitidas::Form_Load()
@@ -255,9 +439,7 @@ void FrmFacturasEmitidas::Form_Resize()
     // The minimum size is the widget's own; what is left here is placing the controls.
     const int ancho = ui::pixelsToTwipsX(width());
     const int alto = ui::pixelsToTwipsY(height());
-    ui::placeInTwips(PicCabeza, 0, 0, ancho, kAltoCabeza - 30);
-    ui::placeInTwips(Linea, 0, kAltoCabeza - 30, ancho, 30);
-    ui::placeInTwips(logo, ancho - kAnchoLogo - 1400, 90, kAnchoLogo, kAnchoLogo);
+    ui::placeInTwips(PicCabeza, 0, 0, ancho, kAltoCabeza);
     ui::placeInTwips(PICIzquierda, 0, kAltoCabeza, kAnchoIzquierda, alto - kAltoCabeza);
 
     const int izquierda = kAnchoIzquierda + 120;
@@ -275,9 +457,16 @@ void FrmFacturasEmitidas::Form_Resize()
     ui::placeInTwips(verLupa, 60 + anchoLista - 270, arribaBusqueda + 30, 270, 270);
     AjustarColumnaCliente();
 
+    // Detail page.
+    const int anchoCuadro = std::max(0, anchoPestanas - 300);
+    ui::placeInTwips(fraCuadroExterior, 60, 30, anchoCuadro, 3900);
+    ui::placeInTwips(Image3, 0, 0, anchoCuadro, 30);
+    ui::placeInTwips(Frame1, 0, 60, anchoCuadro, 1620);
+    ui::placeInTwips(Frame2, 0, 1710, std::max(anchoEconomicos_, anchoCuadro), 2160);
+    ui::placeInTwips(Image4, 0, 3870, anchoCuadro, 30);
     for (int i : {VerCopia, VolverALista}) {
         const QRect r = twips(LblMenu[size_t(i)]);
-        ui::placeInTwips(LblMenu[size_t(i)], r.x(), std::max(0, altoPestanas - 420), r.width(), r.height());
+        ui::placeInTwips(LblMenu[size_t(i)], r.x(), std::max(3930, altoPestanas - 360), r.width(), r.height());
     }
 }
 
@@ -344,6 +533,7 @@ void FrmFacturasEmitidas::sTab_Click()
         if (RegistroNuevo || ListView1->rows() == 0)
             return;
         LlenarDetalle();
+        Velnod1[3]->setFocus();
         return;
     }
     if (text::trim(ValorFiltro).isEmpty()) {
@@ -410,10 +600,8 @@ void FrmFacturasEmitidas::habilitar(int accion, bool si)
     case Nuevo:
         existe = false; // no new invoice is started here
         break;
-    case Modificar:
     case Eliminar:
-    case Grabar:
-        existe = false; // the invoice record is not built yet
+        existe = NombresPdf() != nullptr; // an invoice goes with its PDF files
         break;
     case Agrupar:
         existe = VentanaRegistrada(QStringLiteral("FrmFlex3"));
@@ -634,15 +822,271 @@ void FrmFacturasEmitidas::MostrarGrafico()
 
 // ---- the record (the detail page) ----------------------------------------------------------
 
-void FrmFacturasEmitidas::LlenarDetalle() {}
+double FrmFacturasEmitidas::numeroCampo(int index) const { return TextoANumero(Velnod1[size_t(index)]->text()); }
 
-void FrmFacturasEmitidas::GrabarFormulario() {}
+db::Money FrmFacturasEmitidas::importeCampo(int index) const
+{
+    const double v = numeroCampo(index);
+    return std::isfinite(v) && std::fabs(v) < 9e14 ? db::Money::fromDouble(v) : db::Money();
+}
 
-void FrmFacturasEmitidas::NuevoRegistro() {}
+QDate FrmFacturasEmitidas::fechaCampo() const
+{
+    const QString mostrada = text::trim(Velnod1[1]->VisualText());
+    if (fechaCargada_.isValid() && mostrada == fechaMostrada_)
+        return fechaCargada_;
+    return text::toDate(mostrada).value_or(QDate());
+}
 
-bool FrmFacturasEmitidas::VerCopiaFactura(bool) { return false; }
+void FrmFacturasEmitidas::LlenarDetalle()
+{
+    const ClaveFactura clave = ClaveFactura::DeEtiqueta(ListView1->tag(ListView1->selectedRow()).toString());
+    const int anio = anioSeleccionado();
+    const db::RecordSet filas = RegistroFactura::Filas(BdPrincipal, anio, clave);
+    if (!filas.isEmpty()) {
+        const db::Row &r = filas.first();
+        const auto importe = [&](const char *columna) { return FormatoPuntoDecimal(r.money(columna)); };
+        const auto poner = [&](int i, const QVariant &valor) { Velnod1[size_t(i)]->setValue(valor); };
+        fechaCargada_ = r.date("Fecha");
+        poner(0, r.isNull("IdFactura") ? QVariant(QString()) : QVariant(int(r.integer("IdFactura"))));
+        poner(1, text::formatDate(fechaCargada_, u"ddmmyy"));
+        fechaMostrada_ = text::trim(Velnod1[1]->VisualText());
+        poner(2, r.isNull("IdCliente") ? QVariant(QString()) : QVariant(int(r.integer("IdCliente"))));
+        poner(3, importe("Base"));
+        poner(4, FormatoPuntoDecimal(r.money("Suplido").abs()));
+        poner(5, importe("TipoIVA"));
+        poner(6, importe("IVA"));
+        poner(7, importe("TipoIRPF"));
+        poner(8, importe("IRPF"));
+        poner(9, FormatoPuntoDecimal(r.money(esquema::Liquido)));
+        poner(13, importe("ACuenta"));
+        poner(10, r.text("Remesa"));
+        poner(11, r.text("Devuelta"));
+        poner(12, text::trim(r.text("Serie")));
+        chkcobrada->setCheckState(Qt::Unchecked);
+        if (r.logical("Cobrada"))
+            chkcobrada->setCheckState(Qt::Checked);
 
-void FrmFacturasEmitidas::EliminarFacturas() {}
+        const db::RecordSet clientes =
+            BdPrincipal.query(QStringLiteral("SELECT * FROM CLIENTES WHERE IdCliente = ?"), {r.value("IdCliente")});
+        if (!clientes.isEmpty()) {
+            const db::Row &c = clientes.first();
+            lblCliente[0]->setText(c.text("nombre"));
+            lblCliente[1]->setText(c.text(esquema::Direccion));
+            lblCliente[2]->setText(c.text(esquema::CodPostal) + QLatin1Char(' ') + c.text("Ciudad"));
+            lblCliente[3]->setText(text::trim(c.text("CIF")));
+        }
+    }
+    ComprobarFactura();
+    habilitar(Grabar, false);
+}
+
+void FrmFacturasEmitidas::DetalleCLiente()
+{
+    const QString codigo = QString::number(qint64(numeroCampo(2)));
+    const auto valor = [&](const QString &campo) {
+        return BuscarValor(campo, QStringLiteral("IdCliente"), codigo, QStringLiteral("CLIENTES"), false, RutaBaseDatos);
+    };
+    lblCliente[0]->setText(valor(QStringLiteral("nombre")));
+    lblCliente[1]->setText(valor(esquema::Direccion));
+    lblCliente[2]->setText(valor(esquema::CodPostal) + QLatin1Char(' ') + valor(QStringLiteral("Ciudad")));
+    lblCliente[3]->setText(valor(QStringLiteral("CIF")));
+}
+
+void FrmFacturasEmitidas::Velnod1_Change(int index)
+{
+    habilitar(Grabar, true);
+    if (index != 2)
+        return;
+    const QString codigo = QString::number(qint64(numeroCampo(2)));
+    if (BuscarValor(QStringLiteral("IdCliente"), QStringLiteral("IdCliente"), codigo, QStringLiteral("CLIENTES"), false,
+                    RutaBaseDatos)
+            .isEmpty()) {
+        lblCliente[0]->setText(QStringLiteral("NO EXISTE CLIENTE CON ESE CODIGO"));
+        for (int i = 1; i < 4; ++i)
+            lblCliente[size_t(i)]->clear();
+    } else {
+        DetalleCLiente();
+    }
+}
+
+void FrmFacturasEmitidas::Velnod1_GotFocus(int index)
+{
+    velnod::Velnod *v = Velnod1[size_t(index)];
+    v->setSelStart(0);
+    v->setSelLength(short(v->value().toString().size()));
+}
+
+void FrmFacturasEmitidas::velnod1_LostFocus(int index)
+{
+    ComprobarFactura();
+    if (index != 0)
+        return;
+    const double numero = numeroCampo(0);
+    if (numero < 1) {
+        if (ui::MsgBox(QStringLiteral("El valor ha de ser mayor que cero"), ui::vbOKCancel | ui::vbExclamation, {},
+                       this)
+            == ui::vbOK)
+            Velnod1[0]->setFocus();
+    } else if (RegistroFactura::NumeroExiste(BdPrincipal, TablaFacturas, qint64(numero))) {
+        ui::MsgBox(QStringLiteral("El valor introducido ya existe"), ui::vbExclamation, QStringLiteral("Clientes"), this);
+    }
+}
+
+void FrmFacturasEmitidas::CmdLupaCliente_Click()
+{
+    QString codigo, nombre;
+    SeleccionarCliente(codigo, nombre);
+    if (codigo.isEmpty())
+        return;
+    Velnod1[2]->setValue(int(text::val(codigo)));
+    DetalleCLiente();
+}
+
+void FrmFacturasEmitidas::NuevoRegistro()
+{
+    RegistroNuevo = true;
+    // Clearing the client field looks up code 0, so the first client label ends saying that
+    // no client has it.
+    for (int i = 0; i <= 11; ++i) {
+        if (i < int(lblCliente.size()))
+            lblCliente[size_t(i)]->clear();
+        Velnod1[size_t(i)]->setValue(QString());
+    }
+    fechaCargada_ = QDate();
+    Velnod1[1]->setValue(text::formatDate(ui::today(), u"ddmmyy"));
+    Velnod1[5]->setValue(16);
+    MostrarPestana(PestanaDetalle);
+}
+
+ValoresFactura FrmFacturasEmitidas::valoresRegistro() const
+{
+    ValoresFactura v;
+    v.IdFactura = qint64(text::val(Velnod1[0]->VisualText()));
+    v.Fecha = fechaCampo();
+    v.IdCliente = text::toInt32(numeroCampo(2)).value_or(0);
+    v.Base = importeCampo(3);
+    v.Suplido = -importeCampo(4).abs();
+    v.TipoIVA = importeCampo(5);
+    v.IVA = importeCampo(6);
+    v.TipoIRPF = importeCampo(7);
+    v.IRPF = importeCampo(8);
+    v.Liquido = importeCampo(9);
+    v.ACuenta = importeCampo(13);
+    v.Remesa = text::toInt16(text::val(Velnod1[10]->text())).value_or(0);
+    v.Devuelta = text::toInt16(text::val(Velnod1[11]->text())).value_or(0);
+    v.Cobrada = chkcobrada->checkState() != Qt::Unchecked;
+    v.Serie = Velnod1[12]->text();
+    return v;
+}
+
+void FrmFacturasEmitidas::ComprobarFactura()
+{
+    const ValoresFactura v = valoresRegistro();
+    // The supplied expenses as typed, whatever their sign.
+    const ComprobacionFactura c = ComprobacionFactura::Comprobar(
+        {v.Fecha, v.Base, importeCampo(4), v.TipoIVA, v.IVA, v.TipoIRPF, v.IRPF, v.ACuenta, v.Liquido});
+    const bool acuerdos[] = {c.iva, c.retencion, c.liquido};
+    for (int i = 0; i < 3; ++i)
+        Image2[size_t(i)]->setPixmap(Image2[acuerdos[i] ? kTick : kCruz]->pixmap());
+}
+
+void FrmFacturasEmitidas::GrabarFormulario()
+{
+    const int fila = ListView1->selectedRow();
+    if (fila == 0 && !RegistroNuevo)
+        return;
+    const ClaveFactura clave = ClaveFactura::DeEtiqueta(ListView1->tag(fila).toString());
+    const int anio = anioSeleccionado();
+    const bool nuevo = RegistroNuevo || RegistroFactura::Filas(BdPrincipal, anio, clave).isEmpty();
+    const ValoresFactura v = valoresRegistro();
+    if (nuevo && v.IdFactura < 1) {
+        ui::MsgBox(QString::fromUtf8(RegistroFactura::kSinNumero), ui::vbExclamation, QStringLiteral("Aviso"), this);
+        return;
+    }
+    RegistroFactura::Grabar(BdPrincipal, anio, clave, nuevo, v);
+    RegistroNuevo = false;
+    habilitar(Grabar, false);
+}
+
+bool FrmFacturasEmitidas::VerCopiaFactura(bool soloComprobar)
+{
+    const int fila = ListView1->selectedRow();
+    const NombresPdfFacturas *nombres = NombresPdf();
+    if (fila == 0 || !nombres)
+        return false;
+    const int anio = anioSeleccionado();
+    const db::RecordSet filas =
+        RegistroFactura::Filas(BdPrincipal, anio, ClaveFactura::DeEtiqueta(ListView1->tag(fila).toString()));
+    if (filas.isEmpty())
+        return false;
+    const db::Row &r = filas.first();
+    const QStringList copias = CopiasFactura::Imagenes(*nombres, CopiasFactura::CarpetaArchivo(CarpetaDatos, anio),
+                                                       r.text("Serie"), r.integer("IdFactura"), r.date("Fecha"));
+    if (copias.isEmpty())
+        return false;
+    if (!soloComprobar)
+        shell::openDocument(copias.first());
+    return true;
+}
+
+void FrmFacturasEmitidas::EliminarFacturas()
+{
+    const NombresPdfFacturas *nombres = NombresPdf();
+    if (ListView1->selectedRow() > 0 && nombres) {
+        ui::WaitCursor espera;
+        const auto respuesta = ui::MsgBox(
+            QStringLiteral("Va a eliminar las facturas seleccionadas. Los albaranes facturados figurarán de nuevo "
+                           "como pendientes de facturar\n¿Confirma la acción?"),
+            ui::vbOKCancel | ui::vbExclamation, {}, this);
+        if (respuesta == ui::vbOK) {
+            EliminacionFacturas eliminacion(BdPrincipal, anioSeleccionado(), CarpetaDatos, *nombres);
+            QStringList rechazadas, ficheros, entregas;
+            for (int i = 1; i <= ListView1->rows(); ++i) {
+                if (!ListView1->row(i)->isSelected())
+                    continue;
+                FacturaSeleccionada f;
+                f.clave = ClaveFactura::DeEtiqueta(ListView1->tag(i).toString());
+                f.fecha = text::toDate(valorCelda(i, ColFecha)).value_or(QDate());
+                f.cliente = text::toInt32(text::val(valorCelda(i, ColIdCliente))).value_or(0);
+                const QString factura = EliminacionFacturas::Descripcion(f.clave);
+                EliminacionFacturas::Informe informe;
+                try {
+                    informe = eliminacion.Eliminar(f);
+                } catch (const db::Error &e) {
+                    espera.restore();
+                    ui::MsgBox(QStringLiteral("No se ha podido eliminar la factura ") + factura
+                                   + QStringLiteral(": queda como estaba y no se eliminan las siguientes.\n")
+                                   + e.message(),
+                               ui::vbCritical, QStringLiteral("Aviso"), this);
+                    break;
+                }
+                if (!informe.gemela.isEmpty())
+                    rechazadas << QStringLiteral("La factura ") + factura
+                            + QStringLiteral(" no se ha eliminado: la factura ") + informe.gemela
+                            + QStringLiteral(" del mismo cliente tiene el mismo número y sus albaranes no se "
+                                             "distinguen de los suyos.");
+                for (const QString &fichero : informe.ficherosNoBorrados)
+                    ficheros << QStringLiteral("  ") + fichero;
+                if (!informe.aCuenta.isZero())
+                    entregas << QStringLiteral("  ") + factura + QStringLiteral(": ") + informe.aCuenta.format(u"#,##0.00");
+            }
+            espera.restore();
+            if (!rechazadas.isEmpty())
+                ui::MsgBox(rechazadas.join(u'\n'), ui::vbExclamation, QStringLiteral("Aviso"), this);
+            if (!ficheros.isEmpty())
+                ui::MsgBox(QStringLiteral("No se han podido borrar estas copias de las facturas eliminadas:\n")
+                               + ficheros.join(u'\n'),
+                           ui::vbExclamation, QStringLiteral("Aviso"), this);
+            if (!entregas.isEmpty())
+                Aviso(QStringLiteral("Las entregas a cuenta que descontaban las facturas eliminadas siguen marcadas "
+                                     "como facturadas:\n")
+                          + entregas.join(u'\n'),
+                      this);
+        }
+    }
+    LlenarLista();
+}
 
 // ---- keys and mouse ------------------------------------------------------------------------
 

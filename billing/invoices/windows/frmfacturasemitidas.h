@@ -10,6 +10,7 @@
 // ListaFacturas (billing/invoices/listafacturas.h). Failures of the database are shown with
 // their text and stop the operation that met them.
 #include "billing/invoices/listafacturas.h"
+#include "billing/invoices/registrofactura.h"
 #include "billing/shell/windows/interfacesventanas.h"
 
 #include <QWidget>
@@ -18,16 +19,23 @@
 #include <vector>
 
 class QCheckBox;
+class QFrame;
 class QLabel;
+class QPushButton;
 class QLineEdit;
 class QStackedWidget;
 class QTabBar;
+
+namespace velnod {
+class Velnod;
+}
 
 namespace billing {
 
 class EtiquetaBoton;
 class ListView;
 class PanelXP;
+class PicCabeza;
 
 class FrmFacturasEmitidas : public QWidget, public VentanaFacturasEmitidas {
     Q_OBJECT
@@ -63,10 +71,19 @@ public:
     void filtro_por_seleccion() override;
     void quitar_filtro() override;
 
-    // The record procedures of the detail page.
+    // The record of the detail page: loads the invoice of the selected row of the selected
+    // year, saves it back (the last matching row), fills the client labels from the client
+    // field, starts a new record, and refreshes the three agreement indicators.
     void LlenarDetalle();
     void GrabarFormulario();
+    void DetalleCLiente();
     void NuevoRegistro();
+    void ComprobarFactura();
+    // The fields' events, by field index.
+    void Velnod1_Change(int index);
+    void Velnod1_GotFocus(int index);
+    void velnod1_LostFocus(int index);
+    void CmdLupaCliente_Click();
     // Finds the invoice's archived PDF copy; unless `soloComprobar`, opens it.
     bool VerCopiaFactura(bool soloComprobar);
     void EliminarFacturas();
@@ -87,8 +104,9 @@ public:
     bool detalleHabilitado() const { return detalleHabilitado_; }
 
     // Controls.
-    QWidget *PicCabeza;
-    QLabel *Label1, *Label3, *logo, *Linea;
+    billing::PicCabeza *PicCabeza; // header band: Label1 its title, Label3 its subtitle
+    QLabel *Label1, *Label3, *logo;
+    QFrame *Linea;
     QWidget *PICIzquierda;
     PanelXP *PanelXP1, *PanelXP2, *PanelXP3;
     QLabel *lblFiltro, *lblcadena, *lblcontador;
@@ -100,6 +118,16 @@ public:
     QLineEdit *TxtBusqueda;
     QLabel *verLupa;
     QWidget *paginaDetalle;
+    // The record: fourteen fields by index, the client labels, the hidden client picker
+    // button, the collected mark, the three indicators beside " Cuota IVA", " Retención" and
+    // " Líquido" with the tick (3) and the cross (4) they copy, and the frames.
+    std::vector<velnod::Velnod *> Velnod1;
+    std::vector<QLabel *> lblCliente;
+    QPushButton *CmdLupaCliente;
+    QCheckBox *chkcobrada;
+    std::vector<QLabel *> Image2;
+    QFrame *fraCuadroExterior, *Frame1, *Frame2, *FrameRemesa;
+    QLabel *Image3, *Image4;
     std::vector<EtiquetaBoton *> LblMenu;
     // The copy of the rows that the last fill showed, from which F3 rebuilds the list.
     std::vector<FilaFactura> LvBusqueda;
@@ -140,7 +168,20 @@ private:
     // Runs a handler; a failure of the database is shown and ends it.
     void ejecutar(const std::function<void()> &accion);
 
+    void construirDetalle();
+    // What the record shows as a number, an amount or the date.
+    double numeroCampo(int index) const;
+    db::Money importeCampo(int index) const;
+    QDate fechaCampo() const;
+    // What the record's fields hold, as a save writes it.
+    ValoresFactura valoresRegistro() const;
+
     bool detalleHabilitado_ = true;
+    int anchoEconomicos_ = 0; // twips the amounts' frame needs
+    // The date loaded into the record and the text its field showed then: a save of an
+    // unchanged field keeps the stored date (the field shows two-digit years).
+    QDate fechaCargada_;
+    QString fechaMostrada_;
 };
 
 } // namespace billing

@@ -58,20 +58,21 @@ PrinterFactory setDirectPrinter(PrinterFactory factory)
     return factory;
 }
 
-void printDirect(const Document &doc)
+std::unique_ptr<QPrinter> defaultPrinter()
 {
-    if (directPrinter()) {
-        std::unique_ptr<QPrinter> printer = directPrinter()();
-        printer->setCopyCount(1);
-        print(doc, *printer);
-        return;
-    }
+    if (directPrinter())
+        return directPrinter()();
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
         throw Error(Error::Print, QStringLiteral("No hay ninguna impresora predeterminada"));
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setCopyCount(1);
-    print(doc, printer);
+    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+}
+
+void printDirect(const Document &doc)
+{
+    std::unique_ptr<QPrinter> printer = defaultPrinter();
+    printer->setCopyCount(1);
+    print(doc, *printer);
 }
 
 bool printWithDialog(const Document &doc, QWidget *parent)

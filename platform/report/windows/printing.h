@@ -20,6 +20,9 @@ void printDirect(const Document &doc);
 // the factory it replaces.
 using PrinterFactory = std::function<std::unique_ptr<QPrinter>()>;
 PrinterFactory setDirectPrinter(PrinterFactory factory);
+// The printer that printing without a dialog uses: the one the factory above gives, else the
+// system's default printer. Throws Error (Print) when there is none.
+std::unique_ptr<QPrinter> defaultPrinter();
 // Asks with the print dialog (platform/ui) and prints; false when the user cancels.
 bool printWithDialog(const Document &doc, QWidget *parent = nullptr);
 

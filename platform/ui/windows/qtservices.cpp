@@ -90,6 +90,16 @@ std::optional<QString> QtDialogService::inputBox(const QString &prompt, const QS
     return text;
 }
 
+std::optional<QString> QtDialogService::passwordBox(const QString &prompt, const QString &title,
+                                                    QWidget *parent)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Password, {}, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
 std::optional<QString> QtDialogService::openFile(const QString &title, const QString &folder,
                                                  const QString &filter, QWidget *parent)
 {

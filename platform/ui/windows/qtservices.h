@@ -14,6 +14,8 @@ class QtDialogService final : public DialogService {
 public:
     std::optional<QString> inputBox(const QString &prompt, const QString &title,
                                     const QString &defaultText, QWidget *parent) override;
+    std::optional<QString> passwordBox(const QString &prompt, const QString &title,
+                                       QWidget *parent) override;
     std::optional<QString> openFile(const QString &title, const QString &folder,
                                     const QString &filter, QWidget *parent) override;
     std::optional<QString> saveFile(const QString &title, const QString &suggested,

@@ -201,13 +201,7 @@ const Caso kCasos[] = {
      {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Casos, Devengo, ::testing::ValuesIn(kCasos), [](const auto &info) {
-    std::string n = info.param.nombre;
-    for (char &ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Casos, Devengo, ::testing::ValuesIn(kCasos), [](const auto &info) { return test::nombreDeCaso(info.param.nombre); });
 
 TEST_F(Devengo, AFeeLineCarriesTodayTheConceptAsOrderAndTheSuppliedFlag)
 {

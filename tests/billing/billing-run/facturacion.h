@@ -39,6 +39,15 @@ inline void PrintTo(const QStringList &l, std::ostream *os)
 
 namespace test {
 
+// The name of a parameterised test made of its case's description.
+inline std::string nombreDeCaso(std::string nombre)
+{
+    for (char &c : nombre)
+        if (!isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return nombre;
+}
+
 inline const QString kDespacho = QStringLiteral("Asesoría Pérez & Cía");
 
 // The report viewer of the run's tests: every request it gets, as it was; a PDF for each
@@ -126,19 +135,6 @@ struct Cliente {
     QString codZvk;
 };
 
-// A minimal invoice template: one line per row of INFORMES.
-inline const char *const kPlantillaMinima = R"(<?xml version="1.0" encoding="UTF-8"?>
-<report version="1" name="Factura">
-  <page size="A4"/>
-  <parameters><parameter name="Usuario"/><parameter name="TituloInforme"/><parameter name="DetalleInforme"/></parameters>
-  <query>SELECT * FROM INFORMES ORDER BY IdInforme</query>
-  <detail height="6">
-    <field name="NumeroFactura" format="000000" x="0" y="0" width="30" height="5"/>
-    <field name="TextoAlbaran" x="35" y="0" width="100" height="5"/>
-  </detail>
-</report>
-)";
-
 class Facturacion : public ScriptedTest {
 protected:
     TempProgramDir dir;
@@ -179,11 +175,12 @@ protected:
         ScriptedTest::TearDown();
     }
 
-    // The templates the run prints with, in the program folder.
+    // The templates the run prints with, in the program folder, as the suite ships them.
     void instalarPlantillas()
     {
-        dir.write(QStringLiteral("9facDemo.rpt"), kPlantillaMinima);
-        dir.write(QStringLiteral("9Fac0016.rpt"), kPlantillaMinima);
+        for (const char *nombre : {"9facDemo.rpt", "9Fac0016.rpt"})
+            ASSERT_TRUE(QFile::copy(test::sourceDir() + QStringLiteral("/templates/") + QString::fromUtf8(nombre),
+                                    dir.file(QString::fromUtf8(nombre))));
     }
 
     void ajuste(const QString &seccion, const QString &clave, const QString &valor)

@@ -2,144 +2,15 @@
 // main window's frame: the load on the clock's month, year and month changes, the search
 // box, reselection by position, column sorting, the selection filter of the main window's
 // popup menu, the enabled states and the hand-offs to the chart and the grouped view.
-#include "billing/invoices/windows/frmfacturasemitidas.h"
-
-#include "billing/data/programvalues.h"
-#include "billing/invoices/windows/ventanafacturasagrupadas.h"
-#include "billing/invoices/windows/ventanasfacturas.h"
-#include "billing/shell/windows/etiquetaboton.h"
-#include "billing/shell/windows/mdiform1.h"
-#include "billing/shell/windows/registroventanas.h"
-#include "billing/widgets/listview.h"
-#include "common/settingsfile.h"
-#include "platform/ui/twips.h"
-#include "tests/billing/invoices/facturasprueba.h"
-#include "tests/support/scripted.h"
-
-#include <QAction>
-#include <QCheckBox>
-#include <QDialog>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QStackedWidget>
-#include <QTabBar>
-#include <QTest>
-#include <gtest/gtest.h>
+#include "tests/billing/invoices/windows/ventanafacturas.h"
 
 namespace {
 
-using billing::FrmFacturasEmitidas;
-using F = billing::FrmFacturasEmitidas;
-
-// What the chart and the grouped view were handed.
-std::vector<billing::DatosGrafico> gGraficos;
-QStringList gConsultas;
-
-// The chart and the grouped view as the window reaches them; shown modally they close at once.
-class Registradora : public QDialog, public billing::VentanaGrafico, public billing::VentanaFacturasAgrupadas {
-public:
-    Registradora() { setAttribute(Qt::WA_DeleteOnClose); }
-    void setDatosGrafico(const billing::DatosGrafico &d) override { gGraficos.push_back(d); }
-    void setConsulta(const QString &select) override { gConsultas << select; }
-
-protected:
-    void showEvent(QShowEvent *e) override
-    {
-        QDialog::showEvent(e);
-        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
-    }
-};
-
-class Ventana : public test::ScriptedTest {
-protected:
-    test::TempProgramDir dir;
-    billing::MDIForm1 *principal = nullptr;
-
-    void SetUp() override
-    {
-        billing::Valores.reset();
-        billing::OlvidarRegistros();
-        billing::OlvidarInstancias();
-        billing::RegistrarVentanasFacturas();
-        gGraficos.clear();
-        gConsultas.clear();
-        billing::BdPrincipal = db::Database::open(test::BaseFacturas(dir, 2024));
-        billing::TablaFacturas = QStringLiteral("Facturas2024");
-        billing::EjercicioActual = QStringLiteral("2024");
-        ASSERT_TRUE(GrabarIni(dir.file(QStringLiteral("ZVK.INI")), QStringLiteral("Facturación"),
-                              QStringLiteral("Ejercicio"), QStringLiteral("2024")));
-        test::clock().current = QDateTime(QDate(2024, 3, 14), QTime(10, 0));
-        principal = new billing::MDIForm1;
-        principal->show();
-        principal->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(principal));
-    }
-    void TearDown() override
-    {
-        delete principal;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        billing::OlvidarInstancias();
-        billing::OlvidarRegistros();
-        billing::Valores.reset();
-        test::ScriptedTest::TearDown();
-    }
-
-    void facturasDeMuestra() { test::FacturasDeMuestra(billing::BdPrincipal); }
-
-    FrmFacturasEmitidas *abrir()
-    {
-        EXPECT_TRUE(billing::AbrirVentana(QStringLiteral("FrmFacturasEmitidas"), billing::Apertura::SinEsperar,
-                                          principal));
-        auto *w = qobject_cast<FrmFacturasEmitidas *>(billing::VentanaCargada(QStringLiteral("FrmFacturasEmitidas")));
-        EXPECT_NE(w, nullptr);
-        return w;
-    }
-
-    static QStringList columna(const FrmFacturasEmitidas *w, int c)
-    {
-        QStringList t;
-        for (int i = 1; i <= w->ListView1->rows(); ++i)
-            t << (c == 1 ? w->ListView1->rowText(i) : w->ListView1->subItem(i, c - 1));
-        return t;
-    }
-    static QStringList etiquetas(const FrmFacturasEmitidas *w)
-    {
-        QStringList t;
-        for (int i = 1; i <= w->ListView1->rows(); ++i)
-            t << w->ListView1->tag(i).toString();
-        return t;
-    }
-    static bool habilitada(const FrmFacturasEmitidas *w, int accion) { return w->LblMenu[size_t(accion)]->isEnabled(); }
-
-    // A click on a cell of the list with a mouse button (row and column from 1).
-    static void clicEnCelda(FrmFacturasEmitidas *w, int fila, int col, Qt::MouseButton boton)
-    {
-        QTreeWidgetItem *item = w->ListView1->row(fila);
-        ASSERT_NE(item, nullptr);
-        const QRect r = w->ListView1->visualItemRect(item);
-        const int x = w->ListView1->header()->sectionViewportPosition(col - 1)
-            + w->ListView1->header()->sectionSize(col - 1) / 2;
-        QTest::mouseClick(w->ListView1->viewport(), boton, {}, QPoint(x, r.center().y()));
-    }
-    static void clicEnCabecera(FrmFacturasEmitidas *w, int col)
-    {
-        QHeaderView *h = w->ListView1->header();
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
-                          QPoint(h->sectionViewportPosition(col - 1) + h->sectionSize(col - 1) / 2, h->height() / 2));
-    }
-    // The main window's popup entries, as the menu offers them after a right click.
-    void elegir(const char *entrada)
-    {
-        principal->menu(QStringLiteral("mnu_opciones"))->hide();
-        principal->entrada(QString::fromLatin1(entrada))->trigger();
-    }
-    static void registrar(const char *nombre)
-    {
-        billing::RegistrarVentana(QString::fromLatin1(nombre), [](QWidget *) { return new Registradora; });
-    }
-};
+using test::F;
+using test::FrmFacturasEmitidas;
+using test::Ventana;
+using test::gConsultas;
+using test::gGraficos;
 
 TEST_F(Ventana, OpensOnTheWorkingYearAndTheClocksMonth)
 {

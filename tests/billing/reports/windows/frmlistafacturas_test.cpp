@@ -2,8 +2,6 @@
 // the viewer for (recorded, and read back from the PDF), the refusals, and "Fecha en informe:".
 #include "billing/reports/windows/frmlistafacturas.h"
 
-#include "billing/reports/windows/registroinformes.h"
-#include "billing/shell/windows/registroventanas.h"
 #include "control/windows/velnod.h"
 #include "tests/billing/reports/windows/ventanasinformes.h"
 
@@ -17,13 +15,13 @@ namespace {
 using billing::FrmListaFacturas;
 using db::Money;
 
-class ListaFacturasVentana : public test::BaseInformes {
+class ListaFacturasVentana : public test::VentanasRegistradas {
 protected:
     test::VisorGrabador visor{dir};
 
     void SetUp() override
     {
-        BaseInformes::SetUp();
+        VentanasRegistradas::SetUp();
         copiarPlantillas({"9Fac0006.rpt", "9Fac0007.rpt", "9Fac0008.rpt", "9Fac0022.rpt"});
         cliente(1, QStringLiteral("ALBA SL"), QStringLiteral("B11111111"));
         cliente(2, QStringLiteral("BETA SA"), QStringLiteral("B11111111"));
@@ -39,15 +37,6 @@ protected:
         estado(2024, 3, QStringLiteral("Reclamada"));
         for (int n = 1; n <= 3; ++n)
             factura(kEjercicio, n, QStringLiteral("A"), QDate(kEjercicio, 1, n), 1, Money(10), Money(0));
-        billing::OlvidarRegistros();
-        billing::OlvidarInstancias();
-        billing::RegistrarInformes();
-    }
-    void TearDown() override
-    {
-        billing::OlvidarInstancias();
-        billing::OlvidarRegistros();
-        BaseInformes::TearDown();
     }
 
     // The year 2024 typed into the date fields, "Hasta" emptied.

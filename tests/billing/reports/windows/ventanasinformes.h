@@ -8,6 +8,8 @@
 //   QTest::mouseClick(ventana.Command1, Qt::LeftButton);
 //   EXPECT_EQ(visor.pedidos.at(0).fichero, "9Fac0006.rpt");
 //   EXPECT_TRUE(visor.pedidos.at(0).contiene("TOTAL"));
+#include "billing/reports/windows/registroinformes.h"
+#include "billing/shell/windows/registroventanas.h"
 #include "common/peticioninforme.h"
 #include "common/windows/frmreporte.h"
 #include "platform/report/render.h"
@@ -66,6 +68,24 @@ public:
 
 private:
     const TempProgramDir &dir_;
+};
+
+// The report windows registered as the program registers them, and forgotten afterwards.
+class VentanasRegistradas : public BaseInformes {
+protected:
+    void SetUp() override
+    {
+        BaseInformes::SetUp();
+        billing::OlvidarRegistros();
+        billing::OlvidarInstancias();
+        billing::RegistrarInformes();
+    }
+    void TearDown() override
+    {
+        billing::OlvidarInstancias();
+        billing::OlvidarRegistros();
+        BaseInformes::TearDown();
+    }
 };
 
 // Shows a window and makes it the active one, so that its fields take the focus.

@@ -494,6 +494,17 @@ TEST_F(Comandos, OtherProgramsStartWithTheirArguments)
     EXPECT_EQ(test::shell().opened[1], QUrl(QStringLiteral("http://descargas.example/pdf")));
 }
 
+TEST_F(Comandos, RemoteAssistanceStartsTheProgramFoldersNubrisca)
+{
+    // The program the build lays out is "nubrisca"; the menu asks for "Nubrisca.exe".
+    const QString nubrisca = programa("nubrisca");
+    entrada("mnu_asistencia_remota")->trigger();
+    ASSERT_EQ(test::shell().started.size(), 1u);
+    EXPECT_EQ(test::shell().started[0].program, nubrisca);
+    EXPECT_TRUE(test::shell().started[0].arguments.isEmpty());
+    EXPECT_TRUE(test::shell().opened.empty());
+}
+
 TEST_F(Comandos, TheManualAndTheCalculator)
 {
     test::messageBoxes().expect(QStringLiteral("No se encuentra el manual de usuario de ZVK BRENOVIA en la carpeta ")

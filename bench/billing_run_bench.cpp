@@ -1,0 +1,292 @@
+// A billing run over many clients: the run class prepares, numbers, computes and writes every
+// invoice with its marks and report rows and commits, without any report output; beside it,
+// in the same program, the same rows written through the bare SQLite C API with prepared
+// statements, one transaction per file. Prints the first (cold) and best round of each and
+// their ratio. Target: at its best the run costs at most 3 times the bare API.
+//
+//   bench_billing_run [clients]        (5 000 clients with 3 notes each when not given)
+#include "bench/rounds.h"
+#include "billing/billing-run/procesarfacturacion.h"
+#include "billing/data/comprobacionbbdd.h"
+#include "billing/data/programvalues.h"
+#include "common/settingsfile.h"
+#include "platform/db/database.h"
+#include "platform/db/lockfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int DefaultClients = 5000;
+constexpr int NotesPerClient = 3;
+constexpr int Rounds = 3;
+
+double seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The run up to its invoices, committed at once: no output, no question.
+class SoloGrabar final : public billing::ProcesarFacturacion {
+public:
+    using ProcesarFacturacion::ProcesarFacturacion;
+
+protected:
+    void Completar() override { Grabar(); }
+};
+
+class SinInformes final : public billing::SalidaInformes {
+public:
+    void Solicitar() override {}
+};
+
+// A program folder with its settings, the report database and a main database of `clients`
+// clients with their notes, made once and copied for every round.
+struct Fixture {
+    QTemporaryDir dir;
+    QString original() const { return dir.filePath(QStringLiteral("original.mdb")); }
+    QString temporalOriginal() const { return dir.filePath(QStringLiteral("temporal-original.mdb")); }
+
+    void make(int clients)
+    {
+        billing::ModuloComprobacionBBDD::ComprobarBaseDatos(original(), 2026);
+        billing::ModuloComprobacionBBDD::ComprobarBaseTemporal(temporalOriginal());
+        QFile::remove(db::lockFilePath(original()));
+        QFile::remove(db::lockFilePath(temporalOriginal()));
+        db::Database d = db::Database::open(original());
+        db::Transaction t(d);
+        for (int c = 1; c <= clients; ++c) {
+            d.execute(QStringLiteral("INSERT INTO CLIENTES (IdCliente, nombre, \"Dirección\", Ciudad, CIF, Banco, "
+                                     "AGENCIA, CCC, Girar, Remesa) VALUES (?,?,?,?,?,?,?,?,?,?)"),
+                      {c, QStringLiteral("CLIENTE %1 SL").arg(c), QStringLiteral("C/ Mayor %1").arg(c),
+                       QStringLiteral("Zaragoza"), QStringLiteral("B%1").arg(c, 8, 10, QLatin1Char('0')),
+                       QStringLiteral("2100"), QStringLiteral("0418"), QStringLiteral("45"), c % 2 == 0,
+                       QStringLiteral("1")});
+            for (int n = 0; n < NotesPerClient; ++n)
+                d.execute(QStringLiteral("INSERT INTO Albaranes2026 (IdCliente, Fecha, Texto, Importe, Suplido) "
+                                         "VALUES (?,?,?,?,?)"),
+                          {c, QDate(2026, 3, 1 + n), QStringLiteral("Honorarios de asesoría, línea %1").arg(n + 1),
+                           db::Money::fromUnits(1000000 + 2500 * c + n), n == 2});
+        }
+        t.commit();
+        d.close();
+        QFile::remove(db::lockFilePath(original()));
+    }
+
+    // Fresh copies of both files in the program folder; the main file's path.
+    QString copies() const
+    {
+        const QString main = dir.filePath(QStringLiteral("datos/Tarvelo.mdb"));
+        const QString temporal = dir.filePath(QStringLiteral("TEMPORAL.MDB"));
+        QDir().mkpath(dir.filePath(QStringLiteral("datos")));
+        QFile::remove(main);
+        QFile::remove(temporal);
+        QFile::copy(original(), main);
+        QFile::copy(temporalOriginal(), temporal);
+        return main;
+    }
+};
+
+double throughRun(const Fixture &f)
+{
+    const QString main = f.copies();
+    billing::BdPrincipal = db::Database::open(main);
+    billing::CarpetaDatos = QFileInfo(main).absolutePath();
+    billing::TablaFacturas = QStringLiteral("Facturas2026");
+    billing::TablaAlbaranes = QStringLiteral("Albaranes2026");
+    billing::EntradaFacturacion e;
+    e.Text[4] = QStringLiteral("1");
+    e.Text[5] = QStringLiteral("31/03/2026");
+    e.Text[6] = QStringLiteral("0");
+    e.chkFichero = false;
+    SinInformes informes;
+    billing::AnfitrionFacturacion anfitrion;
+    const auto start = std::chrono::steady_clock::now();
+    SoloGrabar run(e, informes, anfitrion);
+    run.Ejecutar();
+    const double t = seconds(start);
+    if (run.fin() != billing::ProcesarFacturacion::Fin::Grabado || int(run.Facturas().size()) == 0)
+        std::fprintf(stderr, "the run did not commit\n");
+    billing::BdPrincipal.close();
+    return t;
+}
+
+// One prepared statement of the baseline.
+class Statement {
+public:
+    Statement(sqlite3 *db, const char *sql) { sqlite3_prepare_v2(db, sql, -1, &st_, nullptr); }
+    ~Statement() { sqlite3_finalize(st_); }
+    sqlite3_stmt *operator*() const { return st_; }
+    void run()
+    {
+        while (sqlite3_step(st_) == SQLITE_ROW) {
+        }
+        sqlite3_reset(st_);
+    }
+
+private:
+    sqlite3_stmt *st_ = nullptr;
+};
+
+void exec(sqlite3 *db, const char *sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+double throughBareApi(const Fixture &f)
+{
+    const QString main = f.copies();
+    const QString temporal = f.dir.filePath(QStringLiteral("TEMPORAL.MDB"));
+    sqlite3 *db = nullptr;
+    sqlite3 *tmp = nullptr;
+    sqlite3_open(main.toUtf8().constData(), &db);
+    sqlite3_open(temporal.toUtf8().constData(), &tmp);
+    const auto start = std::chrono::steady_clock::now();
+
+    exec(db, "BEGIN IMMEDIATE");
+    exec(db, "DELETE FROM FACTURAS");
+    exec(db, "DELETE FROM \"FACTURACIÓN\"");
+    exec(tmp, "PRAGMA synchronous = OFF");
+    exec(tmp, "BEGIN IMMEDIATE");
+    exec(tmp, "DELETE FROM INFORMES");
+
+    // The summary per client and the copy of the notes into the work table.
+    struct Client {
+        sqlite3_int64 id;
+        sqlite3_int64 sum;
+        int count;
+    };
+    std::vector<Client> clients;
+    {
+        Statement s(db, "SELECT IdCliente, SUM(CAST(round(Importe * 10000) AS INTEGER)), COUNT(*) "
+                        "FROM Albaranes2026 WHERE Facturado = 0 GROUP BY IdCliente ORDER BY IdCliente");
+        while (sqlite3_step(*s) == SQLITE_ROW)
+            clients.push_back({sqlite3_column_int64(*s, 0), sqlite3_column_int64(*s, 1), sqlite3_column_int(*s, 2)});
+    }
+    exec(db, "INSERT INTO \"FACTURACIÓN\" SELECT * FROM Albaranes2026 WHERE Facturado = 0");
+    struct Note {
+        sqlite3_int64 id, client;
+        std::string date, text;
+        double amount;
+    };
+    std::vector<Note> notes;
+    {
+        Statement s(db, "SELECT IdAlbaran, IdCliente, Fecha, Texto, Importe FROM \"FACTURACIÓN\" ORDER BY IdCliente, "
+                        "IdAlbaran");
+        while (sqlite3_step(*s) == SQLITE_ROW)
+            notes.push_back({sqlite3_column_int64(*s, 0), sqlite3_column_int64(*s, 1),
+                             reinterpret_cast<const char *>(sqlite3_column_text(*s, 2)),
+                             reinterpret_cast<const char *>(sqlite3_column_text(*s, 3)), sqlite3_column_double(*s, 4)});
+    }
+
+    Statement invoice(db, "INSERT INTO Facturas2026 (IdFactura, Fecha, IdCliente, Base, Suplido, TipoIVA, IVA, "
+                          "TipoIRPF, IRPF, \"Líquido\", Albaranes, Devuelta, Remesa, ACuenta, Serie) "
+                          "VALUES (?,?,?,?,0,21,?,15,?,?,?,0,1,0,' ')");
+    Statement markWork(db, "UPDATE \"FACTURACIÓN\" SET Facturado = -1, IdFactura = ?, ORDEN = ? WHERE IdAlbaran = ?");
+    Statement markNote(db, "UPDATE Albaranes2026 SET Facturado = -1, IdFactura = ? WHERE IdAlbaran = ?");
+    Statement client(db, "SELECT nombre, \"Dirección\", Ciudad, CIF FROM CLIENTES WHERE IdCliente = ?");
+    Statement row(tmp, "INSERT INTO INFORMES (TIPOREGISTRO, NumeroFactura, Fecha, IdCliente, NombreCliente, "
+                       "DomicilioCliente, CiudadCliente, CifCliente, Base, IVA, IRPF, Liquido, FechaAlbaran, "
+                       "TextoAlbaran, ImporteAlbaran) VALUES (?,?,'31/03/2026',?,?,?,?,?,?,?,?,?,?,?,?)");
+    size_t n = 0;
+    int number = 1;
+    for (const Client &c : clients) {
+        const double base = c.sum / 10000.0;
+        const double vat = base * 0.21, withholding = base * 0.15, net = base + vat - withholding;
+        sqlite3_bind_int(*invoice, 1, number);
+        sqlite3_bind_text(*invoice, 2, "2026-03-31", -1, SQLITE_STATIC);
+        sqlite3_bind_int64(*invoice, 3, c.id);
+        sqlite3_bind_double(*invoice, 4, base);
+        sqlite3_bind_double(*invoice, 5, vat);
+        sqlite3_bind_double(*invoice, 6, withholding);
+        sqlite3_bind_double(*invoice, 7, net);
+        sqlite3_bind_int(*invoice, 8, c.count);
+        invoice.run();
+        sqlite3_bind_int64(*client, 1, c.id);
+        sqlite3_step(*client);
+        const std::string name = reinterpret_cast<const char *>(sqlite3_column_text(*client, 0));
+        const std::string address = reinterpret_cast<const char *>(sqlite3_column_text(*client, 1));
+        const std::string city = reinterpret_cast<const char *>(sqlite3_column_text(*client, 2));
+        const std::string cif = reinterpret_cast<const char *>(sqlite3_column_text(*client, 3));
+        sqlite3_reset(*client);
+        char code[16];
+        std::snprintf(code, sizeof code, "%06lld", static_cast<long long>(c.id));
+        for (bool first = true; n < notes.size() && notes[n].client == c.id; ++n, first = false) {
+            const Note &note = notes[n];
+            sqlite3_bind_int(*markWork, 1, number);
+            sqlite3_bind_text(*markWork, 2, "20260301", -1, SQLITE_STATIC);
+            sqlite3_bind_int64(*markWork, 3, note.id);
+            markWork.run();
+            sqlite3_bind_int(*markNote, 1, number);
+            sqlite3_bind_int64(*markNote, 2, note.id);
+            markNote.run();
+            sqlite3_bind_text(*row, 1, first ? "PRINCIPAL" : "SECUNDARIO", -1, SQLITE_STATIC);
+            sqlite3_bind_int(*row, 2, number);
+            sqlite3_bind_text(*row, 3, code, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(*row, 4, name.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(*row, 5, address.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(*row, 6, city.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(*row, 7, cif.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(*row, 8, base);
+            sqlite3_bind_double(*row, 9, vat);
+            sqlite3_bind_double(*row, 10, withholding);
+            sqlite3_bind_double(*row, 11, net);
+            sqlite3_bind_text(*row, 12, note.date.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(*row, 13, note.text.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(*row, 14, note.amount);
+            row.run();
+        }
+        ++number;
+    }
+    exec(tmp, "COMMIT");
+    exec(db, "COMMIT");
+    const double t = seconds(start);
+    sqlite3_close(tmp);
+    sqlite3_close(db);
+    return t;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int clients = bench::sizeArgument(argc, argv, 1, "clients", DefaultClients);
+    if (clients < 0)
+        return 2;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    Fixture f;
+    qputenv("ZVK_PROGRAM_DIR", f.dir.path().toUtf8());
+    GrabarIni(f.dir.filePath(QStringLiteral("ZVK.INI")), QStringLiteral("Facturación"), QStringLiteral("Ejercicio"),
+              QStringLiteral("2026"));
+    GrabarIni(f.dir.filePath(QStringLiteral("ZVK.INI")), QStringLiteral("Facturación"), QStringLiteral("TipoIVA"),
+              QStringLiteral("21"));
+    GrabarIni(f.dir.filePath(QStringLiteral("ZVK.INI")), QStringLiteral("Facturación"), QStringLiteral("TipoIRPF"),
+              QStringLiteral("15"));
+    // The run checks that the invoice template is there; it prints nothing with it.
+    QFile plantilla(f.dir.filePath(QStringLiteral("9facDemo.rpt")));
+    plantilla.open(QIODevice::WriteOnly);
+    plantilla.close();
+    f.make(clients);
+
+    bench::Rounds run, bare;
+    for (int round = 0; round < Rounds; ++round) {
+        run.add(round, throughRun(f));
+        bare.add(round, throughBareApi(f));
+    }
+    std::printf("billing run, %d clients x %d notes: %d invoices, %d work-table copies, %d marks by key in each of "
+                "two tables, %d report rows\n",
+                clients, NotesPerClient, clients, clients * NotesPerClient, clients * NotesPerClient,
+                clients * NotesPerClient);
+    std::printf("run class:   first %.3f s, best %.3f s\n", run.first, run.best);
+    std::printf("bare C API:  first %.3f s, best %.3f s\n", bare.first, bare.best);
+    std::printf("ratio:       first %.2f, best %.2f (target: best at most 3)\n", run.first / bare.first,
+                run.best / bare.best);
+    return 0;
+}

@@ -1,0 +1,60 @@
+#include "billing/clients/windows/paginacliente.h"
+
+#include "billing/clients/paginasclientes.h"
+
+#include <map>
+
+namespace billing {
+
+namespace {
+struct Registro {
+    std::map<int, FabricaPagina> paginas;
+    std::vector<std::pair<QString, FabricaComplemento>> complementos;
+};
+Registro &registro()
+{
+    static Registro r;
+    return r;
+}
+} // namespace
+
+void RegistrarPaginaClientes(int indice, FabricaPagina fabrica)
+{
+    if (indice >= 1 && indice < paginas_clientes::Numero)
+        registro().paginas[indice] = std::move(fabrica);
+}
+
+void RegistrarComplementoFicha(const QString &nombre, FabricaComplemento fabrica)
+{
+    for (auto &[n, f] : registro().complementos) {
+        if (n == nombre) {
+            f = std::move(fabrica);
+            return;
+        }
+    }
+    registro().complementos.emplace_back(nombre, std::move(fabrica));
+}
+
+void OlvidarPaginasClientes()
+{
+    registro().paginas.clear();
+    registro().complementos.clear();
+}
+
+namespace detalle {
+FabricaPagina FabricaDePagina(int indice)
+{
+    const auto it = registro().paginas.find(indice);
+    return it == registro().paginas.end() ? FabricaPagina() : it->second;
+}
+
+std::vector<FabricaComplemento> FabricasDeComplementos()
+{
+    std::vector<FabricaComplemento> f;
+    for (const auto &[nombre, fabrica] : registro().complementos)
+        f.push_back(fabrica);
+    return f;
+}
+} // namespace detalle
+
+} // namespace billing

@@ -1,0 +1,180 @@
+#include "remote/receptorficheros.h"
+
+#include "platform/text/codepage.h"
+#include "platform/ui/messagebox.h"
+#include "remote/envioficheros.h"
+
+#include <QDir>
+
+namespace nubrisca {
+
+namespace {
+// A name as the message list may show it: control characters as "?".
+QString visible(QString nombre)
+{
+    for (QChar &c : nombre) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char('?');
+    }
+    return nombre;
+}
+
+QString noSeGuarda(const QString &nombre, const QString &motivo)
+{
+    return QStringLiteral("No se puede guardar el fichero ") + nombre + QStringLiteral(": ") + motivo;
+}
+} // namespace
+
+ReceptorFicheros::ReceptorFicheros(Conexion &wskFile, QObject *parent) : QObject(parent), wsk_(wskFile)
+{
+    wsk_.SetReadLimit(1024 * 1024);
+    connect(&wsk_, &Conexion::ConnectionRequest, this, [this] {
+        if (wsk_.Accept())
+            emit Mensaje(QStringLiteral("Conexion aceptada, inicio de la transmisión.."));
+    });
+    connect(&wsk_, &Conexion::DataArrival, this, &ReceptorFicheros::datosLlegados);
+    connect(&wsk_, &Conexion::CloseEvent, this, [this] {
+        datosLlegados();
+        if (recibiendo_) {
+            recibiendo_ = false;
+            fichero_.reset(); // the part received is not kept
+            emit Mensaje(QStringLiteral("Transmisión interrumpida: el fichero ") + visible(nombre_)
+                         + QStringLiteral(" no se ha guardado."));
+        }
+    });
+    connect(&wsk_, &Conexion::Error, this, &ReceptorFicheros::Mensaje);
+}
+
+ReceptorFicheros::~ReceptorFicheros() = default;
+
+void ReceptorFicheros::Escuchar(quint16 puerto)
+{
+    emit Mensaje(QStringLiteral("Establecido modo servidor."));
+    emit Mensaje(QStringLiteral("A la espera del cliente..."));
+    wsk_.Listen(puerto, QHostAddress::Any);
+}
+
+void ReceptorFicheros::datosLlegados()
+{
+    const bool bloqueAparte = pendiente_.isEmpty() && !recibiendo_;
+    pendiente_ += wsk_.GetData();
+    // A message box shown while processing lets events run: what arrives meanwhile waits
+    // for the loop below.
+    if (procesando_)
+        return;
+    procesando_ = true;
+    procesar(bloqueAparte);
+    procesando_ = false;
+}
+
+void ReceptorFicheros::procesar(bool bloqueAparte)
+{
+    while (true) {
+        if (!recibiendo_) {
+            if (!leerMarcaInicio(bloqueAparte))
+                return;
+            bloqueAparte = false;
+            continue;
+        }
+        const qsizetype fin = pendiente_.indexOf(marcaFin_);
+        if (fin >= 0) {
+            escribir(pendiente_.left(fin));
+            pendiente_.remove(0, fin + marcaFin_.size());
+            terminarFichero();
+            continue;
+        }
+        // The end marker may be arriving in pieces: its length less one stays back.
+        const qsizetype listos = pendiente_.size() - (marcaFin_.size() - 1);
+        if (listos > 0) {
+            escribir(pendiente_.left(listos));
+            pendiente_.remove(0, listos);
+        }
+        return;
+    }
+}
+
+bool ReceptorFicheros::leerMarcaInicio(bool bloqueAparte)
+{
+    const qsizetype inicio = pendiente_.indexOf('[');
+    if (inicio < 0) {
+        pendiente_.clear();
+        return false;
+    }
+    pendiente_.remove(0, inicio);
+    if (pendiente_.startsWith(kFinTransmision)) {
+        pendiente_.remove(0, kFinTransmision.size());
+        ui::MsgBox(QStringLiteral("Todos los ficheros recibidos"), ui::vbOKOnly);
+        return true;
+    }
+    // A start marker that came as a block of its own is the whole block, so that a name may
+    // hold "]"; within a longer run of bytes it ends at the first "]".
+    qsizetype cierre = -1;
+    if (bloqueAparte && inicio == 0 && pendiente_.endsWith(']') && !pendiente_.contains("[/"))
+        cierre = pendiente_.size() - 1;
+    if (cierre < 0 || cierre - 1 > kNombreMaximo)
+        cierre = pendiente_.indexOf(']');
+    if (cierre < 0 ? pendiente_.size() > kNombreMaximo + 1 : cierre - 1 > kNombreMaximo) {
+        emit Mensaje(QStringLiteral("Marca de fichero no válida. Transmisión interrumpida."));
+        pendiente_.clear();
+        wsk_.Close();
+        return false;
+    }
+    if (cierre < 0)
+        return false; // the rest of the marker is still to come
+    empezarFichero(pendiente_.mid(1, cierre - 1));
+    pendiente_.remove(0, cierre + 1);
+    return true;
+}
+
+void ReceptorFicheros::empezarFichero(const QByteArray &nombreEnLinea)
+{
+    nombre_ = text::decode(nombreEnLinea, text::CodePage::Windows1252);
+    marcaFin_ = "[/" + nombreEnLinea + ']';
+    recibidos_ = 0;
+    recibiendo_ = true;
+    fichero_.reset();
+    if (!NombreRecibidoValido(nombre_)) {
+        emit Mensaje(QStringLiteral("Nombre de fichero no admitido: ") + visible(nombre_));
+    } else {
+        emit Mensaje(QStringLiteral("Recibiendo fichero ") + nombre_);
+        auto fichero = std::make_unique<QSaveFile>(QDir(carpeta_).filePath(nombre_));
+        if (carpeta_.isEmpty() || !QDir(carpeta_).exists())
+            emit Mensaje(noSeGuarda(nombre_, QStringLiteral("la carpeta de recepción no existe")));
+        else if (!fichero->open(QIODevice::WriteOnly))
+            emit Mensaje(noSeGuarda(nombre_, fichero->errorString()));
+        else
+            fichero_ = std::move(fichero);
+    }
+    wsk_.SendData(kSiguiente);
+}
+
+void ReceptorFicheros::escribir(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    recibidos_ += bytes.size();
+    if (fichero_ && fichero_->write(bytes) != bytes.size()) {
+        emit Mensaje(noSeGuarda(nombre_, fichero_->errorString()));
+        fichero_->cancelWriting();
+        fichero_.reset();
+    }
+    emit Recibido(QStringLiteral("Recibidos ") + KBytes(recibidos_) + QStringLiteral(" Kbytes del cliente."));
+}
+
+void ReceptorFicheros::terminarFichero()
+{
+    recibiendo_ = false;
+    if (fichero_) {
+        emit Mensaje(QStringLiteral("Fichero completado, tamaño ") + KBytes(recibidos_)
+                     + QStringLiteral(" Kbytes."));
+        emit Mensaje(QStringLiteral("Salvando en disco.."));
+        if (fichero_->commit())
+            emit Mensaje(QStringLiteral("Salvado con éxito."));
+        else
+            emit Mensaje(noSeGuarda(nombre_, fichero_->errorString()));
+        fichero_.reset();
+    }
+    wsk_.SendData(kSiguiente);
+}
+
+} // namespace nubrisca

@@ -1,0 +1,79 @@
+# A local SMTP server for the tests (aiosmtpd on 127.0.0.1): optional login, STARTTLS or TLS
+# from the first byte, recipients it refuses, and one file per message received.
+#
+#   smtpserver.py --port 2525 --dir CARPETA [--user U --password P] [--tls starttls|implicit
+#                 --cert server.pem --key server.key] [--refuse dir@correo.es ...]
+#
+# Each message is written as CARPETA/0001.eml (the bytes received after DATA) with
+# CARPETA/0001.json beside it (envelope sender and recipients, whether the session was
+# encrypted and logged in); the .eml appears last and whole.
+import argparse
+import itertools
+import json
+import os
+import ssl
+import time
+import warnings
+
+warnings.simplefilter("ignore")  # aiosmtpd's notices of its own deprecations
+
+from aiosmtpd.controller import Controller
+from aiosmtpd.smtp import AuthResult, LoginPassword
+
+p = argparse.ArgumentParser()
+p.add_argument('--port', type=int, required=True)
+p.add_argument('--dir', required=True)
+p.add_argument('--user')
+p.add_argument('--password')
+p.add_argument('--tls', choices=['none', 'starttls', 'implicit'], default='none')
+p.add_argument('--cert')
+p.add_argument('--key')
+p.add_argument('--refuse', action='append', default=[])
+a = p.parse_args()
+refused = {r.lower() for r in a.refuse}
+
+
+class Handler:
+    def __init__(self):
+        self.numbers = itertools.count(1)
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address.lower() in refused:
+            return '550 5.1.1 Destinatario rechazado'
+        envelope.rcpt_tos.append(address)
+        return '250 OK'
+
+    async def handle_DATA(self, server, session, envelope):
+        base = os.path.join(a.dir, '%04d' % next(self.numbers))
+        with open(base + '.json', 'w') as f:
+            json.dump({'from': envelope.mail_from, 'to': envelope.rcpt_tos,
+                       'tls': session.ssl is not None
+                       or server.transport.get_extra_info('sslcontext') is not None,
+                       'auth': bool(session.authenticated)}, f)
+        with open(base + '.tmp', 'wb') as f:
+            f.write(envelope.original_content)
+        os.rename(base + '.tmp', base + '.eml')
+        return '250 OK'
+
+
+def authenticator(server, session, envelope, mechanism, auth_data):
+    ok = (isinstance(auth_data, LoginPassword) and auth_data.login == a.user.encode()
+          and auth_data.password == a.password.encode())
+    return AuthResult(success=ok, handled=False)
+
+
+options = {'hostname': '127.0.0.1', 'port': a.port, 'decode_data': False}
+if a.user:
+    options.update(authenticator=authenticator, auth_require_tls=False)
+if a.tls != 'none':
+    context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+    context.load_cert_chain(a.cert, a.key)
+    if a.tls == 'starttls':
+        options.update(tls_context=context, require_starttls=True)
+    else:
+        options.update(ssl_context=context)
+controller = Controller(Handler(), **options)
+controller.start()
+print('listening on', a.port, flush=True)
+while True:
+    time.sleep(3600)

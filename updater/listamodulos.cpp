@@ -1,0 +1,151 @@
+#include "updater/listamodulos.h"
+
+#include "platform/text/format.h"
+#include "platform/text/parse.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace updater {
+
+namespace {
+
+QString dosDecimales(double valor) { return text::formatNumber(valor, u"0.00"); }
+
+QString diezDigitos(qint64 bytes) { return text::formatInteger(bytes, u"0000000000"); }
+
+QString plegado(const QString &nombre) { return nombre.toCaseFolded(); }
+
+} // namespace
+
+QString TextoTamanoLista(qint64 bytes)
+{
+    // The kilobytes as shown, to two decimals, decide.
+    const double kb = std::round(static_cast<double>(bytes) / 1024.0 * 100.0) / 100.0;
+    if (kb > 1024)
+        return dosDecimales(kb / 1024.0) + QStringLiteral(" MB");
+    return dosDecimales(kb) + QStringLiteral(" KB");
+}
+
+QString TextoTamanoLocal(qint64 bytes)
+{
+    const double kb = static_cast<double>(bytes) / 1024.0;
+    if (kb > 1024)
+        return dosDecimales(kb / 1024.0) + QStringLiteral(" MB");
+    return dosDecimales(kb) + QStringLiteral(" KB");
+}
+
+FilaModulo FilaModulo::DeLista(const EntradaVersion &e)
+{
+    FilaModulo f;
+    f.modulo = e.nombre;
+    f.fecha = e.fecha;
+    f.tamano = TextoTamanoLista(e.bytes);
+    f.informacion = e.descripcion + QLatin1Char(' ');
+    if (const std::optional<QDate> d = text::toDate(e.fecha))
+        f.claveFecha = text::formatDate(*d, u"yyyymmdd");
+    f.claveBytes = diezDigitos(e.bytes);
+    f.marcada = true;
+    f.icono = kModuloNuevo;
+    f.tag = e.digest;
+    f.bytes = e.bytes;
+    return f;
+}
+
+FilaModulo FilaModulo::DeFichero(const QString &nombre, qint64 bytes, const QDateTime &modificado)
+{
+    FilaModulo f;
+    f.modulo = nombre;
+    f.fecha = text::formatDate(modificado, u"dd/mm/yyyy");
+    f.tamano = TextoTamanoLocal(bytes);
+    f.informacion = QStringLiteral(" ");
+    f.claveFecha = text::formatDate(modificado, u"yyyymmdd");
+    f.claveBytes = diezDigitos(bytes);
+    f.marcada = false;
+    f.icono = kModuloObsoleto;
+    return f;
+}
+
+void ListaModulos::Vaciar()
+{
+    filas_.clear();
+    porNombre_.clear();
+    posicion_.clear();
+    seleccionada_ = -1;
+    if (observador_)
+        observador_->alVaciar();
+}
+
+int ListaModulos::Anadir(const FilaModulo &fila)
+{
+    const int id = siguienteId_++;
+    const int pos = Cantidad();
+    filas_.push_back({id, fila});
+    porNombre_[plegado(fila.modulo)].push_back(id);
+    posicion_.insert(id, pos);
+    if (observador_)
+        observador_->alAnadir(pos);
+    return pos;
+}
+
+void ListaModulos::Quitar(int fila)
+{
+    if (fila < 0 || fila >= Cantidad())
+        return;
+    const Entrada e = filas_[static_cast<size_t>(fila)];
+    std::vector<int> &mismos = porNombre_[plegado(e.datos.modulo)];
+    std::erase(mismos, e.id);
+    if (mismos.empty())
+        porNombre_.remove(plegado(e.datos.modulo));
+    posicion_.remove(e.id);
+    filas_.erase(filas_.begin() + fila);
+    for (size_t i = static_cast<size_t>(fila); i < filas_.size(); ++i)
+        posicion_[filas_[i].id] = static_cast<int>(i);
+    if (seleccionada_ == fila)
+        seleccionada_ = -1;
+    else if (seleccionada_ > fila)
+        --seleccionada_;
+    if (observador_)
+        observador_->alQuitar(fila);
+}
+
+void ListaModulos::cambiada(int fila)
+{
+    if (observador_)
+        observador_->alCambiar(fila);
+}
+
+void ListaModulos::Marcar(int fila, bool marcada)
+{
+    filas_[static_cast<size_t>(fila)].datos.marcada = marcada;
+    cambiada(fila);
+}
+
+void ListaModulos::PonerIcono(int fila, int icono)
+{
+    filas_[static_cast<size_t>(fila)].datos.icono = icono;
+    cambiada(fila);
+}
+
+void ListaModulos::PonerTag(int fila, const QString &tag)
+{
+    filas_[static_cast<size_t>(fila)].datos.tag = tag;
+    cambiada(fila);
+}
+
+int ListaModulos::Buscar(const QString &nombre) const
+{
+    const auto it = porNombre_.constFind(plegado(nombre));
+    if (it == porNombre_.constEnd() || it->empty())
+        return -1;
+    return posicion_.value(it->front(), -1);
+}
+
+void ListaModulos::Seleccionar(int fila)
+{
+    seleccionada_ = fila >= 0 && fila < Cantidad() ? fila : -1;
+    if (observador_)
+        observador_->alSeleccionar(seleccionada_);
+}
+
+} // namespace updater
