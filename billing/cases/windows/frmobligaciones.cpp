@@ -26,17 +26,6 @@ const QString kNoExiste = QStringLiteral("El registro seleccionado no existe");
 
 void noExiste() { ui::MsgBox(kNoExiste, ui::vbInformation, QStringLiteral(" Aviso")); }
 
-QPixmap degradado()
-{
-    QPixmap p(400, 28);
-    QPainter g(&p);
-    QLinearGradient d(0, 0, p.width(), 0);
-    d.setColorAt(0, QColor(49, 106, 197));
-    d.setColorAt(1, QColor(214, 223, 247));
-    g.fillRect(p.rect(), d);
-    return p;
-}
-
 } // namespace
 
 FrmObligaciones::FrmObligaciones(QWidget *parent) : QWidget(parent)
@@ -83,7 +72,7 @@ FrmObligaciones::FrmObligaciones(QWidget *parent) : QWidget(parent)
 
     gradiente1 = new QLabel(detalle);
     gradiente1->setObjectName(QStringLiteral("gradiente1"));
-    gradiente1->setPixmap(degradado());
+    gradiente1->setPixmap(FranjaDegradada());
     gradiente1->setScaledContents(true);
     ui::placeInTwips(gradiente1, 120, 120, 6000, 420);
     lbldescrip = ui::titleLabel(kCaptionDetalle, detalle);
