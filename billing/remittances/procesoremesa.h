@@ -13,6 +13,7 @@
 // unwritable file or a failing statement leaves no file, FACTURAS and Cobrada as they were.
 // Typed values reach the statements as parameters.
 #include "billing/remittances/ficheronorma19.h"
+#include "billing/remittances/valornumerico.h"
 
 #include <QString>
 
@@ -56,9 +57,6 @@ public:
     static constexpr std::int64_t kUltimaPorDefecto = 99999999;
 
     explicit ProcesoRemesa(AnfitrionRemesa &anfitrion) : anfitrion_(anfitrion) {}
-
-    // The numeric value of a number field: its leading digits after blanks; 0 when none.
-    static std::int64_t ValorNumerico(const QString &campo);
 
     // Normalises the fields in place: first invoice at least "1", an empty last invoice
     // from UltimaFactura, the name in 40 characters, the tax identifier right-aligned in 9,

@@ -461,7 +461,7 @@ TEST_F(Remesa, FieldsAreNormalisedInPlace)
     EXPECT_EQ(c.entidad, QStringLiteral("0021"));
     EXPECT_EQ(c.oficina, QStringLiteral("0000"));
     EXPECT_EQ(c.cuentaAbono, QString(20, u'0'));
-    EXPECT_EQ(ProcesoRemesa::ValorNumerico(QStringLiteral(" 12a3")), 12);
+    EXPECT_EQ(billing::ValorNumerico(QStringLiteral(" 12a3")), 12);
 }
 
 } // namespace
