@@ -1,6 +1,7 @@
 #include "billing/cases/windows/frmobligaciones.h"
 
 #include "billing/cases/catalogoobligaciones.h"
+#include "billing/cases/windows/partesregistro.h"
 #include "billing/shell/version.h"
 #include "billing/widgets/controladorregistros.h"
 #include "billing/widgets/disposicionregistros.h"
@@ -48,14 +49,9 @@ FrmObligaciones::FrmObligaciones(QWidget *parent) : QWidget(parent)
     ui::placeInTwips(PanelXP2, 120, 120 + PanelAcciones::kAlto + 120, PanelAcciones::kAncho,
                      PanelDetalles::kAlto);
 
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    auto *lista = new QWidget;
-    lista->setObjectName(QStringLiteral("Pestana0"));
-    auto *detalle = new QWidget;
-    detalle->setObjectName(QStringLiteral("Pestana1"));
-    SSTab1->addTab(lista, QStringLiteral("  Lista "));
-    SSTab1->addTab(detalle, QStringLiteral("  Detalle "));
+    SSTab1 = CrearPestanasRegistro(this, "SSTab1");
+    QWidget *lista = SSTab1->widget(ControladorRegistros::kPestanaLista);
+    QWidget *detalle = SSTab1->widget(ControladorRegistros::kPestanaDetalle);
 
     ListView1 = new ListView(lista);
     ListView1->setObjectName(QStringLiteral("ListView1"));
