@@ -1,6 +1,7 @@
 #include "billing/cases/windows/frmobligaciones.h"
 
 #include "billing/cases/catalogoobligaciones.h"
+#include "billing/cases/windows/partesregistro.h"
 #include "billing/shell/version.h"
 #include "billing/widgets/controladorregistros.h"
 #include "billing/widgets/disposicionregistros.h"
@@ -26,17 +27,6 @@ const QString kNoExiste = QStringLiteral("El registro seleccionado no existe");
 
 void noExiste() { ui::MsgBox(kNoExiste, ui::vbInformation, QStringLiteral(" Aviso")); }
 
-QPixmap degradado()
-{
-    QPixmap p(400, 28);
-    QPainter g(&p);
-    QLinearGradient d(0, 0, p.width(), 0);
-    d.setColorAt(0, QColor(49, 106, 197));
-    d.setColorAt(1, QColor(214, 223, 247));
-    g.fillRect(p.rect(), d);
-    return p;
-}
-
 } // namespace
 
 FrmObligaciones::FrmObligaciones(QWidget *parent) : QWidget(parent)
@@ -59,14 +49,9 @@ FrmObligaciones::FrmObligaciones(QWidget *parent) : QWidget(parent)
     ui::placeInTwips(PanelXP2, 120, 120 + PanelAcciones::kAlto + 120, PanelAcciones::kAncho,
                      PanelDetalles::kAlto);
 
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    auto *lista = new QWidget;
-    lista->setObjectName(QStringLiteral("Pestana0"));
-    auto *detalle = new QWidget;
-    detalle->setObjectName(QStringLiteral("Pestana1"));
-    SSTab1->addTab(lista, QStringLiteral("  Lista "));
-    SSTab1->addTab(detalle, QStringLiteral("  Detalle "));
+    SSTab1 = CrearPestanasRegistro(this, "SSTab1");
+    QWidget *lista = SSTab1->widget(ControladorRegistros::kPestanaLista);
+    QWidget *detalle = SSTab1->widget(ControladorRegistros::kPestanaDetalle);
 
     ListView1 = new ListView(lista);
     ListView1->setObjectName(QStringLiteral("ListView1"));
@@ -83,7 +68,7 @@ FrmObligaciones::FrmObligaciones(QWidget *parent) : QWidget(parent)
 
     gradiente1 = new QLabel(detalle);
     gradiente1->setObjectName(QStringLiteral("gradiente1"));
-    gradiente1->setPixmap(degradado());
+    gradiente1->setPixmap(FranjaDegradada());
     gradiente1->setScaledContents(true);
     ui::placeInTwips(gradiente1, 120, 120, 6000, 420);
     lbldescrip = ui::titleLabel(kCaptionDetalle, detalle);
