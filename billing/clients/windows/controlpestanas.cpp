@@ -8,8 +8,10 @@
 
 namespace billing {
 
-ControlPestanas::ControlPestanas(QWidget *parent) : QWidget(parent), barra_(new QTabBar(this))
+ControlPestanas::ControlPestanas(QWidget *parent, Posicion posicion)
+    : QWidget(parent), barra_(new QTabBar(this)), posicion_(posicion)
 {
+    barra_->setShape(posicion == Abajo ? QTabBar::RoundedSouth : QTabBar::RoundedNorth);
     barra_->setDrawBase(false);
     barra_->setExpanding(false);
     barra_->setElideMode(Qt::ElideNone);
@@ -83,7 +85,8 @@ void ControlPestanas::resizeEvent(QResizeEvent *event)
 void ControlPestanas::colocar()
 {
     const int alto = ui::twipsToPixelsY(AltoPestanas);
-    barra_->setGeometry(0, 0, std::min(width(), barra_->sizeHint().width()), alto);
+    barra_->setGeometry(0, posicion_ == Abajo ? height() - alto : 0, std::min(width(), barra_->sizeHint().width()),
+                        alto);
     for (QWidget *p : paginas_)
         p->setGeometry(rect());
     barra_->raise();
@@ -95,9 +98,9 @@ void ControlPestanas::paintEvent(QPaintEvent *)
     QStyleOptionTabWidgetFrame marco;
     marco.initFrom(this);
     const int alto = ui::twipsToPixelsY(AltoPestanas);
-    marco.rect = rect().adjusted(0, alto - 1, 0, 0);
+    marco.rect = posicion_ == Abajo ? rect().adjusted(0, 0, 0, -(alto - 1)) : rect().adjusted(0, alto - 1, 0, 0);
     marco.tabBarSize = barra_->size();
-    marco.shape = QTabBar::RoundedNorth;
+    marco.shape = barra_->shape();
     marco.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
     style()->drawPrimitive(QStyle::PE_FrameTabWidget, &marco, &p, this);
 }

@@ -8,6 +8,8 @@
 //   auto *tabs = new ControlPestanas(ventana);
 //   QWidget *ficha = tabs->AnadirPagina(QStringLiteral("  Ficha  "));
 //   connect(tabs, &ControlPestanas::PaginaCambiada, ...);   // (new index, index left)
+//
+// The row of tabs runs along the top, or along the foot (ControlPestanas::Abajo).
 #include <QWidget>
 
 #include <vector>
@@ -22,7 +24,9 @@ public:
     // Height of the row of tabs, in twips.
     static constexpr int AltoPestanas = 345;
 
-    explicit ControlPestanas(QWidget *parent = nullptr);
+    enum Posicion { Arriba, Abajo };
+
+    explicit ControlPestanas(QWidget *parent = nullptr, Posicion posicion = Arriba);
 
     // Adds a page at the end with its caption (blanks kept) and returns its surface.
     QWidget *AnadirPagina(const QString &titulo);
@@ -48,6 +52,7 @@ protected:
 private:
     void colocar();
     QTabBar *barra_;
+    Posicion posicion_;
     std::vector<QWidget *> paginas_;
     int actual_ = -1;
 };

@@ -5,8 +5,12 @@
 #include "billing/clients/tablaclientes.h"
 #include "billing/clients/windows/controlpestanas.h"
 #include "billing/clients/windows/filtroeventos.h"
+#include "billing/clients/windows/listadocumentos.h"
+#include "billing/clients/windows/frmnotas.h"
+#include "billing/clients/windows/marcoexterior.h"
 #include "billing/clients/windows/paginacontactos.h"
 #include "billing/clients/windows/paginaficha.h"
+#include "billing/clients/windows/paginanotas.h"
 #include "billing/clients/windows/resumencliente.h"
 #include "billing/data/programvalues.h"
 #include "billing/shell/arranque.h"
@@ -27,9 +31,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
@@ -125,6 +129,15 @@ void FrmClientes::construir()
 
     construirLista();
 
+    // Under the main tab control, which is made after it.
+    stabDocumentos = new ControlPestanas(this, ControlPestanas::Abajo);
+    stabDocumentos->setObjectName(QStringLiteral("stabDocumentos"));
+    stabDocumentos->AnadirPagina(QStringLiteral("  Ficha  "));
+    stabDocumentos->AnadirPagina(QStringLiteral("  Documentos  "));
+    twips_.Colocar(stabDocumentos, 3480, 360, 12615, 8095);
+    connect(stabDocumentos, &ControlPestanas::PaginaCambiada, this,
+            [this](int, int anterior) { stabDocumentos_Click(anterior); });
+
     StabClientes = new ControlPestanas(this);
     StabClientes->setObjectName(QStringLiteral("StabClientes"));
     twips_.Colocar(StabClientes, 3480, 360, 12615, 7695);
@@ -132,6 +145,8 @@ void FrmClientes::construir()
         StabClientes->AnadirPagina(p.titulo);
     auto ficha = std::make_unique<PaginaFicha>(*this, StabClientes->pagina(pc::Ficha));
     ficha_ = ficha.get();
+    // The documents are a part of the record, laid out first of its parts.
+    ficha_->AnadirComplemento(std::make_unique<ListaDocumentos>(*this, stabDocumentos), true);
     paginas_[pc::Ficha] = std::move(ficha);
     for (int i = 1; i < pc::Numero; ++i) {
         const FabricaPagina fabrica = detalle::FabricaDePagina(i);
@@ -147,6 +162,9 @@ void FrmClientes::construir()
     }
     connect(StabClientes, &ControlPestanas::PaginaCambiada, this,
             [this](int, int anterior) { manejar([this, anterior] { StabClientes_Click(anterior); }); });
+
+    // A minimised child window keeps its inner size: the pass follows the child window.
+    MarcoExterior::Seguir(this, [this] { Form_Resize(); }, {});
 
     filtroTeclas_ = std::make_unique<FiltroEventos>([this](QObject *o, QEvent *e) { return previsualizarTecla(o, e); });
     qApp->installEventFilter(filtroTeclas_.get());
@@ -505,27 +523,73 @@ void FrmClientes::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     // The toolbar is docked across the top, the list pane to the left edge below it.
     twips_[Toolbar1].setWidth(ui::pixelsToTwipsX(width()));
-    twips_[picclientes].setHeight(ui::pixelsToTwipsY(height()) - kAltoBarra);
+    twips_[picclientes].PonerAlto(ui::pixelsToTwipsY(height()) - kAltoBarra);
     Form_Resize();
 }
 
 MedidasVentana FrmClientes::medidas()
 {
-    // The outer size: the frame's child window around this one, or this window's own frame.
-    const QWidget *marco = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
-    const QSize exterior = marco->isWindow() ? marco->frameGeometry().size() : marco->size();
-    return {ui::pixelsToTwipsX(exterior.width()), ui::pixelsToTwipsY(exterior.height()), twips_[picclientes].Width(),
-            twips_[StabClientes].Width(), twips_[StabClientes].Height()};
+    const QSize exterior = MarcoExterior(this).Tamano();
+    return {exterior.width(), exterior.height(), twips_[picclientes].Width(), twips_[StabClientes].Width(),
+            twips_[StabClientes].Height()};
 }
 
 void FrmClientes::Form_Resize()
 {
-    if (!ficha_)
+    // A pass started by the minimum size's own change is the rest of this one.
+    if (!ficha_ || disponiendo_)
         return;
+    const QScopedValueRollback<bool> guarda(disponiendo_, true);
+    ModeloTwips &g = twips_;
+    MarcoExterior marco(this);
+    // W and H are read again at every step.
+    const auto W = [&marco] { return marco.Tamano().width(); };
+    const auto H = [&marco] { return marco.Tamano().height(); };
+
+    // Splitter bar and minimum size.
+    const auto separador = [&] {
+        g[imgSplitter].PonerAlto(H() - g[imgSplitter].Top());
+        g[picSplitter].PonerAlto(g[imgSplitter].Height());
+        g[picSplitter].setTop(g[imgSplitter].Top());
+    };
+    separador();
+    const QSize antes = marco.Tamano();
+    if (marco.Redimensionable()) {
+        if (W() < AnchoMinimo)
+            marco.Redimensionar(QSize(AnchoMinimo, H()));
+        if (H() < AltoMinimo)
+            marco.Redimensionar(QSize(W(), AltoMinimo));
+    }
+    // The rest reads the clamped size: the pass is that of a window of that size.
+    if (marco.Tamano() != antes)
+        separador();
+
+    // Main tab control and documents tab control.
+    const int P = g[picclientes].Width();
+    g[StabClientes].PonerAncho(W() - P - 300);
+    g[StabClientes].PonerAlto(H() - 1300);
     const MedidasVentana m = medidas();
+    g[stabDocumentos].setLeft(g[StabClientes].Left());
+    g[stabDocumentos].setTop(g[StabClientes].Top());
+    g[stabDocumentos].PonerAlto(m.TH + 400);
+    g[stabDocumentos].PonerAncho(m.TW);
+
+    // The record page (its documents first), then the left pane.
     ficha_->Disponer(m);
+    const int altoBusqueda = g[TxtBuscaClientes].Height();
+    g[lvClientes].PonerAlto(H() - 1170 - altoBusqueda);
+    ajustarColumnaClientes();
+    g[TxtBuscaClientes].setTop(H() - 910 - altoBusqueda);
+    g[lblBuscaClientes].setTop(H() - 910 - g[lblBuscaClientes].Height());
+
     for (int i : pc::OrdenDisposicion)
         paginas_[size_t(i)]->Disponer(m);
+}
+
+void FrmClientes::stabDocumentos_Click(int)
+{
+    // Nothing is loaded again: the documents were read with the client.
+    StabClientes->setVisible(stabDocumentos->currentIndex() == 0);
 }
 
 // ---- VentanaClientes ------------------------------------------------------------------------
@@ -562,9 +626,7 @@ void FrmClientes::ImpresionRecibo()
 
 void FrmClientes::ajustarColumnaClientes()
 {
-    const int ancho = twips_[lvClientes].Width() - kMargenColumna - lvClientes->columnWidthTwips(1);
-    if (ancho >= 0)
-        lvClientes->setColumnWidthTwips(2, ancho);
+    EstirarColumna(lvClientes, 2, twips_[lvClientes].Width(), {1}, kMargenColumna);
 }
 
 void FrmClientes::restaurarSeparador()
@@ -775,6 +837,10 @@ bool FrmClientes::filtrarLista(QObject *objeto, QEvent *evento)
 void RegistrarVentanasClientes()
 {
     RegistrarVentana(QStringLiteral("FrmClientes"), [](QWidget *) { return new FrmClientes; });
+    RegistrarVentana(QStringLiteral("frmNotas"), [](QWidget *) { return new frmNotas; });
+    RegistrarPaginaClientes(pc::Notas, [](AnfitrionClientes &ventana, QWidget *pagina) {
+        return std::make_unique<PaginaNotas>(ventana, pagina);
+    });
     RegistrarPaginaClientes(pc::Contacto, [](AnfitrionClientes &ventana, QWidget *pagina) {
         return std::make_unique<PaginaContactos>(ventana, pagina);
     });

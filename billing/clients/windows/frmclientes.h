@@ -10,6 +10,16 @@
 // The window sees keys before its controls (the key table of the pages), positions its
 // controls by their design geometry in twips (Twips()), and keeps no statement open: the
 // client's row is read whole at every load and read again before it is written.
+//
+// Under the main tab control lies the documents tab control `stabDocumentos`, as wide and
+// 400 twips taller, its row of tabs ("  Ficha  ", "  Documentos  ") along its foot below the
+// main one: on "  Documentos  " the main tab control hides and the client's documents
+// (ListaDocumentos) show.
+//
+// The layout pass (Form_Resize) follows the window's outer size (its QMdiSubWindow, frame
+// and caption included): the splitter bar, the minimum outer size of 10950 × 7005 twips
+// (not while minimised or maximised), the two tab controls, the record page's block, the left
+// pane, then the pages' blocks in their order (paginasclientes.h).
 #include "billing/clients/windows/modelotwips.h"
 #include "billing/clients/windows/paginacliente.h"
 #include "billing/shell/windows/interfacesventanas.h"
@@ -69,6 +79,8 @@ public:
     void EstablecerTitulo(const QString &titulo) override;
     ModeloTwips &Twips() override { return twips_; }
     void Form_Resize() override;
+    // The documents tab control's change, with the tab left.
+    void stabDocumentos_Click(int anterior);
 
     // --- The frame ------------------------------------------------------------------------------
     // The load routine: the list filled when the name field is empty, the pages available for
@@ -116,9 +128,14 @@ public:
     QWidget *imgSplitter = nullptr;
     QWidget *picSplitter = nullptr;
 
+    ControlPestanas *stabDocumentos = nullptr;
+
     // Sizes of the design, in twips.
     static constexpr int AnchoListaPorDefecto = 3360;
     static constexpr int AnchoMinimoLista = 1800;
+    // The smallest outer size the layout gives the window.
+    static constexpr int AnchoMinimo = 10950;
+    static constexpr int AltoMinimo = 7005;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -160,12 +177,14 @@ private:
     bool moviendoSeparador_ = false;
     bool cargando_ = false;
     bool cerrando_ = false;
+    bool disponiendo_ = false;
     QColor fondo_;
     std::unique_ptr<QObject> filtroTeclas_;
 };
 
-// Registers the client window ("FrmClientes") in the window registry, with the pages and parts
-// of the record that the client file builds itself (the contacts page, the summary panels).
+// Registers the client window ("FrmClientes") and the notes window ("frmNotas") in the window
+// registry, with the pages and parts of the record that the client file builds itself (the
+// notes and contacts pages, the summary panels).
 void RegistrarVentanasClientes();
 
 } // namespace billing

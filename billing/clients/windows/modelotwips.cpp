@@ -14,6 +14,22 @@ void CajaTwips::mover(const QRect &caja)
                                                 std::max(0, caja.height())));
 }
 
+bool CajaTwips::PonerAncho(int v)
+{
+    if (v < 0)
+        return false;
+    setWidth(v);
+    return true;
+}
+
+bool CajaTwips::PonerAlto(int v)
+{
+    if (v < 0)
+        return false;
+    setHeight(v);
+    return true;
+}
+
 CajaTwips &ModeloTwips::Colocar(QWidget *control, int left, int top, int width, int height)
 {
     CajaTwips &c = (*this)[control];

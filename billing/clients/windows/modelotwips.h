@@ -7,6 +7,7 @@
 //   ModeloTwips &g = ventana.Twips();
 //   g.Colocar(txt, 1080, 480, 8595, 285);
 //   g[txt].setWidth(g[marco].Width() - 1700);
+//   g[lista].PonerAlto(m.TH - 1100);          // a step of the layout pass: skipped when negative
 //
 // The container is the control's parent widget; a page of a tab control (ControlPestanas)
 // covers the whole tab control, so a control on a page measures from the tab control's
@@ -33,6 +34,11 @@ public:
     void setWidth(int v) { mover(QRect(caja_.x(), caja_.y(), v, caja_.height())); }
     void setHeight(int v) { mover(QRect(caja_.x(), caja_.y(), caja_.width(), v)); }
     void set(int left, int top, int width, int height) { mover(QRect(left, top, width, height)); }
+    // A step of a layout pass: a width or height that comes out negative is skipped (false),
+    // the control keeping the size it had, where Qt would silently make it 0. Positions may
+    // be negative.
+    bool PonerAncho(int v);
+    bool PonerAlto(int v);
     QWidget *control() const { return control_; }
 
 private:

@@ -1,6 +1,7 @@
 #include "billing/clients/windows/paginacliente.h"
 
 #include "billing/clients/paginasclientes.h"
+#include "billing/widgets/listview.h"
 
 #include <map>
 
@@ -17,6 +18,22 @@ Registro &registro()
     return r;
 }
 } // namespace
+
+bool EstirarColumna(ListView *lista, int columna, int anchoLista, std::initializer_list<int> otras, int margen)
+{
+    if (columna < 1 || columna > lista->columns())
+        return false;
+    int ancho = anchoLista - margen;
+    for (int c : otras) {
+        if (c < 1 || c > lista->columns())
+            return false;
+        ancho -= lista->columnWidthTwips(c);
+    }
+    if (ancho < 0)
+        return false;
+    lista->setColumnWidthTwips(columna, ancho);
+    return true;
+}
 
 void RegistrarPaginaClientes(int indice, FabricaPagina fabrica)
 {

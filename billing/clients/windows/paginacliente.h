@@ -26,6 +26,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,7 @@ class Row;
 
 namespace billing {
 
+class ListView;
 class ModeloTwips;
 
 // What the window's load decided to show.
@@ -87,9 +89,18 @@ public:
     // summary, sets the working year's tabs); a client whose row is gone meanwhile turns the
     // decision to a new client, which is told again.
     virtual void AlDecidirEstado(EstadoCarga) {}
-    // The page's block of the window's layout pass.
+    // The page's block of the window's layout pass (steps with the model's PonerAncho,
+    // PonerAlto and EstirarColumna, which skip what cannot be done).
     virtual void Disponer(const MedidasVentana &) {}
 };
+
+// The layout pass's rule for the one column of a list that takes up what the others leave:
+// column `columna` of `lista` gets `anchoLista` less the widths of the columns `otras` less
+// `margen`. The step is skipped (false), the column keeping its width, when that comes out
+// negative or when the list lacks one of the columns named.
+//
+//   EstirarColumna(ListView1, 2, g[ListView1].Width(), {1, 3}, 400);
+bool EstirarColumna(ListView *lista, int columna, int anchoLista, std::initializer_list<int> otras, int margen);
 
 // A part of the record page (page 0) of its own: its hooks run with the record's.
 class ComplementoFicha {

@@ -466,15 +466,12 @@ void PaginaContactos::AlDecidirEstado(EstadoCarga estado)
 void PaginaContactos::Disponer(const MedidasVentana &m)
 {
     ModeloTwips &g = ventana_.Twips();
-    const int ancho = std::max(0, m.W - m.P - 600);
     for (QWidget *w : {static_cast<QWidget *>(Label5), static_cast<QWidget *>(ListView1),
                        static_cast<QWidget *>(Label2Tel), static_cast<QWidget *>(FraDatosTele)})
-        g[w].setWidth(ancho);
-    g[ListView1].setHeight(std::max(0, m.TH - 1100));
+        g[w].PonerAncho(m.W - m.P - 600);
+    g[ListView1].PonerAlto(m.TH - 1100);
     g[FraDatosTele].setTop(m.TH - 2600);
-    const int columna = g[ListView1].Width() - ListView1->columnWidthTwips(1) - ListView1->columnWidthTwips(3) - 400;
-    if (columna >= 0)
-        ListView1->setColumnWidthTwips(2, columna);
+    EstirarColumna(ListView1, 2, g[ListView1].Width(), {1, 3}, 400);
     g[ToolTelefonos].setLeft(m.TW - g[ToolTelefonos].Width() - 120);
 }
 

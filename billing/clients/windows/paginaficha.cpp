@@ -279,6 +279,11 @@ void PaginaFicha::LimpiarCampos()
     Velnod1[0]->setInfoText(QString());
 }
 
+void PaginaFicha::AnadirComplemento(std::unique_ptr<ComplementoFicha> complemento, bool primero)
+{
+    complementos_.insert(primero ? complementos_.begin() : complementos_.end(), std::move(complemento));
+}
+
 void PaginaFicha::DesmarcarOpciones()
 {
     for (QCheckBox *c : {Check1, Check2, Check3, chkFacturaporEmail})
@@ -545,6 +550,21 @@ void PaginaFicha::Disponer(const MedidasVentana &m)
 {
     for (const auto &c : complementos_)
         c->Disponer(m);
+    // Each caption as wide as its field; the link code's from its design left edge to 110
+    // twips short of the frame's right edge.
+    ModeloTwips &g = ventana_.Twips();
+    const int ancho = m.W - m.P;
+    g[Frame1].PonerAncho(ancho - 510);
+    g[Label1[1]].PonerAncho(ancho - 1700);
+    g[Label1[2]].PonerAncho(ancho - 730);
+    g[Label1[5]].PonerAncho(ancho - 5055);
+    g[Label1[16]].PonerAncho(g[Frame1].Width() - g[Label1[16]].Left() - 110);
+    g[txt[kEnlace]].PonerAncho(g[Label1[16]].Width());
+    g[Label1[kNotas]].PonerAncho(ancho - 2650);
+    g[txt[1]].PonerAncho(ancho - 1700);
+    g[txt[2]].PonerAncho(ancho - 730);
+    g[txt[5]].PonerAncho(ancho - 5055);
+    g[txtNotas].PonerAncho(ancho - 2650);
 }
 
 } // namespace billing

@@ -71,6 +71,9 @@ public:
     void ValidarCampos(int indice, bool &cancelar);
     // The four option boxes cleared (a new client).
     void DesmarcarOpciones();
+    // A part of the record that the window makes itself, after or (`primero`) before the
+    // parts registered.
+    void AnadirComplemento(std::unique_ptr<ComplementoFicha> complemento, bool primero = false);
 
     // PaginaCliente
     void Cargar() override;

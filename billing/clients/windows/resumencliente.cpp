@@ -138,14 +138,13 @@ void ResumenCliente::AlDecidirEstado(EstadoCarga estado)
 void ResumenCliente::Disponer(const MedidasVentana &m)
 {
     ModeloTwips &g = ventana_.Twips();
-    g[Frame3].setHeight(std::max(0, m.TH - 4400));
-    g[lv_info].setHeight(std::max(0, g[Frame3].Height() - 450));
-    g[lvcontactos].setHeight(std::max(0, m.TH - 4650));
-    g[lvcontactos].setWidth(std::max(0, m.W - m.P - 6990));
+    g[Frame3].PonerAlto(m.TH - 4400);
+    g[lv_info].PonerAlto(g[Frame3].Height() - 450);
+    g[lvcontactos].PonerAlto(m.TH - 4650);
+    g[lvcontactos].PonerAncho(m.W - m.P - 6990);
     const int ancho = g[lvcontactos].Width();
-    const int primera = lvcontactos->columnWidthTwips(1);
-    lvcontactos->setColumnWidthTwips(2, ancho > 350 ? ancho - primera - 350 : ancho - primera);
-    g[Label1_9].setWidth(std::max(0, m.W - m.P - 6990));
+    EstirarColumna(lvcontactos, 2, ancho, {1}, ancho > 350 ? 350 : 0);
+    g[Label1_9].PonerAncho(m.W - m.P - 6990);
 }
 
 } // namespace billing

@@ -54,20 +54,26 @@ TEST_F(VentanaClientes, TheControlsStandAtTheirDesignGeometry)
     clientes(1);
     abrir();
     const auto pixeles = [](int l, int t, int w, int h) { return ui::twipsToPixels(l, t, w, h); };
-    EXPECT_EQ(v->StabClientes->geometry(), pixeles(3510, 360, 12615, 7695));
-    EXPECT_EQ(v->lvClientes->geometry(), pixeles(0, 240, 3360, 4935));
-    EXPECT_EQ(v->TxtBuscaClientes->geometry(), pixeles(840, 5220, 2520, 285));
-    EXPECT_EQ(v->imgSplitter->geometry(), pixeles(3360, 420, 150, 4785));
+    // The layout pass sizes what follows the window (the widths and heights of the tab
+    // control, the list and the record's fields, the tops of the search box): the design
+    // stands in the rest.
+    const auto sinAncho = [](QRect r) { return QRect(r.x(), r.y(), 0, r.height()); };
+    const auto sinAlto = [](QRect r) { return QRect(r.x(), r.y(), r.width(), 0); };
+    EXPECT_EQ(v->StabClientes->geometry().topLeft(), pixeles(3510, 360, 12615, 7695).topLeft());
+    EXPECT_EQ(sinAlto(v->lvClientes->geometry()), sinAlto(pixeles(0, 240, 3360, 4935)));
+    EXPECT_EQ(v->TxtBuscaClientes->geometry().x(), pixeles(840, 5220, 2520, 285).x());
+    EXPECT_EQ(v->TxtBuscaClientes->geometry().size(), pixeles(840, 5220, 2520, 285).size());
+    EXPECT_EQ(sinAlto(v->imgSplitter->geometry()), sinAlto(pixeles(3360, 420, 150, 4785)));
     // A page covers its tab control, row of tabs included: its controls measure from there.
     for (int p = 0; p < billing::paginas_clientes::Numero; ++p)
         EXPECT_EQ(v->StabClientes->pagina(p)->geometry(), v->StabClientes->rect()) << p;
     EXPECT_EQ(ficha().Frame1->mapTo(v->StabClientes, QPoint(0, 0)), pixeles(120, 420, 0, 0).topLeft());
-    EXPECT_EQ(ficha().txt[1]->geometry(), pixeles(1080, 480, 8595, 285));
-    EXPECT_EQ(ficha().Label1.at(16)->geometry(), pixeles(8700, 1680, 975, 255));
+    EXPECT_EQ(sinAncho(ficha().txt[1]->geometry()), sinAncho(pixeles(1080, 480, 8595, 285)));
+    EXPECT_EQ(sinAncho(ficha().Label1.at(16)->geometry()), sinAncho(pixeles(8700, 1680, 975, 255)));
     EXPECT_EQ(ficha().Velnod1[0]->geometry(), pixeles(3780, 1920, 2895, 285));
-    EXPECT_EQ(ficha().txtNotas->geometry(), pixeles(2040, 2400, 7635, 1395));
+    EXPECT_EQ(sinAncho(ficha().txtNotas->geometry()), sinAncho(pixeles(2040, 2400, 7635, 1395)));
     billing::ModeloTwips &g = v->Twips();
-    EXPECT_EQ(g[ficha().txt[8]].Caja(), QRect(8700, 1920, 975, 285));
+    EXPECT_EQ(sinAncho(g[ficha().txt[8]].Caja()), QRect(8700, 1920, 0, 285));
     g[ficha().txt[8]].setWidth(1500);
     EXPECT_EQ(ficha().txt[8]->width(), ui::twipsToPixelsX(1500));
     EXPECT_EQ(v->lvClientes->columnWidthTwips(1), 705); // 700 twips in whole pixels
