@@ -1,6 +1,7 @@
 #include "billing/cases/windows/camposvelnod.h"
 
 #include "control/windows/velnod.h"
+#include "platform/text/format.h"
 #include "platform/text/strings.h"
 
 #include <QRect>
@@ -35,7 +36,24 @@ void PonerValor(velnod::Velnod *campo, const QVariant &valor)
     }
 }
 
+QString ValorFecha(const QDate &fecha) { return text::formatDate(fecha, u"ddmmyy"); }
+
 QString ValorCampo(const velnod::Velnod *campo) { return text::trim(campo->value().toString()); }
+
+void PonerCursor(velnod::Velnod *campo, VarianteExpedientes::Cursor cursor)
+{
+    const short largo = short(campo->value().toString().size());
+    switch (cursor) {
+    case VarianteExpedientes::Cursor::SeleccionarTodo:
+        campo->setSelStart(0);
+        campo->setSelLength(largo);
+        break;
+    case VarianteExpedientes::Cursor::AlPrincipio:
+        campo->setSelStart(0);
+        campo->setSelLength(0);
+        break;
+    }
+}
 
 void Paso(int twips, const std::function<void(int)> &poner)
 {
