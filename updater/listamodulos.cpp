@@ -69,6 +69,7 @@ FilaModulo FilaModulo::DeFichero(const QString &nombre, qint64 bytes, const QDat
 void ListaModulos::Vaciar()
 {
     filas_.clear();
+    ordenada_ = false;
     porNombre_.clear();
     posicion_.clear();
     seleccionada_ = -1;
@@ -139,6 +140,43 @@ int ListaModulos::Buscar(const QString &nombre) const
     if (it == porNombre_.constEnd() || it->empty())
         return -1;
     return posicion_.value(it->front(), -1);
+}
+
+QString ListaModulos::TextoColumna(const FilaModulo &fila, int columna)
+{
+    switch (columna) {
+    case kModulo: return fila.modulo;
+    case kFecha: return fila.fecha;
+    case kTamano: return fila.tamano;
+    case kInformacion: return fila.informacion;
+    case kClaveFecha: return fila.claveFecha;
+    case kClaveBytes: return fila.claveBytes;
+    default: return {};
+    }
+}
+
+void ListaModulos::OrdenarPorColumna(int columna)
+{
+    columnaOrden_ = columna == kFecha ? kClaveFecha : columna == kTamano ? kClaveBytes : columna;
+    ascendente_ = ordenada_ ? !ascendente_ : true;
+    ordenada_ = true;
+    const int seleccionadaId = seleccionada_ >= 0 ? filas_[static_cast<size_t>(seleccionada_)].id : -1;
+    const int clave = columnaOrden_;
+    const bool ascendente = ascendente_;
+    std::stable_sort(filas_.begin(), filas_.end(), [clave, ascendente](const Entrada &a, const Entrada &b) {
+        const int c = QString::compare(TextoColumna(a.datos, clave), TextoColumna(b.datos, clave), Qt::CaseInsensitive);
+        return ascendente ? c < 0 : c > 0;
+    });
+    for (size_t i = 0; i < filas_.size(); ++i)
+        posicion_[filas_[i].id] = static_cast<int>(i);
+    // The rows of one name stay listed in the new order.
+    for (auto it = porNombre_.begin(); it != porNombre_.end(); ++it)
+        std::sort(it->begin(), it->end(), [this](int a, int b) { return posicion_.value(a) < posicion_.value(b); });
+    seleccionada_ = seleccionadaId >= 0 ? posicion_.value(seleccionadaId, -1) : -1;
+    if (observador_) {
+        observador_->alOrdenar();
+        observador_->alSeleccionar(seleccionada_);
+    }
 }
 
 void ListaModulos::Seleccionar(int fila)

@@ -63,7 +63,13 @@ public:
         virtual void alQuitar(int fila) { (void)fila; }
         // The row is selected and brought into view (-1: none).
         virtual void alSeleccionar(int fila) { (void)fila; }
+        // The rows have a new order.
+        virtual void alOrdenar() {}
     };
+
+    // Columns, from 0: "Módulo", "Fecha", "Tamaño", "Información", "YYYYMMDD", "Bytes".
+    enum Columna : int { kModulo, kFecha, kTamano, kInformacion, kClaveFecha, kClaveBytes, kColumnas };
+    static QString TextoColumna(const FilaModulo &fila, int columna);
 
     void setObservador(Observador *o) { observador_ = o; }
 
@@ -83,6 +89,15 @@ public:
     int Seleccionada() const { return seleccionada_; }
     void Seleccionar(int fila);
 
+    // A click on a column heading: "Fecha" sorts on "YYYYMMDD", "Tamaño" on "Bytes", any
+    // other column on itself; the order is ascending, or the reverse of the last one when
+    // the list is sorted already. Texts compare without regard to case; the selected row
+    // stays selected.
+    void OrdenarPorColumna(int columna);
+    bool Ordenada() const { return ordenada_; }
+    bool Ascendente() const { return ascendente_; }
+    int ColumnaOrden() const { return columnaOrden_; }
+
 private:
     struct Entrada {
         int id;
@@ -96,6 +111,9 @@ private:
     QHash<int, int> posicion_;
     int siguienteId_ = 0;
     int seleccionada_ = -1;
+    bool ordenada_ = false;
+    bool ascendente_ = true;
+    int columnaOrden_ = kModulo;
     Observador *observador_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
 // Tosvari, the update service.
 #include "platform/fs/programdir.h"
+#include "platform/ui/appfont.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/translations.h"
 #include "platform/ui/windows/qtservices.h"
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
     // must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     ui::setApplicationTitle(QStringLiteral("ZVK Update"));
+    ui::useDialogFont();
     QApplication::setWindowIcon(updater::IconoTosvari(updater::kIconoPrograma));
     QDir::setCurrent(fs::programDir());
     ui::installUnattendedAnswers();

@@ -2,14 +2,18 @@
 
 #include "billing/billing-run/devengohonorarios.h"
 #include "billing/billing-run/errorproceso.h"
+#include "billing/billing-run/ficherosproceso.h"
 #include "billing/billing-run/nombresfactura.h"
 #include "billing/data/conversiones.h"
 #include "billing/data/dbaccess.h"
 #include "billing/data/esquema.h"
 #include "billing/data/programvalues.h"
+#include "common/informepeticion.h"
+#include "common/peticioninforme.h"
 #include "common/settingsfile.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/programdir.h"
+#include "platform/report/render.h"
 #include "platform/text/format.h"
 #include "platform/text/parse.h"
 #include "platform/text/strings.h"
@@ -18,9 +22,11 @@
 #include "platform/ui/waitcursor.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 
 namespace billing {
@@ -139,6 +145,10 @@ struct ProcesarFacturacion::Estado {
     QString miNombre;
     int contador = 0;
     bool copiaPorFactura = false; // a PDF copy of each invoice, made from its rows
+    QString plantilla; // the invoice template's file name
+    // The files written before the commit, and what failed of the output.
+    FicherosProceso ficheros;
+    QStringList fallosSalida;
     // The statements written once for every invoice of the run.
     QString sqlFactura, sqlMarcaTrabajo, sqlMarcaAlbaran;
     std::unordered_map<qint64, Entregas> entregas;
@@ -236,6 +246,13 @@ void ProcesarFacturacion::Preparar()
         e.carpetaCopias = rutaEn(carpetaDeDatos(), QStringLiteral("Facturas") + anio);
         crearCarpeta(e.carpetaCopias);
     }
+
+    // Files a killed run left before it placed them; the write lock held, no other run is
+    // writing them now.
+    for (const QString &carpeta : {e.carpetaEFacturas, e.carpetaCopias, rutaEn(carpetaDeDatos(), TablaFacturas),
+                                   rutaEn(rutaEn(carpetaDeDatos(), QStringLiteral("FacturasPorEmail")), anio)})
+        if (!carpeta.isEmpty())
+            BorrarTemporalesDeProceso(carpeta);
 
     // 8. The report rows of the last run go, outside the transaction. The file is rebuilt at
     // every settings load, so it need not survive a crash of the system.
@@ -417,6 +434,7 @@ void ProcesarFacturacion::Facturar()
                         + QStringLiteral(" SET Facturado = -1, IdFactura = ?, ORDEN = ? WHERE IdAlbaran = ?");
     e.sqlMarcaAlbaran = QStringLiteral("UPDATE ") + db::quoteName(TablaAlbaranes)
                         + QStringLiteral(" SET Facturado = -1, IdFactura = ? WHERE IdAlbaran = ?");
+    e.plantilla = PlantillaFacturaDeIni(fs::programFile(QStringLiteral("ZVK.INI")));
     e.contador = 0;
     e.copiaPorFactura = entrada_.chkFichero && !entrada_.EsPrefacturacion
                         && entrada_.salida == SalidaFacturacion::Impresora && e.unoPorFactura;
@@ -426,6 +444,8 @@ void ProcesarFacturacion::Facturar()
     try {
         for (const FilaResumen &fila : resumen_) {
             FacturarCliente(fila, std::move(lineas[fila.IdCliente]));
+            if (e.copiaPorFactura)
+                CopiaFactura(facturas_.back());
             ++e.numero;
             ++e.contador;
             anfitrion_.AvanzarProgreso(e.contador);
@@ -528,21 +548,117 @@ void ProcesarFacturacion::FilasInforme(const FacturaProceso &factura, const std:
         filas->commit();
 }
 
+void ProcesarFacturacion::PeticionFacturas(const QString &sql, qint32 modo)
+{
+    InformeTitulo = kFacturacion;
+    InformeSubtitulo = QStringLiteral("Relación de facturas ordenados por código.");
+    InformeBaseDatos = fs::programFile(QStringLiteral("TEMPORAL.MDB"));
+    InformeSQL = sql;
+    InformeFichero = estado_->plantilla;
+    InformeCarpeta.clear();
+    InformeModo = modo;
+}
+
+void ProcesarFacturacion::CopiaFactura(const FacturaProceso &factura)
+{
+    Estado &e = *estado_;
+    // The copy is placed, over an older one of the same name, only when the run is saved.
+    const QString definitivo = rutaEn(e.carpetaCopias, NombreCopiaFactura(factura.numero));
+    PeticionFacturas(QStringLiteral("SELECT * FROM INFORMES WHERE NUMEROFACTURA=") + QString::number(factura.numero),
+                     ModoPdf);
+    InformeFicheroExportacion = e.ficheros.Temporal(definitivo);
+    try {
+        informes_.Solicitar();
+    } catch (...) {
+        e.ficheros.Olvidar(definitivo);
+        e.fallosSalida << QStringLiteral("Copia %1: %2").arg(NombreCopiaFactura(factura.numero),
+                                                             DescribirFallo(std::current_exception()).descripcion);
+    }
+}
+
+void ProcesarFacturacion::SalidaFacturas()
+{
+    Estado &e = *estado_;
+    const bool impresora = entrada_.salida == SalidaFacturacion::Impresora;
+    PeticionFacturas(QString(), impresora ? ModoImpresora : ModoPantalla);
+    // A failing output does not stop the run: the user hears of it before the question.
+    const auto intentar = [&](const QString &que, const std::function<void()> &paso) {
+        try {
+            paso();
+        } catch (...) {
+            const Fallo f = DescribirFallo(std::current_exception());
+            e.fallosSalida << que + QStringLiteral(": ")
+                                  + (f.numero == 20513 ? TextoErrorProceso(f) : f.descripcion);
+        }
+    };
+    if (!impresora) {
+        intentar(QStringLiteral("Presentación de las facturas"), [&] { informes_.Solicitar(); });
+        return;
+    }
+    const auto leidas = text::toInt16(text::val(entrada_.Text[6]));
+    if (!leidas) {
+        e.fallosSalida << QStringLiteral("Número de copias \"%1\": no es un número de copias").arg(entrada_.Text[6]);
+        return;
+    }
+    // Two copies or more: every invoice once, then the paper ones the rest of the times;
+    // one copy: the paper ones; none (or fewer): nothing.
+    const int copias = *leidas;
+    const int completas = copias >= 2 ? 1 : 0;
+    for (int i = 0; i < completas; ++i)
+        intentar(QStringLiteral("Impresión de las facturas"), [&] { informes_.Solicitar(); });
+    if (copias - completas > 0) {
+        const QString papel = QStringLiteral("SELECT * FROM INFORMES WHERE CONTROL1 = 'PAPEL'");
+        InformeSQL = papel;
+        bool hayPapel = false;
+        intentar(QStringLiteral("Impresión de las facturas en papel"), [&] {
+            db::Database t = db::Database::open(fs::programFile(QStringLiteral("TEMPORAL.MDB")), db::OpenMode::ReadOnly);
+            hayPapel = t.scalar(QStringLiteral("SELECT COUNT(*) FROM INFORMES WHERE CONTROL1 = 'PAPEL'")).toInteger() > 0;
+        });
+        for (int i = 0; hayPapel && i < copias - completas; ++i)
+            intentar(QStringLiteral("Impresión de las facturas en papel"), [&] {
+                InformeSQL = papel;
+                informes_.Solicitar();
+            });
+    }
+    InformeSQL.clear();
+}
+
+void ProcesarFacturacion::InformePrefacturacion()
+{
+    InformeTitulo = QStringLiteral("Prefacturación");
+    InformeSubtitulo = entrada_.Combo1 == QLatin1String("Ninguno")
+                           ? QStringLiteral("Informe previo de facturación de albaranes pendientes de facturar")
+                           : QStringLiteral("Informe previo de facturación del mes de ") + entrada_.Combo1;
+    InformeBaseDatos = fs::programFile(QStringLiteral("TEMPORAL.MDB"));
+    InformeSQL.clear();
+    InformeFichero = QStringLiteral("9Fac0016.rpt");
+    InformeCarpeta.clear();
+    InformeModo = ModoPantalla;
+    informes_.Solicitar();
+}
+
 void ProcesarFacturacion::Completar()
 {
     Estado &e = *estado_;
     e.temporal.close();
+    anfitrion_.AvanzarProgreso(int(resumen_.size()) + 1);
+    e.plantilla = PlantillaFacturaDeIni(fs::programFile(QStringLiteral("ZVK.INI")));
     if (entrada_.EsPrefacturacion) {
+        InformePrefacturacion();
         Deshacer();
         fin_ = Fin::Prefacturacion;
         return;
     }
+    SalidaFacturas();
+    e.espera.reset();
+    if (!e.fallosSalida.isEmpty())
+        ui::MsgBox(QStringLiteral("No se pudo completar la salida de las facturas:\r") + e.fallosSalida.join(u'\r'),
+                   ui::vbExclamation, kFacturacion, anfitrion_.Ventana());
     if (entrada_.salida == SalidaFacturacion::Pantalla) {
         Deshacer();
         fin_ = Fin::Pantalla;
         return;
     }
-    e.espera.reset();
     if (ui::MsgBox(QStringLiteral("El proceso va a proceder a actualizar los ficheros\r"
                                   "Grabará las nuevas facturas y marcará los albaranes como facturados"),
                    ui::vbOKCancel | ui::vbInformation, kFacturacion, anfitrion_.Ventana())
@@ -553,8 +669,121 @@ void ProcesarFacturacion::Completar()
     }
     if (!Grabar())
         return;
-    ui::MsgBox(QStringLiteral("Proceso concluido"), ui::vbInformation, QStringLiteral("Aviso"),
-               anfitrion_.Ventana());
+    // Saved: a file that fails now does not stop the others, and the commit stands.
+    QStringList fallos = e.ficheros.Colocar();
+    fallos += GenerarFacturasPorEmail();
+    fallos += ArchivarFacturas();
+    if (fallos.isEmpty())
+        ui::MsgBox(QStringLiteral("Proceso concluido"), ui::vbInformation, QStringLiteral("Aviso"),
+                   anfitrion_.Ventana());
+    else
+        ui::MsgBox(QStringLiteral("Las facturas se han grabado, pero no se pudieron escribir estos ficheros:\r")
+                       + fallos.join(u'\r'),
+                   ui::vbExclamation, kFacturacion, anfitrion_.Ventana());
+}
+
+QStringList ProcesarFacturacion::EscribirFactura(qint64 cliente, const QString &definitivo,
+                                                 const std::function<bool(const QString &)> &reemplaza)
+{
+    InformeSQL = QStringLiteral("SELECT * FROM INFORMES WHERE IDCLIENTE= '") + seisCifras(cliente)
+                 + QStringLiteral("' ORDER BY IDINFORME;");
+    InformeFichero = estado_->plantilla;
+    InformeCarpeta.clear();
+    InformeFicheroExportacion = definitivo + kSufijoTemporal;
+    try {
+        report::Report informe = PrepararInformePeticion(RutaPlantillaPeticion(), NombreDespacho, true);
+        report::writePdf(informe.run(), InformeFicheroExportacion);
+    } catch (...) {
+        QFile::remove(InformeFicheroExportacion);
+        return {definitivo + QStringLiteral(": ") + DescribirFallo(std::current_exception()).descripcion};
+    }
+    QStringList fallos;
+    const QDir carpeta = QFileInfo(definitivo).dir();
+    for (const QString &nombre : carpeta.entryList(QDir::Files)) {
+        const QString ruta = carpeta.filePath(nombre);
+        if (ruta != definitivo && reemplaza(nombre) && !QFile::remove(ruta))
+            fallos << ruta + QStringLiteral(": no se pudo borrar");
+    }
+    const QString motivo = Renombrar(InformeFicheroExportacion, definitivo);
+    if (!motivo.isEmpty()) {
+        QFile::remove(InformeFicheroExportacion);
+        fallos << definitivo + QStringLiteral(": ") + motivo;
+    }
+    return fallos;
+}
+
+QStringList ProcesarFacturacion::GenerarFacturasPorEmail()
+{
+    Estado &e = *estado_;
+    std::vector<const FacturaProceso *> porEmail;
+    for (const FacturaProceso &f : facturas_)
+        if (f.porEmail)
+            porEmail.push_back(&f);
+    QString carpeta;
+    try {
+        const QString raiz = rutaEn(carpetaDeDatos(), QStringLiteral("FacturasPorEmail"));
+        crearCarpeta(raiz);
+        carpeta = rutaEn(raiz, text::formatDate(e.fechaFactura, u"yyyy"));
+        crearCarpeta(carpeta);
+    } catch (const ErrorProceso &fallo) {
+        return porEmail.empty() ? QStringList() : QStringList{fallo.descripcion()};
+    }
+    if (porEmail.empty())
+        return {};
+    anfitrion_.MostrarProgreso(int(porEmail.size()) + 1, QStringLiteral("Generando mensajes para envio por mail..."));
+    QStringList fallos;
+    int hechos = 1;
+    for (const FacturaProceso *f : porEmail) {
+        // The mailer lists the folder at any moment: the file is written under a name it
+        // does not list, and the pending files of this client and number, of any date, go.
+        fallos += EscribirFactura(
+            f->IdCliente, QDir(carpeta).filePath(NombreFacturaEmail(f->IdCliente, e.fechaFactura, f->numero)),
+            [f](const QString &nombre) {
+                const auto anterior = LeerNombreFacturaEmail(nombre);
+                return anterior && !anterior->enviado && anterior->esDe(f->IdCliente, f->numero);
+            });
+        anfitrion_.AvanzarProgreso(++hechos);
+    }
+    anfitrion_.OcultarProgreso();
+    return fallos;
+}
+
+QStringList ProcesarFacturacion::ArchivarFacturas()
+{
+    Estado &e = *estado_;
+    // The working year's folder, whatever the year of the invoice date.
+    const QString carpeta = rutaEn(carpetaDeDatos(), TablaFacturas);
+    try {
+        crearCarpeta(carpeta);
+    } catch (const ErrorProceso &fallo) {
+        return facturas_.empty() ? QStringList() : QStringList{fallo.descripcion()};
+    }
+    if (facturas_.empty())
+        return {};
+    anfitrion_.MostrarProgreso(int(facturas_.size()) + 1, QStringLiteral("Archivando facturas..."));
+    InformeTitulo = QStringLiteral(" ");
+    InformeSubtitulo = QStringLiteral(" ");
+    InformeBaseDatos = fs::programFile(QStringLiteral("TEMPORAL.MDB"));
+    std::optional<ui::WaitCursor> espera(std::in_place);
+    QStringList fallos;
+    int hechos = 1;
+    for (const FacturaProceso &f : facturas_) {
+        const QString nombre = NombreImagenFactura(entrada_.Text[7], f.numero, e.fechaFactura, f.cif, f.nombre);
+        const QString definitivo = QDir(carpeta).filePath(nombre);
+        if (!fs::isPlainFileName(nombre)) {
+            fallos << definitivo + QStringLiteral(": no es un nombre de fichero válido");
+        } else {
+            // One image per series and number: the earlier ones go, found by their names.
+            fallos += EscribirFactura(f.IdCliente, definitivo, [&](const QString &otro) {
+                const auto imagen = LeerNombreImagenFactura(otro);
+                return imagen && imagen->esDe(entrada_.Text[7], f.numero);
+            });
+        }
+        anfitrion_.AvanzarProgreso(++hechos);
+    }
+    espera.reset();
+    anfitrion_.OcultarProgreso();
+    return fallos;
 }
 
 bool ProcesarFacturacion::Grabar()
@@ -576,6 +805,7 @@ bool ProcesarFacturacion::Grabar()
 void ProcesarFacturacion::Deshacer()
 {
     estado_->transaccion.reset();
+    estado_->ficheros.Descartar();
 }
 
 void ProcesarFacturacion::MostrarError(std::exception_ptr fallo)

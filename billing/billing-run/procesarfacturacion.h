@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -147,7 +148,12 @@ protected:
     virtual void Completar();
     // Commits the transaction; a failure is shown and rolled back (false).
     bool Grabar();
+    // Rolls the transaction back; the run's files are not put in place.
     void Deshacer();
+    // After the commit: the PDF files for the clients billed by e-mail, and the archive of
+    // the invoices' images. Each returns the files it could not write, as "<file>: <reason>".
+    QStringList GenerarFacturasPorEmail();
+    QStringList ArchivarFacturas();
 
 private:
     struct Estado;
@@ -158,6 +164,16 @@ private:
     void FacturarCliente(const FilaResumen &fila, std::vector<LineaFactura> lineas);
     void FilasInforme(const FacturaProceso &factura, const std::vector<LineaFactura> &lineas,
                       const db::Row *cliente);
+    // The report request of the invoices: the rows `sql` selects (all with ""), in `modo`.
+    void PeticionFacturas(const QString &sql, qint32 modo);
+    void CopiaFactura(const FacturaProceso &factura);
+    void SalidaFacturas();
+    void InformePrefacturacion();
+    // The rows of `cliente` in INFORMES exported through the invoice template to
+    // `definitivo`: written under a temporary name, then the files of its folder that
+    // `reemplaza` names are deleted and it is renamed into place. The failures.
+    QStringList EscribirFactura(qint64 cliente, const QString &definitivo,
+                                const std::function<bool(const QString &)> &reemplaza);
     void Cerrar();
     void MostrarError(std::exception_ptr fallo);
     QString Ini(const QString &seccion, const QString &clave, const QString &defecto = {}) const;

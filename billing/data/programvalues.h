@@ -35,6 +35,10 @@ struct ValoresPrograma {
     // The current client, set by the client window when a client is selected.
     qint32 IdClienteActual = 0;
     QString NombreClienteActual;
+    // The case file on display in a case-file detail (0 while a new one is not stored yet),
+    // and the client last loaded in the client window's case-file page.
+    qint32 IdExpedienteActual = 0;
+    qint32 IdClienteExpedientes = 0;
 
     // Hand-offs of the main window's commands to the windows they open.
     // Kind of client list: "RELACIONCLIENTES", "RELACIONHONORARIOS", "DIRECCIONESYTELEFONOS",
@@ -72,6 +76,8 @@ inline QString &TextoBuscado = Valores.TextoBuscado;
 inline QString &NombreDespacho = Valores.NombreDespacho;
 inline qint32 &IdClienteActual = Valores.IdClienteActual;
 inline QString &NombreClienteActual = Valores.NombreClienteActual;
+inline qint32 &IdExpedienteActual = Valores.IdExpedienteActual;
+inline qint32 &IdClienteExpedientes = Valores.IdClienteExpedientes;
 inline QString &ModoListaClientes = Valores.ModoListaClientes;
 inline bool &EsPrefacturacion = Valores.EsPrefacturacion;
 inline QString &OrigenExpedientes = Valores.OrigenExpedientes;

@@ -23,13 +23,10 @@ struct ComprobacionFactura {
     bool liquido = true;   // the net total agrees
 
     // VAT = base × rate ÷ 100 and withholding likewise, rounded as the billing run rounds
-    // them; net = base + supplied − withholding + VAT − payments on account. Any
-    // difference is a disagreement.
+    // them (Impuesto, billing/billing-run/importesfactura.h: halves upwards, whole units for
+    // invoices dated 2001 or earlier; without a date, the clock's year); net = base +
+    // supplied − withholding + VAT − payments on account. Any difference is a disagreement.
     static ComprobacionFactura Comprobar(const ImportesRegistro &importes);
-
-    // A tax of the billing run: base × rate ÷ 100 exactly, halves towards +infinity, to
-    // cents, or to whole units for an invoice dated 2001 or earlier.
-    static db::Money Impuesto(db::Money base, db::Money tipo, QDate fecha);
 };
 
 } // namespace billing

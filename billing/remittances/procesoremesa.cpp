@@ -71,18 +71,6 @@ QString tipoAgrupado(const db::Row &fila)
 
 } // namespace
 
-std::int64_t ProcesoRemesa::ValorNumerico(const QString &campo)
-{
-    const QString t = campo.trimmed();
-    std::int64_t n = 0;
-    for (QChar c : t) {
-        if (c < u'0' || c > u'9')
-            break;
-        n = std::min<std::int64_t>(n * 10 + (c.unicode() - u'0'), 999999999999LL);
-    }
-    return n;
-}
-
 void ProcesoRemesa::ComprobarCampos(CamposRemesa &c)
 {
     if (ValorNumerico(c.facturaInicial) < 1)

@@ -25,12 +25,14 @@ void AccionesPrograma::LblMenu_MouseMove(int indice)
         if (i == indice) {
             if (f.underline())
                 continue;
-            f.setBold(true);
+            if (!soloSubrayado_)
+                f.setBold(true);
             f.setUnderline(true);
         } else {
             if (!f.underline())
                 continue;
-            f.setBold(false);
+            if (!soloSubrayado_)
+                f.setBold(false);
             f.setUnderline(false);
         }
         etiqueta->setFont(f);

@@ -30,6 +30,8 @@ public:
 
     // The hover mark on the label `indice` (bold and underlined), off every other one.
     void LblMenu_MouseMove(int indice);
+    // A mark that only underlines, leaving the labels' weight alone.
+    void setMarcaSoloSubrayado(bool si) { soloSubrayado_ = si; }
     // The label that carries the mark; -1 when none does.
     int Resaltada() const;
 
@@ -41,6 +43,7 @@ signals:
 
 private:
     std::map<int, EtiquetaBoton *> etiquetas_;
+    bool soloSubrayado_ = false;
 };
 
 } // namespace billing

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QSignalBlocker>
 #include <QTimer>
 
 namespace billing {
@@ -32,22 +33,23 @@ const C kConfiguraciones[] = {
      /*teclaSuprimir*/ false, C::Insertar::NuevoVacio, /*escCierra*/ true,
      /*enterAbreDetalle*/ true, /*teclaABusqueda*/ true, /*guardarVuelveALista*/ true,
      /*salirSoloConFilas*/ false, ui::vbQuestion, ui::vbQuestion, 8940, 5280, 400,
+     /*teclasDelAnfitrion*/ false, /*detalleExigeSeleccion*/ false,
      /*teclaF3*/ true, /*teclaInsert*/ true, /*seleccionMultiple*/ true, /*eliminarLimpiaBusqueda*/ false,
      kFiltrado, 1550, 1400},
     // ExpedientesGenericos
     {C::Busqueda::Filtro, C::Cuenta::RegistrosGuardados, "%1 registros.", "%1 registros.",
      false, false, true, true, true, true, C::Insertar::Nuevo, true, true, true, true, false,
-     ui::vbQuestion, ui::vbQuestion, 11250, 8550, 1400, true, true, true, false, kFiltrado, 1550, 1400},
+     ui::vbQuestion, ui::vbQuestion, 11250, 8550, 1400, false, true, true, true, true, false, kFiltrado, 1550, 1400},
     // ObligacionesCliente
     {C::Busqueda::Buscar, C::Cuenta::FilasListadas, " Relación de obligaciones",
      " Relación de obligaciones (%1)", true, true, true, false, false, true, C::Insertar::NuevoVacio,
-     false, false, false, false, true, ui::vbQuestion, ui::vbQuestion, 0, 0, 400, true, true, true, false,
-     kFiltrado, 1550, 1400},
+     false, false, false, false, true, ui::vbQuestion, ui::vbQuestion, 0, 0, 400, false, false, true, true, true,
+     false, kFiltrado, 1550, 1400},
     // ExpedientesCliente
     {C::Busqueda::Buscar, C::Cuenta::FilasListadas, " Lista de expedientes",
      " Lista de expedientes (%1)", false, false, true, true, true, false, C::Insertar::Nuevo,
-     false, false, false, false, false, ui::vbInformation, ui::vbInformation, 0, 0, 400, true, true, true,
-     false, kFiltrado, 1550, 1400},
+     false, false, false, false, false, ui::vbInformation, ui::vbInformation, 0, 0, 400, true, true, true, true,
+     true, false, kFiltrado, 1550, 1400},
     // Conceptos
     {C::Busqueda::Filtro, C::Cuenta::FilasListadas, "%1 conceptos en la lista.", "%1 conceptos en la lista.",
      /*modificarLimpiaNuevo*/ true, /*modificarSoloConFilas*/ true,
@@ -55,6 +57,7 @@ const C kConfiguraciones[] = {
      /*teclaSuprimir*/ false, C::Insertar::Nuevo, /*escCierra*/ true,
      /*enterAbreDetalle*/ true, /*teclaABusqueda*/ true, /*guardarVuelveALista*/ true,
      /*salirSoloConFilas*/ false, ui::vbQuestion, ui::vbInformation, 8940, 5115, 1400,
+     /*teclasDelAnfitrion*/ false, /*detalleExigeSeleccion*/ false,
      /*teclaF3*/ false, /*teclaInsert*/ false, /*seleccionMultiple*/ false, /*eliminarLimpiaBusqueda*/ true,
      "Fitrado por:\n", 830, 680},
 };
@@ -127,6 +130,13 @@ void ControladorRegistros::Ejecutar(AccionRegistro accion)
 void ControladorRegistros::MostrarPestana(int pestana)
 {
     c_.pestanas->setCurrentIndex(pestana); // a change runs SSTab1_Click
+}
+
+void ControladorRegistros::Descartar()
+{
+    HabilitarGrabar(false);
+    ModoNuevo = false;
+    MostrarPestana(kPestanaLista);
 }
 
 void ControladorRegistros::Nuevo()
@@ -310,11 +320,25 @@ void ControladorRegistros::SSTab1_Click(int nueva)
         return;
     }
     const int fila = c_.lista->selectedRow();
+    if (config_.detalleExigeSeleccion && fila == 0 && !ModoNuevo) {
+        // No record to show: the list stays, as it was.
+        const QSignalBlocker bloqueo(c_.pestanas);
+        c_.pestanas->setCurrentIndex(kPestanaLista);
+        pestana_ = kPestanaLista;
+        return;
+    }
     IdRegistroActual = fila > 0 ? c_.lista->tag(fila) : QVariant(0);
+    rechazado_ = false;
     if (ModoNuevo)
-        g_.vaciarDetalle();
+        (g_.vaciarDetalleAlEntrar ? g_.vaciarDetalleAlEntrar : g_.vaciarDetalle)();
     else
         alFallar([&] { g_.llenarDetalle(IdRegistroActual); });
+    if (rechazado_) {
+        rechazado_ = false;
+        HabilitarGrabar(false);
+        MostrarPestana(kPestanaLista);
+        return;
+    }
     if (QWidget *campo = g_.primerCampo())
         campo->setFocus();
 }
@@ -330,6 +354,8 @@ void ControladorRegistros::TxtBusqueda_Change()
 
 bool ControladorRegistros::teclaVentana(QKeyEvent *tecla)
 {
+    if (config_.teclasDelAnfitrion)
+        return false;
     switch (ui::windowsKeyCode(tecla)) {
     case ui::vbKeyF1 + 2: // F3
         if (!config_.teclaF3)

@@ -109,6 +109,10 @@ struct ConfiguracionRegistros {
     int iconoEliminar;            // icon of the deletion question
     int anchoMinimo, altoMinimo;  // twips; 0: none
     int margenLogo;               // twips from the header's right end to the logo
+    bool teclasDelAnfitrion;      // the host window's key table runs the window keys (the
+                                  // controller previews only the list's and search box's)
+    bool detalleExigeSeleccion;   // the detail tab opens only on a selected row or a new
+                                  // record; otherwise the list stays shown
     bool teclaF3;                 // F3 finds the next match
     bool teclaInsert;             // Insert acts as keypad "+"
     bool seleccionMultiple;       // several rows can be selected (and deleted at once)
@@ -146,6 +150,8 @@ struct GanchosRegistros {
     std::function<void(const QVariant &clave)> eliminar;
     // Empties the detail for a new record and sets its caption.
     std::function<void()> vaciarDetalle;
+    // Optional: the same when the detail tab is shown in new mode (vaciarDetalle without it).
+    std::function<void()> vaciarDetalleAlEntrar;
     // Loads the record of `clave` into the detail (reporting a record that is gone).
     std::function<void(const QVariant &clave)> llenarDetalle;
     // Stores the detail: a new record (`nuevo`) or the one of `clave`. The stored record's
@@ -205,6 +211,12 @@ public:
     void Tecla_Insertar();
     // Shows a tab (as a click on it would).
     void MostrarPestana(int pestana);
+    // Drops the detail's edits without a question and shows the list tab (which refills the
+    // list when another tab was shown): the host window has asked about them already.
+    void Descartar();
+    // Called by llenarDetalle while the detail tab is being shown: the record cannot be
+    // shown (it is gone), so the list tab is shown again once the hook returns.
+    void RechazarDetalle() { rechazado_ = true; }
     // The list's double click (and Enter in it).
     void ListView1_DblClick();
     void ListView1_ColumnClick(int columna);
@@ -233,6 +245,7 @@ private:
     GanchosRegistros g_;
     int pestana_ = kPestanaLista;
     bool ordenado_ = false;
+    bool rechazado_ = false;
     Qt::SortOrder orden_ = Qt::DescendingOrder; // the first click sorts ascending
 };
 

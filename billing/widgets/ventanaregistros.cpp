@@ -2,6 +2,7 @@
 
 #include "billing/widgets/disposicionregistros.h"
 #include "billing/widgets/listview.h"
+#include "billing/widgets/partesregistro.h"
 #include "billing/widgets/panelacciones.h"
 #include "billing/widgets/piccabeza.h"
 #include "platform/ui/twips.h"
@@ -29,14 +30,8 @@ VentanaRegistros::VentanaRegistros(const Diseno &diseno, QWidget *parent) : QWid
     PanelXP2 = new PanelDetalles(PICIzquierda);
     ui::placeInTwips(PanelXP2, 120, 120 + PanelAcciones::kAlto + 120, PanelAcciones::kAncho, PanelDetalles::kAlto);
 
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    auto *lista = new QWidget;
-    lista->setObjectName(QStringLiteral("Pestana0"));
-    auto *detalle = new QWidget;
-    detalle->setObjectName(QStringLiteral("Pestana1"));
-    SSTab1->addTab(lista, diseno.pestanaLista);
-    SSTab1->addTab(detalle, diseno.pestanaDetalle);
+    SSTab1 = CrearPestanasRegistro(this, "SSTab1", diseno.pestanaLista, diseno.pestanaDetalle);
+    QWidget *lista = PaginaLista();
 
     ListView1 = new ListView(lista);
     ListView1->setObjectName(QStringLiteral("ListView1"));

@@ -10,6 +10,7 @@
 #include "mailer/windows/bandacabecera.h"
 #include "mailer/windows/etiquetasaccion.h"
 #include "mailer/windows/listacorreo.h"
+#include "mailer/windows/ventanacorreo.h"
 #include "platform/db/error.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/messagebox.h"
@@ -146,12 +147,7 @@ frmPrincipal::frmPrincipal(QWidget *parent) : QWidget(parent)
     azul.setColor(QPalette::Window, QColor(33, 93, 198));
     linea_->setPalette(azul);
 
-    picMenu_ = new QWidget(this);
-    picMenu_->setObjectName(QStringLiteral("PicMenu"));
-    picMenu_->setAutoFillBackground(true);
-    QPalette banda = picMenu_->palette();
-    banda.setColor(QPalette::Window, QColor(142, 167, 224));
-    picMenu_->setPalette(banda);
+    picMenu_ = VentanaCorreo::bandaIzquierda(this);
     lblCmd_ = new EtiquetasAccion(this);
     construirPaneles();
 
@@ -245,16 +241,7 @@ void frmPrincipal::construirPaneles()
                                 {&p3_, "P3", "Información de sesión", 1530}};
     int top = 120;
     for (const DefPanel &d : paneles) {
-        auto *p = new CuadroXP(picMenu_);
-        p->setObjectName(QString::fromUtf8(d.nombre));
-        ui::placeInTwips(p, 165, top, 3225, d.alto);
-        auto *titulo = ui::titleLabel(QString::fromUtf8(d.titulo), p);
-        titulo->setObjectName(QStringLiteral("titulo") + QString::fromUtf8(d.nombre));
-        ui::placeInTwips(titulo, 150, 60, 2600, 255);
-        QPalette azul = titulo->palette();
-        azul.setColor(QPalette::WindowText, QColor(33, 93, 198));
-        titulo->setPalette(azul);
-        *d.panel = p;
+        *d.panel = VentanaCorreo::panel(picMenu_, QString::fromUtf8(d.nombre), QString::fromUtf8(d.titulo), 165, top, d.alto);
         top += d.alto + 100;
     }
     for (const EntradaEtiqueta &e : kEtiquetas) {

@@ -44,6 +44,18 @@ size_t SesionFTP::alEscribir(char *datos, size_t tam, size_t n, void *yo)
 bool SesionFTP::Descargar(const QString &servidor, const QString &usuario, const QString &password, const QString &ruta,
                           QByteArray *contenido, QString *error)
 {
+    return transferir(servidor, usuario, password, ruta, contenido, false, error);
+}
+
+bool SesionFTP::Conectar(const QString &servidor, const QString &usuario, const QString &password, QString *error)
+{
+    QByteArray nada;
+    return transferir(servidor, usuario, password, QString(), &nada, true, error);
+}
+
+bool SesionFTP::transferir(const QString &servidor, const QString &usuario, const QString &password, const QString &ruta,
+                           QByteArray *contenido, bool soloConectar, QString *error)
+{
     auto fallar = [error](const QString &motivo) {
         if (error)
             *error = motivo;
@@ -82,6 +94,7 @@ bool SesionFTP::Descargar(const QString &servidor, const QString &usuario, const
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, mensaje);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &SesionFTP::alEscribir);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(e, CURLOPT_NOBODY, soloConectar ? 1L : 0L);
     destino_ = contenido;
     enCurso_ = true;
     const ResultadoTransferencia r = realizarTransferencia(

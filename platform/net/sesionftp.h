@@ -42,7 +42,12 @@ public:
                    QByteArray *contenido, QString *error = nullptr);
     bool Cancelado() const { return cancelado_; }
 
+    // Logs in and transfers nothing: true when the server accepted the login.
+    bool Conectar(const QString &servidor, const QString &usuario, const QString &password, QString *error = nullptr);
+
 private:
+    bool transferir(const QString &servidor, const QString &usuario, const QString &password, const QString &ruta,
+                    QByteArray *contenido, bool soloConectar, QString *error);
     static size_t alEscribir(char *datos, size_t tam, size_t n, void *yo);
 
     long puerto_ = 21;

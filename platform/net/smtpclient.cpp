@@ -277,6 +277,7 @@ QByteArray SmtpClient::compose(const SmtpMessage &message, const QDateTime &date
     m += "MIME-Version: 1.0" + kCrLf;
     const QByteArray textHeaders = "Content-Type: text/plain; charset=UTF-8" + kCrLf
         + "Content-Transfer-Encoding: quoted-printable" + kCrLf;
+    // Every line of a message ends in CR LF, the last one too.
     const QByteArray body = quotedPrintable(message.body) + kCrLf;
     if (message.attachment.isEmpty()) {
         m += textHeaders + kCrLf + body;

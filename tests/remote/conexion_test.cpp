@@ -19,7 +19,7 @@ TEST(Conexion, StateCodesFollowTheConnectionsLife)
     EXPECT_EQ(servidor.State(), 2);
     QObject::connect(&servidor, &Conexion::ConnectionRequest, [&] { servidor.Accept(); });
 
-    cliente.Connect(QStringLiteral("localhost"), servidor.LocalPort());
+    cliente.Connect(QStringLiteral("127.0.0.1"), servidor.LocalPort());
     EXPECT_TRUE(cliente.State() == 4 || cliente.State() == 6) << cliente.State();
     ASSERT_TRUE(esperar([&] { return cliente.State() == 7 && servidor.State() == 7; }));
     EXPECT_EQ(cliente.RemotePort(), servidor.LocalPort());

@@ -14,6 +14,8 @@ class FtpFixture {
 public:
     FtpFixture(const QString &folder, const QString &user, const QString &password);
 
+    // A fixed port in place of a free one (in a network namespace of the test's own).
+    void usePort(quint16 port) { server_.usePort(port); }
     bool start(QString *error = nullptr);
     void stop() { server_.stop(); }
     quint16 port() const { return server_.port(); }

@@ -55,6 +55,8 @@ bool HttpFixture::start(QString *error)
     if (withCredentials_)
         args << QStringLiteral("--user") << user_ << QStringLiteral("--password") << password_;
     server_ = std::make_unique<LocalServer>(QStringLiteral("/usr/bin/python3"), args);
+    if (fixedPort_)
+        server_->usePort(fixedPort_);
     return server_->start(10000, error);
 }
 

@@ -34,6 +34,8 @@ public:
     // while the server runs.
     void setRule(const QString &path, const QJsonObject &rule);
 
+    // A fixed port in place of a free one (in a network namespace of the test's own).
+    void usePort(quint16 port) { fixedPort_ = port; }
     bool start(QString *error = nullptr);
     void stop();
     quint16 port() const;
@@ -49,6 +51,7 @@ private:
     QString user_;
     QString password_;
     bool withCredentials_ = false;
+    quint16 fixedPort_ = 0;
     QJsonObject rules_;
     std::unique_ptr<LocalServer> server_;
 };

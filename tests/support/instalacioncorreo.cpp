@@ -81,6 +81,13 @@ void InstalacionCorreo::servidorCorreo(quint16 puerto, const QString &clave, con
     grabar(s, QStringLiteral("CertificadoCA"), ca);
 }
 
+void InstalacionCorreo::unDocumento() const
+{
+    db::Database bd = baseFacturacion();
+    cliente(bd, 123, QStringLiteral("Norte"), {{QStringLiteral("n@norte.es"), 1}});
+    documento(QStringLiteral("Datos/FacturasPorEmail/2024/000123_20240110_000001_P.PDF"));
+}
+
 QString InstalacionCorreo::documento(const QString &relativa, int bytes) const
 {
     return dir.write(relativa, QByteArray(bytes, 'x'));

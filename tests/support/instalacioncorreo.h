@@ -47,6 +47,10 @@ public:
     // trusting `ca` beside the system's store.
     void servidorCorreo(quint16 puerto, const QString &clave, const QString &ca = {}) const;
 
+    // One client, 123 "Norte" with the address n@norte.es, and its pending invoice
+    // Datos/FacturasPorEmail/2024/000123_20240110_000001_P.PDF.
+    void unDocumento() const;
+
     // A document file of `bytes` bytes, path relative to the program folder; returns its path.
     QString documento(const QString &relativa, int bytes = 2048) const;
 };

@@ -1,4 +1,6 @@
 #include "platform/text/format.h"
+#include "tests/support/child.h"
+#include "tests/support/espaciored.h"
 #include "tests/support/ftpfixture.h"
 #include "tests/support/httpfixture.h"
 #include "tests/support/localserver.h"
@@ -7,8 +9,11 @@
 #include "updater/valoresactualizacion.h"
 
 #include <QJsonObject>
+#include <QMap>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using namespace updater;
 
@@ -179,6 +184,72 @@ TEST_F(Busqueda, ACancelledListDownloadEndsQuietly)
     EXPECT_FALSE(hayLista());
     EXPECT_FALSE(CancelarProceso);
     EXPECT_EQ(t.filas().Cantidad(), 0);
+}
+
+} // namespace
+
+// A whole search on the update server's own ports, 8082 and 21, in a network namespace of
+// its own; "http" with both servers up, "ftp" with only the FTP server. The folder is empty:
+// the question is answered yes and the module installed. Lines "<what> <value>".
+ZVK_TEST_CHILD(busquedaEnEspacio)
+{
+    const bool conHttp = args.value(0) == QLatin1String("http");
+    test::ProductoPrueba producto;
+    const QByteArray abc = test::bytesAleatorios(20000, 8);
+    producto.publicar(QStringLiteral("ABC.DLL"), abc);
+    producto.escribirLista();
+    test::HttpFixture http(producto.raizHttp());
+    http.setCredentials(kUsuario, kClave);
+    http.usePort(8082);
+    test::FtpFixture ftp(producto.raizFtp(), kUsuario, kClave);
+    ftp.usePort(21);
+    QString error;
+    if ((conHttp && !http.start(&error)) || !ftp.start(&error)) {
+        std::printf("no server: %s\n", qPrintable(error));
+        return 1;
+    }
+    test::TosvariPrueba t;
+    t.ajustes(QStringLiteral("ZVKFACTURACION"), QStringLiteral("127.0.0.1"), kUsuario, kClave);
+    t.arrancar(QStringLiteral("ZVKFACTURACION"));
+    test::messageBoxes().answer(ui::vbYes);
+    test::messageBoxes().answer(ui::vbOK);
+    t.servicio->BusquedaDeActualizaciones();
+    std::printf("modoftp %d\n", t.trabajos->Estado().ModoFTP ? 1 : 0);
+    std::printf("instalado %d\n", t.leerLocal(QStringLiteral("ABC.DLL")) == abc ? 1 : 0);
+    std::printf("servidorftp %d\n", t.ventana.estados2.contains(QStringLiteral("Servidor FTP")) ? 1 : 0);
+    std::printf("cajas %s\n", qPrintable(test::messageBoxes().texts().join(QLatin1Char('|')).replace(QLatin1Char('\n'), QLatin1Char('/'))));
+    return 0;
+}
+
+namespace {
+
+TEST(BusquedaEnEspacio, OnPorts8082And21)
+{
+    for (const char *modo : {"http", "ftp"}) {
+        SCOPED_TRACE(modo);
+        QByteArray salida;
+        QString motivo;
+        const auto fin = test::runChildInNetworkNamespace(QStringLiteral("busquedaEnEspacio"), {QString::fromLatin1(modo)},
+                                                          &salida, &motivo, 60000);
+        if (!fin)
+            GTEST_SKIP() << motivo.toStdString();
+        ASSERT_EQ(*fin, 0) << salida.toStdString();
+        QMap<QString, QString> valor;
+        for (const QByteArray &linea : salida.split('\n')) {
+            const QString l = QString::fromUtf8(linea);
+            const qsizetype blanco = l.indexOf(QLatin1Char(' '));
+            if (blanco > 0)
+                valor[l.left(blanco)] = l.mid(blanco + 1);
+        }
+        const bool ftp = QLatin1String(modo) == QLatin1String("ftp");
+        EXPECT_EQ(valor.value(QStringLiteral("modoftp")), ftp ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(valor.value(QStringLiteral("servidorftp")), ftp ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(valor.value(QStringLiteral("instalado")), QStringLiteral("1"));
+        EXPECT_EQ(valor.value(QStringLiteral("cajas")),
+                  QStringLiteral("No existe ningún módulo en la carpeta de descarga. Se procederá con la descarga completa de "
+                                 "la aplicación /¿Desea descargarlos ahora?|La descarga de los módulos seleccionados se ha "
+                                 "completado con éxito"));
+    }
 }
 
 } // namespace

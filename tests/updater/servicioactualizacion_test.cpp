@@ -39,15 +39,12 @@ class Servicio : public test::ScriptedTest {
 protected:
     void SetUp() override
     {
-        temporizadores_ = new test::TemporizadoresFalsos;
-        instalados_.emplace(std::unique_ptr<Temporizadores>(temporizadores_));
         servicio_ = std::make_unique<ServicioActualizacion>(ventana_, bandeja_);
         servicio_->setTrabajos(&trabajos_);
     }
     void TearDown() override
     {
         servicio_.reset();
-        instalados_.reset();
         test::ScriptedTest::TearDown();
     }
     // The window is made and loaded at `cuando`: its timers count from then.
@@ -60,14 +57,13 @@ protected:
         servicio_->Cargar(linea);
     }
     void avanzar(qint64 ms) { temporizadores_->avanzar(ms); }
+    test::TemporizadoresInstalados temporizadores_;
     static QDateTime el(int dia, int h, int m, int s) { return QDateTime(QDate(2026, 3, dia), QTime(h, m, s)); }
 
     test::TempProgramDir dir_;
     test::VentanaFalsa ventana_;
     test::BandejaFalsa bandeja_;
     TrabajosFalsos trabajos_;
-    test::TemporizadoresFalsos *temporizadores_ = nullptr;
-    std::optional<ui::ScopedService<Temporizadores>> instalados_;
     std::unique_ptr<ServicioActualizacion> servicio_;
 };
 

@@ -4,6 +4,7 @@
 // A timer that fires while its own work is still running (a handler that advances the
 // clock itself) fires inside it, as a Qt timer would between the steps of that work.
 #include "tests/support/scripted.h"
+#include "platform/ui/service.h"
 #include "updater/temporizador.h"
 
 #include <algorithm>
@@ -66,6 +67,18 @@ public:
 
 private:
     std::vector<Falso *> todos_;
+};
+
+// Fake timers installed for the lifetime of a scope.
+class TemporizadoresInstalados {
+public:
+    TemporizadoresInstalados() : falsos_(new TemporizadoresFalsos), instalados_(std::unique_ptr<updater::Temporizadores>(falsos_)) {}
+    TemporizadoresFalsos *operator->() const { return falsos_; }
+    TemporizadoresFalsos &operator*() const { return *falsos_; }
+
+private:
+    TemporizadoresFalsos *falsos_;
+    ui::ScopedService<updater::Temporizadores> instalados_;
 };
 
 } // namespace test

@@ -21,16 +21,27 @@
 #include <QFileInfo>
 
 #include <memory>
-#include <optional>
 
 namespace test {
+
+// Settings of UPDATE.INI: the server, the credentials (the password stored encrypted), the
+// product's download folder and MOSTRARTODOS.
+inline void escribirAjustes(const QString &codigo, const QString &servidor, const QString &usuario,
+                            const QString &password, const QString &carpeta, bool soloDesactualizados = false)
+{
+    updater::GrabarUpdateIni(QStringLiteral("SERVIDOR"), QStringLiteral("url"), servidor);
+    updater::GrabarUpdateIni(QStringLiteral("USUARIO"), QStringLiteral("USUARIO"), CodificarClave(usuario, true));
+    updater::GrabarUpdateIni(QStringLiteral("USUARIO"), QStringLiteral("password"),
+                             credentials::storeServicePassword(password).value_or(QString()));
+    updater::GrabarUpdateIni(QStringLiteral("RUTAS"), codigo, carpeta);
+    updater::GrabarUpdateIni(QStringLiteral("REGISTROS"), QStringLiteral("MOSTRARTODOS"),
+                             soloDesactualizados ? QStringLiteral("1") : QStringLiteral("0"));
+}
 
 class TosvariPrueba {
 public:
     TosvariPrueba()
     {
-        temporizadores = new TemporizadoresFalsos;
-        instalados_.emplace(std::unique_ptr<updater::Temporizadores>(temporizadores));
         QDir().mkpath(descarga());
         servicio = std::make_unique<updater::ServicioActualizacion>(ventana, bandeja);
         trabajos = std::make_unique<updater::Actualizaciones>(*servicio);
@@ -46,18 +57,11 @@ public:
     QString descarga() const { return programa.file(QStringLiteral("descarga")) + QLatin1Char('/'); }
     QString enDescarga(const QString &nombre) const { return descarga() + nombre; }
 
-    // Settings of UPDATE.INI: the server, the credentials (the password stored encrypted),
-    // the product's download folder and MOSTRARTODOS.
+    // The settings, the download folder being this one.
     void ajustes(const QString &codigo, const QString &servidor, const QString &usuario, const QString &password,
                  bool soloDesactualizados = false)
     {
-        updater::GrabarUpdateIni(QStringLiteral("SERVIDOR"), QStringLiteral("url"), servidor);
-        updater::GrabarUpdateIni(QStringLiteral("USUARIO"), QStringLiteral("USUARIO"), CodificarClave(usuario, true));
-        updater::GrabarUpdateIni(QStringLiteral("USUARIO"), QStringLiteral("password"),
-                                 credentials::storeServicePassword(password).value_or(QString()));
-        updater::GrabarUpdateIni(QStringLiteral("RUTAS"), codigo, descarga());
-        updater::GrabarUpdateIni(QStringLiteral("REGISTROS"), QStringLiteral("MOSTRARTODOS"),
-                                 soloDesactualizados ? QStringLiteral("1") : QStringLiteral("0"));
+        escribirAjustes(codigo, servidor, usuario, password, descarga(), soloDesactualizados);
     }
     // The window's load with this command line.
     void arrancar(const QString &linea) { servicio->Cargar(linea); }
@@ -70,15 +74,12 @@ public:
     const updater::ListaModulos &filas() const { return trabajos->Estado().Lista; }
     QString log() const { return QString::fromUtf8(programa.read(QStringLiteral("Tosvari.log"))); }
 
+    TemporizadoresInstalados temporizadores;
     TempProgramDir programa;
     VentanaFalsa ventana;
     BandejaFalsa bandeja;
-    TemporizadoresFalsos *temporizadores = nullptr;
     std::unique_ptr<updater::ServicioActualizacion> servicio;
     std::unique_ptr<updater::Actualizaciones> trabajos;
-
-private:
-    std::optional<ui::ScopedService<updater::Temporizadores>> instalados_;
 };
 
 } // namespace test

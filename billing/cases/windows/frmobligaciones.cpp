@@ -1,10 +1,12 @@
 #include "billing/cases/windows/frmobligaciones.h"
 
 #include "billing/cases/catalogoobligaciones.h"
+#include "billing/cases/windows/partesregistro.h"
 #include "billing/shell/version.h"
 #include "billing/widgets/controladorregistros.h"
 #include "billing/widgets/disposicionregistros.h"
 #include "billing/widgets/listview.h"
+#include "billing/widgets/panelacciones.h"
 #include "billing/widgets/piccabeza.h"
 #include "platform/text/strings.h"
 #include "platform/ui/messagebox.h"
@@ -25,17 +27,6 @@ const QString kNoExiste = QStringLiteral("El registro seleccionado no existe");
 
 void noExiste() { ui::MsgBox(kNoExiste, ui::vbInformation, QStringLiteral(" Aviso")); }
 
-QPixmap degradado()
-{
-    QPixmap p(400, 28);
-    QPainter g(&p);
-    QLinearGradient d(0, 0, p.width(), 0);
-    d.setColorAt(0, QColor(49, 106, 197));
-    d.setColorAt(1, QColor(214, 223, 247));
-    g.fillRect(p.rect(), d);
-    return p;
-}
-
 } // namespace
 
 FrmObligaciones::FrmObligaciones(QWidget *parent)
@@ -53,7 +44,7 @@ FrmObligaciones::FrmObligaciones(QWidget *parent)
     QWidget *detalle = PaginaDetalle();
     gradiente1 = new QLabel(detalle);
     gradiente1->setObjectName(QStringLiteral("gradiente1"));
-    gradiente1->setPixmap(degradado());
+    gradiente1->setPixmap(FranjaDegradada());
     gradiente1->setScaledContents(true);
     ui::placeInTwips(gradiente1, 120, 120, 6000, 420);
     lbldescrip = ui::titleLabel(kCaptionDetalle, detalle);

@@ -1,6 +1,9 @@
 #include "billing/cases/windows/registroexpedientes.h"
 
 #include "billing/cases/windows/frmobligaciones.h"
+#include "billing/cases/windows/paginaexpedientes.h"
+#include "billing/cases/windows/paginaobligaciones.h"
+#include "billing/clients/paginasclientes.h"
 #include "billing/shell/windows/registroventanas.h"
 
 namespace billing {
@@ -12,6 +15,12 @@ void RegistrarExpedientes()
         // Closing drops what it showed; the next opening reads the catalogue again.
         ventana->setAttribute(Qt::WA_DeleteOnClose);
         return ventana;
+    });
+    RegistrarPaginaClientes(paginas_clientes::Obligaciones, [](AnfitrionClientes &ventana, QWidget *pagina) {
+        return std::make_unique<PaginaObligaciones>(ventana, pagina);
+    });
+    RegistrarPaginaClientes(paginas_clientes::Expedientes, [](AnfitrionClientes &ventana, QWidget *pagina) {
+        return std::make_unique<PaginaExpedientes>(ventana, pagina);
     });
 }
 

@@ -1,6 +1,5 @@
 #include "billing/fees/windows/constructorpagina.h"
 
-#include "platform/ui/twips.h"
 
 #include <QAction>
 #include <QLabel>
@@ -19,28 +18,17 @@ QLabel *ConstructorPagina::titulo(QWidget *padre, const char *nombre, const QStr
 }
 
 QToolBar *ConstructorPagina::barra(QWidget *padre, const char *nombre, const QRect &caja,
-                                   std::span<const BotonBarra> botones, std::function<void(const QString &)> accion)
+                                   std::span<const BotonBarra> botones,
+                                   const std::function<void(const QString &)> &accion,
+                                   std::initializer_list<const char *> ocultos)
 {
-    auto *b = crear<QToolBar>(padre, nombre, caja.x(), caja.y(), caja.width(), caja.height());
-    b->setIconSize(QSize(ui::twipsToPixelsX(240), ui::twipsToPixelsY(240)));
-    for (const BotonBarra &d : botones) {
-        const QString clave = QString::fromUtf8(d.clave);
-        QAction *a = b->addAction(b->style()->standardIcon(d.imagen), clave);
-        a->setObjectName(clave);
-        a->setData(clave);
-        a->setToolTip(QString::fromUtf8(d.consejo));
-        a->setVisible(d.visible);
-        QObject::connect(a, &QAction::triggered, b, [accion, clave] { accion(clave); });
-    }
+    QToolBar *b = CrearBarra(padre, nombre, botones);
+    twips_.Colocar(b, caja.x(), caja.y(), caja.width(), caja.height());
+    for (const char *clave : ocultos)
+        if (QAction *a = BotonDe(b, QString::fromUtf8(clave)))
+            a->setVisible(false);
+    AlPulsar(b, b, accion);
     return b;
-}
-
-QAction *BotonDeBarra(const QToolBar *barra, const QString &clave)
-{
-    for (QAction *a : barra->actions())
-        if (a->data().toString() == clave)
-            return a;
-    return nullptr;
 }
 
 } // namespace billing

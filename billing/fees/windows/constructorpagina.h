@@ -7,15 +7,17 @@
 //   Check5 = c.crear<QCheckBox>(detalle, "Check5", 2640, 1485, 1695, 255, QStringLiteral("Es un suplido"));
 //   Label15 = c.titulo(detalle, "Label15", QStringLiteral(" Cuantificación"), 120, 1920, 10875, 255);
 //   ToolbarAlba = c.barra(pagina, "ToolbarAlba", {7200, 360, 1035, 330}, kBotones,
-//                         [this](const QString &clave) { ToolbarAlba_ButtonClick(clave); });
+//                         [this](const QString &clave) { ToolbarAlba_ButtonClick(clave); },
+//                         {"ANTERIOR", "SIGUIENTE", "SALIR"});
 #include "billing/clients/windows/modelotwips.h"
+#include "billing/widgets/partesregistro.h"
 
 #include <QRect>
 #include <QString>
-#include <QStyle>
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <type_traits>
 
@@ -23,15 +25,6 @@ class QLabel;
 class QToolBar;
 
 namespace billing {
-
-// A button of a page's toolbar: its key (the action's data and name), tooltip, whether it is
-// shown, and its picture.
-struct BotonBarra {
-    const char *clave;
-    const char *consejo;
-    bool visible;
-    QStyle::StandardPixmap imagen;
-};
 
 class ConstructorPagina {
 public:
@@ -54,15 +47,14 @@ public:
     // A heading: a label in its container's font made bold.
     QLabel *titulo(QWidget *padre, const char *nombre, const QString &texto, int izquierda, int arriba, int ancho,
                    int alto);
-    // A toolbar with one button per row; a click runs `accion` with the button's key.
+    // A toolbar with one button per row (CrearBarra), the buttons of `ocultos` hidden; a click
+    // runs `accion` with the button's key.
     QToolBar *barra(QWidget *padre, const char *nombre, const QRect &caja, std::span<const BotonBarra> botones,
-                    std::function<void(const QString &clave)> accion);
+                    const std::function<void(const QString &clave)> &accion,
+                    std::initializer_list<const char *> ocultos = {});
 
 private:
     ModeloTwips &twips_;
 };
-
-// The button of a toolbar with that key; nullptr when there is none.
-QAction *BotonDeBarra(const QToolBar *barra, const QString &clave);
 
 } // namespace billing

@@ -45,12 +45,12 @@ constexpr qint64 kSinHonorario = 0;
 
 // The page's toolbar; the last three keys do nothing on this page.
 const BotonBarra kBotones[] = {
-    {"NUEVO", "Nuevo honorario", true, QStyle::SP_FileIcon},
-    {"ELIMINAR", "Eliminar honorario", true, QStyle::SP_TrashIcon},
-    {"ANTERIOR", "Anterior albarán", false, QStyle::SP_ArrowBack},
-    {"SIGUIENTE", "Siguiente Albarán", false, QStyle::SP_ArrowForward},
-    {"GRABAR", "Guardar cambios", true, QStyle::SP_DialogSaveButton},
-    {"SALIR", "Salir", false, QStyle::SP_DialogCloseButton},
+    {"NUEVO", "Nuevo honorario", QStyle::SP_FileIcon},
+    {"ELIMINAR", "Eliminar honorario", QStyle::SP_TrashIcon},
+    {"ANTERIOR", "Anterior albarán", QStyle::SP_ArrowBack},
+    {"SIGUIENTE", "Siguiente Albarán", QStyle::SP_ArrowForward},
+    {"GRABAR", "Guardar cambios", QStyle::SP_DialogSaveButton},
+    {"SALIR", "Salir", QStyle::SP_DialogCloseButton},
 };
 
 const QString kTituloLista = QStringLiteral(" Relación de honorarios");
@@ -80,7 +80,8 @@ void PaginaHonorarios::construir(QWidget *pagina)
     QWidget *lista = SSTabHonorarios->AnadirPagina(QStringLiteral("Lista"));
     QWidget *detalle = SSTabHonorarios->AnadirPagina(QStringLiteral("Detalle"));
     ToolbarHonorarios = c.barra(pagina, "ToolbarHonorarios", {9960, 420, 1035, 330}, kBotones,
-                                [this](const QString &clave) { ToolbarHonorarios_ButtonClick(clave); });
+                                [this](const QString &clave) { ToolbarHonorarios_ButtonClick(clave); },
+                                {"ANTERIOR", "SIGUIENTE", "SALIR"});
 
     Label4 = c.crear<QLabel>(lista, "Label4", 120, 420, 10815, 255, kTituloLista);
     Flex = c.crear<QTableWidget>(lista, "Flex", 120, 660, 10815, 2655);
@@ -165,7 +166,7 @@ void PaginaHonorarios::construir(QWidget *pagina)
         anchos_[size_t(c)] = kAnchos[c];
 }
 
-QAction *PaginaHonorarios::boton(const QString &clave) const { return BotonDeBarra(ToolbarHonorarios, clave); }
+QAction *PaginaHonorarios::boton(const QString &clave) const { return BotonDe(ToolbarHonorarios, clave); }
 
 QWidget *PaginaHonorarios::BarraPestana() { return ToolbarHonorarios; }
 

@@ -7,14 +7,14 @@
 #include "billing/data/esquema.h"
 #include "billing/invoices/comprobacionfactura.h"
 #include "billing/invoices/copiasfactura.h"
+#include "billing/invoices/ejerciciodetrabajo.h"
 #include "billing/invoices/eliminacionfacturas.h"
 #include "billing/invoices/nombrespdffacturas.h"
 #include "billing/invoices/registrofactura.h"
 #include "billing/invoices/tablafacturastemporal.h"
+#include "billing/invoices/windows/ejecucionventana.h"
 #include "billing/invoices/windows/ventanafacturasagrupadas.h"
-#include "billing/shell/arranque.h"
 #include "billing/shell/version.h"
-#include "billing/shell/windows/etiquetaboton.h"
 #include "billing/widgets/panelacciones.h"
 #include "billing/shell/windows/mdiform1.h"
 #include "billing/shell/windows/registroventanas.h"
@@ -22,7 +22,6 @@
 #include "billing/widgets/listview.h"
 #include "billing/widgets/panelxp.h"
 #include "billing/widgets/piccabeza.h"
-#include "common/settingsfile.h"
 #include "control/propertybag.h"
 #include "control/types.h"
 #include "control/windows/velnod.h"
@@ -281,10 +280,10 @@ void FrmFacturasEmitidas::construir()
         auto *l = new EtiquetaBoton(QString::fromUtf8(d.texto), contenedores[d.panel]);
         l->setObjectName(QStringLiteral("LblMenu_%1").arg(i));
         ui::placeInTwips(l, d.izquierda, d.arriba, 2400, 255);
-        connect(l, &EtiquetaBoton::clicked, this, [this, i] { ejecutar([this, i] { LblMenu_Click(i); }); });
-        connect(l, &EtiquetaBoton::encima, this, [this, i] { LblMenu_MouseMove(i); });
+        acciones_.Agregar(i, l);
         LblMenu.push_back(l);
     }
+    connect(&acciones_, &AccionesPrograma::accion, this, [this](int i) { ejecutar([this, i] { LblMenu_Click(i); }); });
     LblMenu[Nuevo]->hide();
     LblMenu[Nuevo]->setEnabled(false);
     LblMenu[VerCopia]->hide();
@@ -416,11 +415,7 @@ void FrmFacturasEmitidas::construirDetalle()
 void FrmFacturasEmitidas::Form_Load()
 {
     resize(ui::twipsToPixelsX(kAnchoCarga), height());
-    QString ejercicio = EjercicioValido(
-        LeerIni(ArchivoIni(), QStringLiteral("Facturación"), QStringLiteral("Ejercicio"), AnoActual()));
-    if (ejercicio.isEmpty())
-        ejercicio = AnoActual();
-    const int anio = ejercicio.toInt();
+    const int anio = EjercicioDeTrabajo();
     for (int k = 0; k < SSTab1->count(); ++k)
         SSTab1->setTabText(k, QStringLiteral("   %1   ").arg(anio - k));
     SSTab1->setCurrentIndex(0);
@@ -781,20 +776,6 @@ void FrmFacturasEmitidas::LblMenu_Click(int index)
     }
 }
 
-void FrmFacturasEmitidas::LblMenu_MouseMove(int index)
-{
-    for (int i = 0; i < NumAcciones; ++i) {
-        EtiquetaBoton *l = LblMenu[size_t(i)];
-        QFont f = l->font();
-        const bool encima = i == index;
-        if (encima == f.underline())
-            continue;
-        f.setUnderline(encima);
-        f.setBold(encima);
-        l->setFont(f);
-    }
-}
-
 void FrmFacturasEmitidas::CerrarFacturasEmitidas()
 {
     IdClienteActual = 0;
@@ -1129,15 +1110,6 @@ bool FrmFacturasEmitidas::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void FrmFacturasEmitidas::ejecutar(const std::function<void()> &accion)
-{
-    try {
-        accion();
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, QStringLiteral("Aviso"), this);
-    } catch (const std::exception &e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("Aviso"), this);
-    }
-}
+void FrmFacturasEmitidas::ejecutar(const std::function<void()> &accion) { EjecutarEnVentana(this, accion); }
 
 } // namespace billing

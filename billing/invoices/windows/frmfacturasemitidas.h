@@ -12,6 +12,7 @@
 #include "billing/invoices/listafacturas.h"
 #include "billing/invoices/registrofactura.h"
 #include "billing/shell/windows/interfacesventanas.h"
+#include "billing/widgets/accionesprograma.h"
 
 #include <QWidget>
 
@@ -32,7 +33,6 @@ class Velnod;
 
 namespace billing {
 
-class EtiquetaBoton;
 class ListView;
 class PanelXP;
 class PicCabeza;
@@ -152,7 +152,6 @@ private:
     void ListView1_DblClick();
     void ListView1_MouseUp(QMouseEvent *event);
     bool ListView1_KeyPress(QKeyEvent *event);
-    void LblMenu_MouseMove(int index);
     void CerrarFacturasEmitidas();
     void AgruparPorCliente();
     void MostrarGrafico();
@@ -176,6 +175,8 @@ private:
     // What the record's fields hold, as a save writes it.
     ValoresFactura valoresRegistro() const;
 
+    // The action labels by index: clicks and the hover mark.
+    AccionesPrograma acciones_;
     bool detalleHabilitado_ = true;
     int anchoEconomicos_ = 0; // twips the amounts' frame needs
     // The date loaded into the record and the text its field showed then: a save of an

@@ -1,14 +1,17 @@
 #include "billing/invoices/windows/ventanasfacturas.h"
 
 #include "billing/invoices/windows/frmfacturasemitidas.h"
+#include "billing/invoices/windows/frmflex3.h"
+#include "billing/invoices/windows/frmimprimirfacturas.h"
 #include "billing/shell/windows/registroventanas.h"
 
 namespace billing {
 
 void RegistrarVentanasFacturas()
 {
-    RegistrarVentana(QStringLiteral("FrmFacturasEmitidas"),
-                     [](QWidget *) { return new FrmFacturasEmitidas; });
+    RegistrarVentana(QStringLiteral("FrmFacturasEmitidas"), [](QWidget *) { return new FrmFacturasEmitidas; });
+    RegistrarVentana(QStringLiteral("frmImprimirFacturas"), [](QWidget *) { return new frmImprimirFacturas; });
+    RegistrarVentana(QStringLiteral("FrmFlex3"), [](QWidget *) { return new FrmFlex3; });
 }
 
 } // namespace billing

@@ -3,7 +3,8 @@
 namespace billing {
 
 // Registers the windows of the issued invoices with the window registry:
-// "FrmFacturasEmitidas" (one instance, shown without waiting).
+// "FrmFacturasEmitidas" and "frmImprimirFacturas" (one instance each, shown without waiting)
+// and "FrmFlex3" (the grouped view "Agrupar" shows modally).
 void RegistrarVentanasFacturas();
 
 } // namespace billing

@@ -93,7 +93,7 @@ QString cuentaDeSettings(int k)
         const QString valor = LeerIni(ini, QStringLiteral("Facturación"), nombre, QStringLiteral("\x01"));
         if (valor != QLatin1String("\x01"))
             alguna = true;
-        cuenta += QString::number(ProcesoRemesa::ValorNumerico(valor == QLatin1String("\x01") ? QString() : valor))
+        cuenta += QString::number(ValorNumerico(valor == QLatin1String("\x01") ? QString() : valor))
                       .rightJustified(ancho, u'0');
     }
     return alguna ? cuenta : QString();
@@ -297,7 +297,7 @@ void FrmRemesas::Form_Load()
     Option1->setChecked(true);
     const QString formato = LeerIni(ini, QStringLiteral("Facturación"), QStringLiteral("FormatoRecibo"),
                                     QStringLiteral("0"));
-    OpcFormatoRecibo[ProcesoRemesa::ValorNumerico(formato) == 1 ? 1 : 0]->setChecked(true);
+    OpcFormatoRecibo[ValorNumerico(formato) == 1 ? 1 : 0]->setChecked(true);
     mWcalendario2->hide();
 }
 

@@ -297,6 +297,15 @@ protected:
         return r;
     }
 
+    // What sqlite3 prints for a statement on the main database.
+    QString sqlite(const QString &sql) const
+    {
+        QProcess p;
+        p.start(QStringLiteral("sqlite3"), {base, sql});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+
     // The whole main database as sqlite3 writes it out.
     QString volcado() const { return volcar(base); }
     static QString volcar(const QString &fichero)

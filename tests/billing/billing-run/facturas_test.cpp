@@ -42,7 +42,8 @@ TEST_F(Facturas, ConsecutiveNumbersInClientOrderAZeroInvoiceTakesItsNumber)
               (QStringList{"3|101|1|0|0|Falso| |21/12/2026", "5|102|1|0|0|Falso| |21/12/2026",
                            "7|103|1|0|0|Falso| |21/12/2026", "12|104|1|0|0|Falso| |21/12/2026"}));
     EXPECT_EQ(ventana.siguienteNumero, QStringLiteral("105"));
-    EXPECT_EQ(ventana.valor, 4);
+    EXPECT_EQ(ventana.maximo, 5);
+    EXPECT_EQ(ventana.valor, 5);
 }
 
 TEST_F(Facturas, TheSeriesIsStoredInCapitalsWithABlankCutToThreeCharacters)

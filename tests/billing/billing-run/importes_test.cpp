@@ -52,16 +52,7 @@ struct Caso {
 
 void PrintTo(const Caso &c, std::ostream *os) { *os << c.nombre; }
 
-class Importes : public test::Facturacion, public ::testing::WithParamInterface<Caso> {
-protected:
-    QString sqlite(const QString &sql) const
-    {
-        QProcess p;
-        p.start(QStringLiteral("sqlite3"), {base, sql});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    }
-};
+class Importes : public test::Facturacion, public ::testing::WithParamInterface<Caso> {};
 
 TEST_P(Importes, TheInvoiceRowHoldsTheExactAmounts)
 {

@@ -29,7 +29,7 @@ using ui::vbYes;
 
 const QString kSummaryStart = QStringLiteral("El proceso ha generado el fichero ");
 
-struct Anfitrion : billing::AnfitrionRemesa {
+struct Anfitrion : billing::AnfitrionInforme {
     std::vector<PeticionInforme> peticiones;
     QList<qint64> remitidas; // FACTURAS while the report is shown
     void MostrarInforme() override
@@ -461,7 +461,7 @@ TEST_F(Remesa, FieldsAreNormalisedInPlace)
     EXPECT_EQ(c.entidad, QStringLiteral("0021"));
     EXPECT_EQ(c.oficina, QStringLiteral("0000"));
     EXPECT_EQ(c.cuentaAbono, QString(20, u'0'));
-    EXPECT_EQ(ProcesoRemesa::ValorNumerico(QStringLiteral(" 12a3")), 12);
+    EXPECT_EQ(billing::ValorNumerico(QStringLiteral(" 12a3")), 12);
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "mailer/windows/etiquetasaccion.h"
 #include "mailer/windows/frmprincipal.h"
 #include "mailer/windows/listacorreo.h"
+#include "mailer/windows/ventanascorreo.h"
+#include "tests/support/modal.h"
 #include "platform/ui/twips.h"
 #include "tests/support/instalacioncorreo.h"
 #include "tests/support/scripted.h"
@@ -343,6 +345,34 @@ TEST_F(Principal, PanelsStackAndLabelsActThroughTheRegistry)
 
     QTest::mouseClick(lbl[4], Qt::LeftButton);
     EXPECT_FALSE(ventana->isVisible()) << "Salir closes the window";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Principal, TheSettingsAndNoticeWindowsOpenModallyFromTheirLabels)
+{
+    facturas();
+    mailer::RegistrarVentanasCorreo();
+    cargar();
+    struct Caso {
+        int etiqueta;
+        const char *ventana;
+    };
+    for (const Caso c : {Caso{11, "FrmServidor"}, Caso{3, "frmConfigMsgFactura"}, Caso{5, "frmConfiguracion"}}) {
+        SCOPED_TRACE(c.ventana);
+        QLabel *l = ventana->lbl_cmd()->etiqueta(c.etiqueta);
+        EXPECT_TRUE(l->isEnabled());
+        bool abierta = false;
+        test::whenModal(QString::fromUtf8(c.ventana), [&](QWidget *w) {
+            abierta = w->isModal() || w->windowModality() != Qt::NonModal;
+            w->close();
+        });
+        QTest::mouseClick(l, Qt::LeftButton);
+        EXPECT_TRUE(abierta);
+    }
+    EXPECT_TRUE(test::messageBoxes().shown().empty());
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "platform/net/jrdownload.h"
+#include "tests/support/child.h"
+#include "tests/support/espaciored.h"
 #include "tests/support/httpfixture.h"
 #include "tests/support/localserver.h"
 
@@ -10,6 +12,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -264,6 +267,42 @@ TEST_F(Descarga, TheProxyOfTheEnvironmentIsUsed)
     d.Descargar();
     EXPECT_FALSE(d.HuboError()) << d.DescripcionError().toStdString();
     EXPECT_EQ(d.ContenidoDescargado(), QByteArray("por proxy"));
+}
+
+} // namespace
+
+// A server on port 40000 (above the 32767 of a 16-bit signed port), in a network namespace
+// of its own: "<HuboError> <bytes>".
+ZVK_TEST_CHILD(descargaPuerto40000)
+{
+    test::HttpFixture http;
+    http.setRule(QStringLiteral("/ZVK/versiones.md6"), {{QStringLiteral("body"), QStringLiteral("lista")}});
+    http.usePort(40000);
+    QString error;
+    if (!http.start(&error)) {
+        std::printf("no server: %s\n", qPrintable(error));
+        return 1;
+    }
+    net::jrDownload d;
+    d.setServidor(QStringLiteral("127.0.0.1"));
+    d.setPuerto(40000);
+    d.setURL(QStringLiteral("ZVK/versiones.md6"));
+    d.Descargar();
+    std::printf("%d %lld\n", d.HuboError() ? 1 : 0, static_cast<long long>(d.ContenidoDescargado().size()));
+    return 0;
+}
+
+namespace {
+
+TEST(DescargaEnEspacio, Port40000Works)
+{
+    QByteArray salida;
+    QString motivo;
+    const auto fin = test::runChildInNetworkNamespace(QStringLiteral("descargaPuerto40000"), {}, &salida, &motivo);
+    if (!fin)
+        GTEST_SKIP() << motivo.toStdString();
+    ASSERT_EQ(*fin, 0) << salida.toStdString();
+    EXPECT_EQ(salida.trimmed(), QByteArray("0 5"));
 }
 
 } // namespace

@@ -4,8 +4,11 @@
 #include "billing/billing-run/windows/frmfacturacion.h"
 #include "billing/billing-run/windows/ventanasfacturacion.h"
 #include "billing/shell/windows/registroventanas.h"
+#include "common/windows/frmreporte.h"
 #include "platform/ui/appfont.h"
+#include "platform/report/windows/printing.h"
 #include "tests/billing/billing-run/facturacion.h"
+#include "tests/platform/report/support.h"
 #include "tests/support/modal.h"
 #include "tests/support/scriptedpickers.h"
 
@@ -15,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,8 +36,15 @@ protected:
 
     void TearDown() override
     {
+        EsperaVisorMs = 2000;
         w.reset();
         test::Facturacion::TearDown();
+    }
+
+    void SetUp() override
+    {
+        test::Facturacion::SetUp();
+        EsperaVisorMs = 0;
     }
 
     void abrir(bool prefacturacion = false)
@@ -321,10 +332,68 @@ TEST_F(Ventana, CopiesOfNoneRunAtOnceAndACancelledPrintDialogStartsNoRun)
     ASSERT_EQ(test::dialogs().asked.size(), 1u);
     EXPECT_EQ(test::dialogs().asked[0].kind, QStringLiteral("print"));
     EXPECT_EQ(test::messageBoxes().shown().size(), 3u) << "no run";
-    // The preview selects the screen output and asks nothing.
+    // The preview selects the screen output and asks nothing; it shows the viewer.
+    bool visor = false;
+    test::whenModal(QStringLiteral("frmReporte"), [&](QWidget *v) {
+        visor = true;
+        v->close();
+    });
     QTest::mouseClick(w->Command2, Qt::LeftButton);
+    EXPECT_TRUE(visor);
     EXPECT_TRUE(w->OptPantalla->isChecked());
     EXPECT_EQ(test::messageBoxes().shown().size(), 3u);
+}
+
+TEST_F(Ventana, APrintedRunPrintsOnThePrinterChosenInTheDialog)
+{
+    test::Cliente c;
+    c.id = 7;
+    c.nombre = QStringLiteral("CLIENTE EN PAPEL");
+    cliente(c);
+    albaran(7, QDate(2026, 3, 1), QStringLiteral("Asesoría"), 100);
+    const QString impreso = dir.file(QStringLiteral("impresora-elegida.pdf"));
+    test::dialogs().printSetups.push_back(true);
+    test::dialogs().onPrint = [&](QPrinter &p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(impreso);
+    };
+    test::messageBoxes().expect(kPregunta, ui::vbOK);
+    test::messageBoxes().expect(QStringLiteral("Proceso concluido"));
+    abrir();
+    w->Text[6]->setText(QStringLiteral("1"));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    const QString texto = rtest::pdfPages(impreso).join(QLatin1Char('\n'));
+    EXPECT_TRUE(texto.contains(QStringLiteral("CLIENTE EN PAPEL"))) << texto.toStdString();
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdFactura FROM Facturas2026")), QStringList{"1"});
+    EXPECT_EQ(w->Text[4]->text(), QStringLiteral("2"));
+    EXPECT_FALSE(w->ProgressBar1->isVisible());
+    EXPECT_FALSE(report::setDirectPrinter({})) << "the printer of the run is put back";
+}
+
+TEST_F(Ventana, DuringARunTheButtonsDoNotReact)
+{
+    test::Cliente c;
+    c.id = 7;
+    cliente(c);
+    albaran(7, QDate(2026, 3, 1), QStringLiteral("Asesoría"), 100);
+    abrir();
+    bool visto = false;
+    test::whenModal(QStringLiteral("frmReporte"), [&](QWidget *visor) {
+        visto = true;
+        EXPECT_TRUE(w->EnProceso());
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QTest::mouseClick(w->cmdCerrar, Qt::LeftButton);
+        w->close();
+        EXPECT_TRUE(w->isVisible());
+        visor->close();
+    });
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    EXPECT_TRUE(visto);
+    EXPECT_TRUE(test::dialogs().asked.empty());
+    EXPECT_FALSE(w->EnProceso());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->Text[4]->text(), QStringLiteral("1"));
 }
 
 TEST_F(Ventana, ClosingClearsThePreBillingFlagHoweverTheWindowCloses)

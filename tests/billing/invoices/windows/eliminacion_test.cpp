@@ -25,7 +25,6 @@ protected:
     void SetUp() override
     {
         test::Ventana::SetUp();
-        billing::InstalarNombresPdf(std::make_unique<test::NombresPdfPrueba>());
         auto &bd = billing::BdPrincipal;
         test::Cliente(bd, 42, QStringLiteral("Cliente 42"));
         test::Cliente(bd, 43, QStringLiteral("Cliente 43"));
@@ -59,7 +58,7 @@ protected:
     }
     void TearDown() override
     {
-        billing::InstalarNombresPdf(nullptr);
+        billing::InstalarNombresPdf(std::make_unique<billing::NombresPdfFacturacion>());
         test::Ventana::TearDown();
     }
 
@@ -259,7 +258,7 @@ TEST_F(Copia, OpensTheInvoicesOwnArchivedImage)
     EXPECT_EQ(test::shell().started.size(), 0u);
     // A stored "*" is a series, not a wildcard: neither the X image nor the one without series.
     EXPECT_EQ(ver(QStringLiteral("8#*")), QString());
-    dir.write(QStringLiteral("FACTURAS2024/") + test::NombreImagen("*", 8, {2024, 3, 6}, QStringLiteral("MIA")), "%PDF");
+    dir.write(QStringLiteral("FACTURAS2024/*_000008_20240306_MIA.PDF"), "%PDF");
     EXPECT_EQ(ver(QStringLiteral("8#*")), QStringLiteral("*_000008_20240306_MIA.PDF"));
     // Of two matches, the first name in sorted order.
     EXPECT_EQ(ver(QStringLiteral("9#A")), QStringLiteral("A_000009_20240307_1 PRIMERA.PDF"));

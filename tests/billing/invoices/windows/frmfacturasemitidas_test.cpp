@@ -297,6 +297,7 @@ TEST_F(Ventana, ShrinkingSnapsToTheMinimumSize)
 TEST_F(Ventana, TheChartAndTheGroupedViewOpenOnceRegistered)
 {
     facturasDeMuestra();
+    billing::RegistrarVentana(QStringLiteral("FrmFlex3"), {}); // as if the grouped view were not there
     {
         FrmFacturasEmitidas *w = abrir();
         EXPECT_FALSE(habilitada(w, F::Grafico));

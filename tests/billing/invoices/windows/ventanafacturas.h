@@ -7,7 +7,7 @@
 #include "billing/data/programvalues.h"
 #include "billing/invoices/windows/ventanafacturasagrupadas.h"
 #include "billing/invoices/windows/ventanasfacturas.h"
-#include "billing/shell/windows/etiquetaboton.h"
+#include "billing/widgets/etiquetaboton.h"
 #include "billing/shell/windows/mdiform1.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "billing/widgets/listview.h"

@@ -1,0 +1,72 @@
+#include "billing/billing-run/ficherosproceso.h"
+
+#include "billing/billing-run/nombresfactura.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace billing {
+
+FicherosProceso::~FicherosProceso() { Descartar(); }
+
+QString FicherosProceso::Temporal(const QString &definitivo)
+{
+    definitivos_.push_back(definitivo);
+    return definitivo + kSufijoTemporal;
+}
+
+void FicherosProceso::Olvidar(const QString &definitivo)
+{
+    std::erase(definitivos_, definitivo);
+    QFile::remove(definitivo + kSufijoTemporal);
+}
+
+QStringList FicherosProceso::Colocar()
+{
+    QStringList fallos;
+    for (const QString &definitivo : definitivos_) {
+        const QString motivo = Renombrar(definitivo + kSufijoTemporal, definitivo);
+        if (!motivo.isEmpty()) {
+            fallos << definitivo + QStringLiteral(": ") + motivo;
+            QFile::remove(definitivo + kSufijoTemporal);
+        }
+    }
+    definitivos_.clear();
+    return fallos;
+}
+
+void FicherosProceso::Descartar()
+{
+    for (const QString &definitivo : definitivos_)
+        QFile::remove(definitivo + kSufijoTemporal);
+    definitivos_.clear();
+}
+
+QString Renombrar(const QString &temporal, const QString &definitivo)
+{
+    if (std::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(definitivo).constData()) == 0)
+        return {};
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+void BorrarTemporalesDeProceso(const QString &carpeta)
+{
+    const QDir dir(carpeta);
+    for (const QString &nombre : dir.entryList(QDir::Files | QDir::Hidden)) {
+        if (!nombre.endsWith(kSufijoTemporal, Qt::CaseInsensitive))
+            continue;
+        const QString definitivo = nombre.chopped(kSufijoTemporal.size());
+        static const QRegularExpression copia(QStringLiteral("^Fac\\d{6,}\\.PDF$"));
+        static const QRegularExpression eFactura(QStringLiteral("^\\d{8,}\\.xml$"));
+        if (copia.match(definitivo).hasMatch() || eFactura.match(definitivo).hasMatch()
+            || LeerNombreFacturaEmail(definitivo) || LeerNombreImagenFactura(definitivo))
+            QFile::remove(dir.filePath(nombre));
+    }
+}
+
+} // namespace billing

@@ -1,0 +1,34 @@
+#pragma once
+// The windows that keep case files share one case-file component (record, list, tasks, tree
+// and summary); what they do differently is one row each of this table, read where the
+// difference acts:
+//
+//   const VarianteExpedientes &v = VarianteDe(VentanaExpedientes::Cliente);
+//   EscribirLog(QString::fromUtf8(v.primeraLineaLog));
+//
+// What follows from the window's client (completion marks, the balance line, the fields a
+// case file of no client hides) is no row: every window decides it from its own client.
+#include <QtGlobal>
+
+namespace billing {
+
+enum class VentanaExpedientes {
+    Cliente, // the case-file page of the client window
+};
+
+struct VarianteExpedientes {
+    // Where the caret goes when a field receives the focus.
+    enum class Cursor {
+        SeleccionarTodo, // the whole value selected
+    };
+
+    const char *primeraLineaLog; // the save's first log line
+    bool numerar;                // a new case file gets number and series
+    bool fechaTope;              // the detail has the warning date (field 9, FechaTope)
+    bool rotuloExpediente;       // the detail's caption "Expediente n/serie" (Label12)
+    Cursor cursorExpediente;     // caret in the case-file fields
+};
+
+const VarianteExpedientes &VarianteDe(VentanaExpedientes ventana);
+
+} // namespace billing
