@@ -127,25 +127,21 @@ struct Linea {
         p += n;
         return *this;
     }
-    // Zero-filled to `ancho`; a longer number is written whole.
+    // Zero-filled to `ancho`. A longer number never reaches a file (Comprobar refuses it);
+    // here it keeps its last digits so that no record leaves its place.
     Linea &cifras(std::int64_t n, int ancho)
     {
-        if (n < 0) {
-            *p++ = '-';
-            n = -n;
-            --ancho;
-        }
-        char d[24];
-        int k = 0;
-        do {
-            d[k++] = char('0' + n % 10);
-            n /= 10;
-        } while (n > 0);
-        for (int i = k; i < ancho; ++i)
-            *p++ = '0';
-        while (k > 0)
-            *p++ = d[--k];
+        std::uint64_t u = n < 0 ? 0 : std::uint64_t(n);
+        for (int i = ancho - 1; i >= 0; --i, u /= 10)
+            p[i] = char('0' + u % 10);
+        p += ancho;
         return *this;
+    }
+    // At least `minimo` digits, zero-filled: the invoice number inside a text.
+    Linea &numero(std::int64_t n, int minimo)
+    {
+        const QString t = QString::number(std::max<std::int64_t>(n, 0)).rightJustified(minimo, u'0');
+        return texto(t, int(t.size()));
     }
     void fin()
     {
@@ -199,9 +195,11 @@ Linea &cuentaCliente(Linea &l, const ReciboRemesa &r)
 
 FicheroNorma19::FicheroNorma19(DatosRemesa datos) : datos_(std::move(datos))
 {
-    char prefijo[12];
+    // Room for a suffix longer than its three digits, which Comprobar refuses before any
+    // file is written: the number is written whole and only the first 12 bytes are kept.
+    char prefijo[40];
     const QString s = text::trim(datos_.sufijo);
-    Linea{prefijo}.texto(datos_.cif, 9).cifras(soloCifras(s) ? s.toLongLong() : 0, 3);
+    Linea{prefijo}.texto(datos_.cif, 9).cifras(soloCifras(s) && s.size() <= 18 ? s.toLongLong() : 0, 3);
     prefijo_ = QByteArray(prefijo, 12);
 }
 
@@ -359,7 +357,7 @@ void FicheroNorma19::registroIndividual(const ReciboRemesa &r, const QString *co
         l.texto(*concepto, 40);
     } else {
         const char *inicio = l.p; // at most 29 characters: the number never reaches the end
-        l.ascii("SEGUN FACTURA NUM. ", 19).cifras(r.numeroFactura, 5);
+        l.ascii("SEGUN FACTURA NUM. ", 19).numero(r.numeroFactura, 5);
         l.blancos(40 - int(l.p - inicio));
     }
     l.blancos(8).fin();
@@ -384,7 +382,7 @@ void FicheroNorma19::GenerarRegistroDetallado(const ReciboRemesa &r)
     // Row 2 left: the invoice's number, date and client, cut to the cell.
     char fecha[8], fila2[80];
     fecha6(r.fechaFactura, fecha, true);
-    Linea{fila2}.ascii("FAC: ", 5).cifras(r.numeroFactura, 5).ascii(" FEC: ", 6).ascii(fecha, 8)
+    Linea{fila2}.ascii("FAC: ", 5).numero(r.numeroFactura, 5).ascii(" FEC: ", 6).ascii(fecha, 8)
         .ascii(" CIF: ", 6).texto(r.cifCliente, 40);
     std::memcpy(en(2, 0), fila2, 40);
     for (size_t i = 0; i < r.lineas.size(); ++i) {

@@ -3,7 +3,7 @@
 // invoices of the working year it selects those charged to their clients' accounts, copies
 // them into the work table FACTURAS, writes the Norma 19 file, reports the total, offers the
 // list of receipts and offers to mark the invoices collected. Questions and messages go
-// through the message-box service; the report viewer through the host.
+// through the message-box service; the report viewer through the host (AnfitrionInforme).
 //
 //   CamposRemesa campos = ...;            // the window's fields, as texts
 //   ProcesoRemesa proceso(host);
@@ -12,6 +12,7 @@
 // Every receipt is checked before anything is written or emptied; a refused run, an
 // unwritable file or a failing statement leaves no file, FACTURAS and Cobrada as they were.
 // Typed values reach the statements as parameters.
+#include "billing/remittances/anfitrioninforme.h"
 #include "billing/remittances/ficheronorma19.h"
 #include "billing/remittances/valornumerico.h"
 
@@ -43,20 +44,12 @@ struct CamposRemesa {
     bool detallado = false;       // OpcFormatoRecibo(1)
 };
 
-// What the run needs of the window around it.
-class AnfitrionRemesa {
-public:
-    virtual ~AnfitrionRemesa() = default;
-    // Shows the report request in force (Peticion) in the report viewer, modally.
-    virtual void MostrarInforme() = 0;
-};
-
 class ProcesoRemesa {
 public:
     // Last invoice number when neither the field nor UltimaFactura gives one.
     static constexpr std::int64_t kUltimaPorDefecto = 99999999;
 
-    explicit ProcesoRemesa(AnfitrionRemesa &anfitrion) : anfitrion_(anfitrion) {}
+    explicit ProcesoRemesa(AnfitrionInforme &anfitrion) : anfitrion_(anfitrion) {}
 
     // Normalises the fields in place: first invoice at least "1", an empty last invoice
     // from UltimaFactura, the name in 40 characters, the tax identifier right-aligned in 9,
@@ -74,7 +67,7 @@ private:
     struct Seleccion;
     std::vector<LineaRecibo> lineasDetalle(std::int32_t factura, std::int32_t cliente) const;
 
-    AnfitrionRemesa &anfitrion_;
+    AnfitrionInforme &anfitrion_;
     QString ruta_;
     std::optional<FicheroNorma19> fichero_;
 };

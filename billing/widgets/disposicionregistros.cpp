@@ -15,6 +15,19 @@ namespace {
 QRect twips(const QWidget *w) { return ui::pixelsToTwips(w->geometry()); }
 } // namespace
 
+std::function<void(int, int)> DisposicionRegistros::AnchoMenos(std::vector<QWidget *> controles, int margen)
+{
+    return [controles = std::move(controles), margen](int ancho, int) {
+        const int w = ancho - margen;
+        if (w < 0)
+            return;
+        for (QWidget *c : controles) {
+            const QRect r = twips(c);
+            ui::placeInTwips(c, r.x(), r.y(), w, r.height());
+        }
+    };
+}
+
 void DisposicionRegistros::Preparar()
 {
     if (!minimo.isEmpty())
@@ -46,7 +59,7 @@ void DisposicionRegistros::Aplicar()
         ui::placeInTwips(pestanas, tab.x(), tab.y(), tab.width(), tab.height());
     }
     QRect lista1 = twips(lista);
-    const int altoLista = tab.height() - 1550, anchoLista = tab.width() - 250;
+    const int altoLista = tab.height() - margenAltoLista, anchoLista = tab.width() - 250;
     if (altoLista >= 0 && anchoLista >= 0) {
         lista1 = QRect(kIzquierdaLista, kArribaLista, anchoLista, altoLista);
         ui::placeInTwips(lista, lista1.x(), lista1.y(), lista1.width(), lista1.height());
@@ -57,7 +70,7 @@ void DisposicionRegistros::Aplicar()
             lista->setColumnWidthTwips(2, segunda);
     }
     if (busqueda) {
-        const int arriba = tab.height() - 1400, ancho = lista1.width() - 300;
+        const int arriba = tab.height() - margenArribaBusqueda, ancho = lista1.width() - 300;
         const int alto = twips(busqueda).height();
         if (arriba >= 0 && ancho >= 0)
             ui::placeInTwips(busqueda, lista1.x(), arriba, ancho, alto);

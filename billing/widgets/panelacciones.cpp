@@ -97,6 +97,17 @@ QPixmap IconoLupa(int lado)
     return p;
 }
 
+QPixmap FranjaDegradada()
+{
+    QPixmap p(400, 28);
+    QPainter g(&p);
+    QLinearGradient d(0, 0, p.width(), 0);
+    d.setColorAt(0, QColor(49, 106, 197));
+    d.setColorAt(1, QColor(214, 223, 247));
+    g.fillRect(p.rect(), d);
+    return p;
+}
+
 PanelAcciones::PanelAcciones(QWidget *parent) : PanelXP(parent)
 {
     setObjectName(QStringLiteral("PanelXP1"));

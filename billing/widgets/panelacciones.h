@@ -20,6 +20,9 @@ namespace billing {
 QPixmap IconoAccion(AccionRegistro accion);
 // The magnifier beside a search box (`verLupa`), `lado` pixels square.
 QPixmap IconoLupa(int lado);
+// The gradient strip behind the heading of a detail page (`gradiente1`, `Image3`); shown
+// scaled to its label.
+QPixmap FranjaDegradada();
 
 class PanelAcciones : public PanelXP {
     Q_OBJECT

@@ -5,7 +5,9 @@
 #include "billing/clients/tablaclientes.h"
 #include "billing/clients/windows/controlpestanas.h"
 #include "billing/clients/windows/filtroeventos.h"
+#include "billing/clients/windows/paginacontactos.h"
 #include "billing/clients/windows/paginaficha.h"
+#include "billing/clients/windows/resumencliente.h"
 #include "billing/data/programvalues.h"
 #include "billing/shell/arranque.h"
 #include "billing/shell/windows/mdiform1.h"
@@ -773,6 +775,12 @@ bool FrmClientes::filtrarLista(QObject *objeto, QEvent *evento)
 void RegistrarVentanasClientes()
 {
     RegistrarVentana(QStringLiteral("FrmClientes"), [](QWidget *) { return new FrmClientes; });
+    RegistrarPaginaClientes(pc::Contacto, [](AnfitrionClientes &ventana, QWidget *pagina) {
+        return std::make_unique<PaginaContactos>(ventana, pagina);
+    });
+    RegistrarComplementoFicha(QStringLiteral("resumen"), [](AnfitrionClientes &ventana, QWidget *ficha) {
+        return std::make_unique<ResumenCliente>(ventana, ficha);
+    });
 }
 
 } // namespace billing

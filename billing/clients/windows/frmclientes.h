@@ -164,7 +164,8 @@ private:
     std::unique_ptr<QObject> filtroTeclas_;
 };
 
-// Registers the client window ("FrmClientes") in the window registry.
+// Registers the client window ("FrmClientes") in the window registry, with the pages and parts
+// of the record that the client file builds itself (the contacts page, the summary panels).
 void RegistrarVentanasClientes();
 
 } // namespace billing

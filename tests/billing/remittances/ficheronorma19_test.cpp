@@ -269,6 +269,18 @@ TEST(Norma19, SeveralFaultsOfOneReceiptAreOneLine)
                                          "negativo; el cliente no tiene nombre")});
 }
 
+TEST(Norma19, ValuesItRefusesNeverMoveARecordWhenComposedAnyway)
+{
+    DatosRemesa d = cabecera("B12345678", "ASESORIA LOPEZ SL", false);
+    d.sufijo = QStringLiteral("123456");
+    ReciboRemesa r = munoz();
+    r.liquido = euros("123456789012.34");
+    r.numeroFactura = 1234567;
+    for (const QByteArray &linea : FicheroNorma19(d).Componer({r}).split('\n'))
+        if (!linea.isEmpty())
+            EXPECT_EQ(linea.size(), 163);
+}
+
 TEST(Norma19, CentsRoundHalfAwayFromZero)
 {
     EXPECT_EQ(FicheroNorma19::Centimos(euros("5.675")), 568);

@@ -29,7 +29,7 @@ using ui::vbYes;
 
 const QString kSummaryStart = QStringLiteral("El proceso ha generado el fichero ");
 
-struct Anfitrion : billing::AnfitrionRemesa {
+struct Anfitrion : billing::AnfitrionInforme {
     std::vector<PeticionInforme> peticiones;
     QList<qint64> remitidas; // FACTURAS while the report is shown
     void MostrarInforme() override

@@ -127,10 +127,18 @@ protected:
         return f;
     }
     // Clicks row `n` of the list.
-    void clic(int n)
+    void clic(int n) { clicEnFila(v->lvClientes, n); }
+    // Clicks, or double-clicks (after the click that comes first), row `n` of a list.
+    void clicEnFila(billing::ListView *lista, int n)
     {
-        const QRect r = v->lvClientes->visualItemRect(v->lvClientes->row(n));
-        QTest::mouseClick(v->lvClientes->viewport(), Qt::LeftButton, {}, r.center());
+        const QRect r = lista->visualItemRect(lista->row(n));
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
+        QCoreApplication::processEvents();
+    }
+    void dobleClic(billing::ListView *lista, int n)
+    {
+        clicEnFila(lista, n);
+        QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->row(n)).center());
         QCoreApplication::processEvents();
     }
 };

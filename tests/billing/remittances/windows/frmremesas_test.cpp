@@ -9,6 +9,7 @@
 #include "billing/shell/windows/registroventanas.h"
 #include "billing/widgets/piccabeza.h"
 #include "control/windows/velnod.h"
+#include "tests/billing/remittances/windows/buscadorfalso.h"
 #include "tests/support/basedatosfacturacion.h"
 #include "tests/support/scripted.h"
 #include "tests/support/tempdir.h"
@@ -31,7 +32,7 @@ using billing::FrmRemesas;
 
 const QString kFechaMal = QStringLiteral("La fecha introducida no es valida");
 
-class Ventana : public test::ScriptedTest {
+class VentanaRemesas : public test::ScriptedTest {
 protected:
     void SetUp() override
     {
@@ -69,7 +70,7 @@ const QByteArray kAjustes = "Ordenante=ASESORIA NUÑEZ SL\r\nCIFOrdenante=B12345
                             "EntidadAbono3=2100\r\nAgenciaAbono3=0418\r\nDígitosAbono3=45\r\nCuentaAbono3=0200051332\r\n"
                             "FormatoRecibo=1\r\n";
 
-TEST_F(Ventana, OpensWithTheSettingsTodayAndTheLastInvoiceOfTheYear)
+TEST_F(VentanaRemesas, OpensWithTheSettingsTodayAndTheLastInvoiceOfTheYear)
 {
     ajustes(kAjustes);
     factura(41, 12, "A");
@@ -108,7 +109,7 @@ TEST_F(Ventana, OpensWithTheSettingsTodayAndTheLastInvoiceOfTheYear)
         EXPECT_EQ(w.Label1.at(i == 6 ? 11 : i)->text(), QString::fromUtf8(caption));
 }
 
-TEST_F(Ventana, WithoutSettingsOrInvoicesThePlainFormatAndZero)
+TEST_F(VentanaRemesas, WithoutSettingsOrInvoicesThePlainFormatAndZero)
 {
     FrmRemesas w;
     EXPECT_EQ(w.txt[1]->text(), QStringLiteral("0"));
@@ -119,7 +120,7 @@ TEST_F(Ventana, WithoutSettingsOrInvoicesThePlainFormatAndZero)
     EXPECT_TRUE(otra.OpcFormatoRecibo[0]->isChecked()) << "any other value is the plain format";
 }
 
-TEST_F(Ventana, TheThirdAccountFillsTheAccountEntityAndOffice)
+TEST_F(VentanaRemesas, TheThirdAccountFillsTheAccountEntityAndOffice)
 {
     ajustes(kAjustes);
     FrmRemesas w;
@@ -132,7 +133,7 @@ TEST_F(Ventana, TheThirdAccountFillsTheAccountEntityAndOffice)
     EXPECT_EQ(valor(w.Velnod1[1]), QStringLiteral("2100")) << "a disabled option does nothing";
 }
 
-TEST_F(Ventana, EnterAndDownMoveOnUpMovesBackExceptInTheFirstInvoice)
+TEST_F(VentanaRemesas, EnterAndDownMoveOnUpMovesBackExceptInTheFirstInvoice)
 {
     FrmRemesas w;
     mostrar(w);
@@ -156,7 +157,7 @@ TEST_F(Ventana, EnterAndDownMoveOnUpMovesBackExceptInTheFirstInvoice)
     EXPECT_TRUE(test::messageBoxes().shown().empty()) << "Enter never runs the remittance";
 }
 
-TEST_F(Ventana, PlusIsNeverTyped)
+TEST_F(VentanaRemesas, PlusIsNeverTyped)
 {
     FrmRemesas w;
     mostrar(w);
@@ -167,7 +168,7 @@ TEST_F(Ventana, PlusIsNeverTyped)
     EXPECT_EQ(w.txt[4]->text(), QStringLiteral("AB"));
 }
 
-TEST_F(Ventana, CaptionIsBlueWhileItsFieldHasTheFocus)
+TEST_F(VentanaRemesas, CaptionIsBlueWhileItsFieldHasTheFocus)
 {
     FrmRemesas w;
     mostrar(w);
@@ -184,7 +185,7 @@ TEST_F(Ventana, CaptionIsBlueWhileItsFieldHasTheFocus)
     EXPECT_EQ(w.txt[0]->selectedText(), QStringLiteral("17")) << "the whole text is selected";
 }
 
-TEST_F(Ventana, DatesAreCheckedOnLeavingAndTheFocusComesBack)
+TEST_F(VentanaRemesas, DatesAreCheckedOnLeavingAndTheFocusComesBack)
 {
     FrmRemesas w;
     mostrar(w);
@@ -215,7 +216,7 @@ TEST_F(Ventana, DatesAreCheckedOnLeavingAndTheFocusComesBack)
     EXPECT_EQ(test::messageBoxes().shown().size(), 3u);
 }
 
-TEST_F(Ventana, TheWindowStillClosesWithAWrongDate)
+TEST_F(VentanaRemesas, TheWindowStillClosesWithAWrongDate)
 {
     FrmRemesas w;
     mostrar(w);
@@ -226,7 +227,7 @@ TEST_F(Ventana, TheWindowStillClosesWithAWrongDate)
     EXPECT_TRUE(test::messageBoxes().shown().empty());
 }
 
-TEST_F(Ventana, TheCalendarFillsTheDateItWasOpenedFor)
+TEST_F(VentanaRemesas, TheCalendarFillsTheDateItWasOpenedFor)
 {
     FrmRemesas w;
     mostrar(w);
@@ -246,25 +247,9 @@ TEST_F(Ventana, TheCalendarFillsTheDateItWasOpenedFor)
     EXPECT_FALSE(w.mWcalendario2->isVisible()) << "hidden when it loses the focus";
 }
 
-// A stand-in for the table editor: records what it was asked, then answers.
-class Buscador : public QDialog, public billing::VentanaBuscador {
-public:
-    void setTag(const QString &select) override { tag = select; }
-    void Solover(bool soloVer) override { soloVerPedido = soloVer; }
-    void showEvent(QShowEvent *e) override
-    {
-        QDialog::showEvent(e);
-        billing::BuscadorTexto = respuesta;
-        QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
-    }
-    QString tag, respuesta;
-    bool soloVerPedido = false;
-};
-
-TEST_F(Ventana, InvoiceChooserIsViewOnlyAndCancellingChangesNothing)
+TEST_F(VentanaRemesas, InvoiceChooserIsViewOnlyAndCancellingChangesNothing)
 {
-    Buscador buscador;
-    billing::RegistrarVentana(QStringLiteral("frm_buscador"), [&buscador](QWidget *) { return &buscador; });
+    remtest::BuscadorFalso buscador;
     FrmRemesas w;
     mostrar(w);
     buscador.respuesta = QStringLiteral("57");
@@ -276,10 +261,9 @@ TEST_F(Ventana, InvoiceChooserIsViewOnlyAndCancellingChangesNothing)
     buscador.respuesta.clear();
     QTest::mouseClick(w.CmdListaFactura[0], Qt::LeftButton);
     EXPECT_EQ(w.txt[0]->text(), QStringLiteral("1"));
-    billing::OlvidarRegistros();
 }
 
-TEST_F(Ventana, SaveDialogChoosesTheOutputFile)
+TEST_F(VentanaRemesas, SaveDialogChoosesTheOutputFile)
 {
     FrmRemesas w;
     mostrar(w);
@@ -293,7 +277,7 @@ TEST_F(Ventana, SaveDialogChoosesTheOutputFile)
     EXPECT_EQ(w.txt[13]->text(), dir.file(QStringLiteral("remesa.N19")));
 }
 
-TEST_F(Ventana, AceptarRunsTheRemittanceWithTheFieldsShownNormalised)
+TEST_F(VentanaRemesas, AceptarRunsTheRemittanceWithTheFieldsShownNormalised)
 {
     ajustes(kAjustes);
     BdPrincipal.execute(QStringLiteral("INSERT INTO CLIENTES (IdCliente, nombre, CIF, Banco, AGENCIA, CCC, Cuenta, "
@@ -321,7 +305,7 @@ TEST_F(Ventana, AceptarRunsTheRemittanceWithTheFieldsShownNormalised)
     EXPECT_EQ(bytes.size(), 10 * 164) << "the detailed format of the settings";
 }
 
-TEST_F(Ventana, IsRegisteredForTheMainWindow)
+TEST_F(VentanaRemesas, IsRegisteredForTheMainWindow)
 {
     billing::RegistrarRemesas();
     EXPECT_TRUE(billing::VentanaRegistrada(QStringLiteral("FrmRemesas")));

@@ -1,0 +1,24 @@
+#include "billing/fees/windows/registrodatosfacturacion.h"
+
+#include "billing/clients/paginasclientes.h"
+#include "billing/clients/windows/paginacliente.h"
+#include "billing/fees/windows/frmconceptos.h"
+#include "billing/fees/windows/paginahonorarios.h"
+#include "billing/shell/windows/registroventanas.h"
+
+namespace billing {
+
+void RegistrarDatosFacturacion()
+{
+    namespace pc = paginas_clientes;
+    RegistrarPaginaClientes(pc::Honorarios, [](AnfitrionClientes &ventana, QWidget *pagina) {
+        return std::make_unique<PaginaHonorarios>(ventana, pagina);
+    });
+    RegistrarVentana(QStringLiteral("frmConceptos"), [](QWidget *padre) -> QWidget * {
+        auto *ventana = new frmConceptos(padre);
+        ventana->setAttribute(Qt::WA_DeleteOnClose);
+        return ventana;
+    });
+}
+
+} // namespace billing
