@@ -1,4 +1,4 @@
-#include "billing/cases/windows/camposvelnod.h"
+#include "billing/widgets/camposvelnod.h"
 
 #include "control/windows/velnod.h"
 #include "platform/text/strings.h"
