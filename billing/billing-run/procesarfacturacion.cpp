@@ -3,6 +3,7 @@
 #include "billing/billing-run/devengohonorarios.h"
 #include "billing/billing-run/errorproceso.h"
 #include "billing/billing-run/ficherosproceso.h"
+#include "billing/billing-run/generarefactura.h"
 #include "billing/billing-run/nombresfactura.h"
 #include "billing/data/conversiones.h"
 #include "billing/data/dbaccess.h"
@@ -146,6 +147,7 @@ struct ProcesarFacturacion::Estado {
     int contador = 0;
     bool copiaPorFactura = false; // a PDF copy of each invoice, made from its rows
     QString plantilla; // the invoice template's file name
+    std::optional<ClsXML> xml; // the electronic invoices' document, kept for the whole run
     // The files written before the commit, and what failed of the output.
     FicherosProceso ficheros;
     QStringList fallosSalida;
@@ -446,6 +448,8 @@ void ProcesarFacturacion::Facturar()
             FacturarCliente(fila, std::move(lineas[fila.IdCliente]));
             if (e.copiaPorFactura)
                 CopiaFactura(facturas_.back());
+            if (entrada_.salida == SalidaFacturacion::EFactura)
+                EFactura(facturas_.back());
             ++e.numero;
             ++e.contador;
             anfitrion_.AvanzarProgreso(e.contador);
@@ -501,6 +505,7 @@ void ProcesarFacturacion::FacturarCliente(const FilaResumen &fila, std::vector<L
         factura.existeCliente = true;
         factura.nombre = c->text(0);
         factura.cif = c->text(5);
+        factura.cifNulo = c->isNull(5);
         factura.girar = c->logical(9);
         factura.porEmail = c->logical(10);
     }
@@ -574,6 +579,26 @@ void ProcesarFacturacion::CopiaFactura(const FacturaProceso &factura)
         e.fallosSalida << QStringLiteral("Copia %1: %2").arg(NombreCopiaFactura(factura.numero),
                                                              DescribirFallo(std::current_exception()).descripcion);
     }
+}
+
+void ProcesarFacturacion::EFactura(const FacturaProceso &factura)
+{
+    Estado &e = *estado_;
+    if (!e.xml)
+        e.xml.emplace();
+    DatosEFactura d;
+    d.numero = factura.numero;
+    d.fecha = e.fechaFactura;
+    d.importes = factura.importes;
+    d.cifOrdenante = e.cifOrdenante;
+    d.existeCliente = factura.existeCliente;
+    if (!factura.cifNulo)
+        d.cif = factura.cif;
+    d.girar = factura.girar;
+    d.lineas = factura.lineas;
+    // Written under a temporary name: an earlier file of this number stays until the commit.
+    const QString definitivo = rutaEn(e.carpetaEFacturas, NombreEFactura(factura.numero));
+    GenerarEFactura(*e.xml, d, e.ficheros.Temporal(definitivo), fs::programFile(QStringLiteral("efactura.xsd")));
 }
 
 void ProcesarFacturacion::SalidaFacturas()

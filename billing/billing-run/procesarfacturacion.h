@@ -101,6 +101,7 @@ struct FacturaProceso {
     ImportesFactura importes;
     QString nombre; // the client's name and tax identifier
     QString cif;
+    bool cifNulo = false; // the identifier's column holds no value
     bool girar = false;
     bool porEmail = false;
     bool existeCliente = false;
@@ -167,6 +168,7 @@ private:
     // The report request of the invoices: the rows `sql` selects (all with ""), in `modo`.
     void PeticionFacturas(const QString &sql, qint32 modo);
     void CopiaFactura(const FacturaProceso &factura);
+    void EFactura(const FacturaProceso &factura);
     void SalidaFacturas();
     void InformePrefacturacion();
     // The rows of `cliente` in INFORMES exported through the invoice template to

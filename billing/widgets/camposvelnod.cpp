@@ -1,6 +1,7 @@
 #include "billing/widgets/camposvelnod.h"
 
 #include "control/windows/velnod.h"
+#include "platform/text/format.h"
 #include "platform/text/strings.h"
 
 #include <QRect>
@@ -34,6 +35,8 @@ void PonerValor(velnod::Velnod *campo, const QVariant &valor)
         campo->setValue(QString());
     }
 }
+
+QString ValorFecha(const QDate &fecha) { return text::formatDate(fecha, u"ddmmyy"); }
 
 QString ValorCampo(const velnod::Velnod *campo) { return text::trim(campo->value().toString()); }
 

@@ -6,6 +6,7 @@
 //   const DefinicionCampo kCampos[] = {{0, " Código", velnod::dtChar, 15, 0, 120, 300, 2000, 435, 0}, ...};
 //   for (const DefinicionCampo &d : kCampos)
 //       Velnod1Ex[d.indice] = CrearCampo(fraLista, d, colocar);
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -39,6 +40,8 @@ velnod::Velnod *CrearCampo(QWidget *contenedor, const char *arreglo, const Defin
 
 // Writes a value from code; a value the field refuses empties it.
 void PonerValor(velnod::Velnod *campo, const QVariant &valor);
+// A date as a date field is given it ("ddmmyy"; "" for none).
+QString ValorFecha(const QDate &fecha);
 // The field's value as text, without blanks around it.
 QString ValorCampo(const velnod::Velnod *campo);
 

@@ -56,6 +56,7 @@ protected:
             r << m.captured();
         return r;
     }
+    void matarEnCualquierMomento(const QString &salida, int muertes);
     QStringList impresiones() const
     {
         QStringList r;
@@ -476,9 +477,13 @@ TEST_F(Salida, ACommitThatFailsBusyShowsTheErrorAndSavesNothing)
     EXPECT_EQ(ventana.siguienteNumero, QStringLiteral("1"));
 }
 
-// The kill test's child: a printed run with a PDF copy of each invoice, OK answered.
+// The kill test's child: a printed run with a PDF copy of each invoice, or with electronic
+// output ("efactura"), OK answered. It prints when the run has committed (the PDF hand-offs
+// begin) and when it ends, in milliseconds from its start.
 ZVK_TEST_CHILD(facturarImpreso)
 {
+    QElapsedTimer reloj;
+    reloj.start();
     billing::Valores.reset();
     billing::RutaBaseDatos = args.value(0);
     billing::CarpetaDatos = QFileInfo(args.value(0)).absolutePath();
@@ -488,24 +493,39 @@ ZVK_TEST_CHILD(facturarImpreso)
     billing::BdPrincipal = db::Database::open(args.value(0));
     test::VisorGrabado visor;
     visor.carpeta = args.value(1);
-    test::VentanaGrabada ventana;
+    struct Ventana final : billing::AnfitrionFacturacion {
+        QElapsedTimer *reloj = nullptr;
+        bool avisado = false;
+        void MostrarProgreso(int, const QString &estado) override
+        {
+            if (!avisado && !estado.startsWith(QStringLiteral("Imprimiendo"))) {
+                avisado = true;
+                std::printf("grabado %lld\n", static_cast<long long>(reloj->elapsed()));
+                std::fflush(stdout);
+            }
+        }
+    } ventana;
+    ventana.reloj = &reloj;
     billing::EntradaFacturacion e;
     e.Text[4] = QStringLiteral("1");
     e.Text[5] = QStringLiteral("21/12/2026");
     e.Text[6] = QStringLiteral("1");
     e.Option5 = true;
-    e.salida = SalidaFacturacion::Impresora;
+    e.salida = args.value(2) == QLatin1String("efactura") ? SalidaFacturacion::EFactura : SalidaFacturacion::Impresora;
     test::messageBoxes().answer(ui::vbOK);
     test::messageBoxes().answer(ui::vbOK);
     billing::ProcesarFacturacion proceso(e, visor, ventana);
     proceso.Ejecutar();
+    std::printf("fin %lld\n", static_cast<long long>(reloj.elapsed()));
     return proceso.fin() == Fin::Grabado ? 0 : 1;
 }
 
-TEST_F(Salida, ARunKilledAtAnyMomentLeavesTheTablesBeforeOrAfterAndNoFileOfAnUnsavedInvoice)
+// A run of `salida` over some hundred clients killed `muertes` times, once in each stretch of
+// its length: the files stay sound, the tables are as before the run or as after it, and
+// no final-named file belongs to an invoice that is not saved.
+void Salida::matarEnCualquierMomento(const QString &salida, int muertes)
 {
     constexpr int kClientes = 100;
-    constexpr int kMuertes = 8;
     for (int id = 1; id <= kClientes; ++id) {
         test::Cliente c;
         c.id = id;
@@ -543,24 +563,37 @@ TEST_F(Salida, ARunKilledAtAnyMomentLeavesTheTablesBeforeOrAfterAndNoFileOfAnUns
     };
     const QStringList previo = estado();
     deNuevo();
+    const QStringList argumentos = {base, datos + QStringLiteral("/impresiones"), salida};
     QElapsedTimer reloj;
     reloj.start();
-    ASSERT_EQ(test::runChild(QStringLiteral("facturarImpreso"), {base, datos + QStringLiteral("/impresiones")},
-                             nullptr, 120000),
-              0);
+    QByteArray salidaHijo;
+    ASSERT_EQ(test::runChild(QStringLiteral("facturarImpreso"), argumentos, &salidaHijo, 120000), 0);
     const qint64 duracion = reloj.elapsed();
     const QStringList posterior = estado();
     ASSERT_NE(posterior, previo);
+    // When the commit came, in the parent's time (the child counts from its own start).
+    const auto marca = [&](const char *que) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("%1 (\\d+)").arg(QLatin1String(que))).match(QString::fromUtf8(salidaHijo));
+        return m.hasMatch() ? m.captured(1).toLongLong() : -1;
+    };
+    ASSERT_GE(marca("grabado"), 0) << salidaHijo.toStdString();
+    const qint64 grabado = marca("grabado") + (duracion - marca("fin"));
 
     const quint32 semilla = QRandomGenerator::global()->generate();
-    std::printf("kill test seed %u, uninterrupted run %lld ms\n", semilla, static_cast<long long>(duracion));
+    std::printf("kill test seed %u, uninterrupted run %lld ms, committed after %lld ms\n", semilla,
+                static_cast<long long>(duracion), static_cast<long long>(grabado));
     QRandomGenerator azar(semilla);
-    for (int k = 0; k < kMuertes; ++k) {
-        // One moment in each eighth of the run, so that the kills cover it all.
-        const int espera = int(duracion * (k + azar.generateDouble()) / kMuertes);
+    for (int k = 0; k < muertes; ++k) {
+        // One moment in each stretch of the run: half of them up to the commit, half after
+        // it, so that the kills cover it all.
+        const int antes = muertes / 2;
+        const int espera = k < antes ? int(grabado * (k + azar.generateDouble()) / antes)
+                                     : int(grabado + (duracion - grabado) * (k - antes + azar.generateDouble())
+                                                         / (muertes - antes));
         SCOPED_TRACE("kill after " + std::to_string(espera) + " ms, seed " + std::to_string(semilla));
         deNuevo();
-        auto hijo = test::startChild(QStringLiteral("facturarImpreso"), {base, datos + QStringLiteral("/impresiones")});
+        auto hijo = test::startChild(QStringLiteral("facturarImpreso"), argumentos);
         ASSERT_TRUE(hijo->waitForStarted());
         QThread::msleep(espera);
         ::kill(pid_t(hijo->processId()), SIGKILL);
@@ -596,9 +629,24 @@ TEST_F(Salida, ARunKilledAtAnyMomentLeavesTheTablesBeforeOrAfterAndNoFileOfAnUns
             ASSERT_TRUE(f) << n.toStdString();
             EXPECT_TRUE(grabadas.contains(f->numero.toLongLong())) << n.toStdString();
         }
+        for (const QString &n : ficheros(QStringLiteral("E-Facturas2026")))
+            if (!n.endsWith(billing::kSufijoTemporal))
+                EXPECT_TRUE(grabadas.contains(n.chopped(4).toLongLong())) << n.toStdString();
     }
     billing::BdPrincipal = db::Database::open(base);
     bd = billing::BdPrincipal;
+}
+
+TEST_F(Salida, ARunKilledAtAnyMomentLeavesTheTablesBeforeOrAfterAndNoFileOfAnUnsavedInvoice)
+{
+    matarEnCualquierMomento(QStringLiteral("impresora"), 8);
+}
+
+TEST_F(Salida, AnElectronicRunKilledAtAnyMomentLeavesNoXmlOfAnUnsavedInvoice)
+{
+    ASSERT_TRUE(QFile::copy(test::sourceDir() + QStringLiteral("/templates/efactura.xsd"),
+                            dir.file(QStringLiteral("efactura.xsd"))));
+    matarEnCualquierMomento(QStringLiteral("efactura"), 8);
 }
 
 } // namespace
