@@ -8,7 +8,7 @@
 //   test::Cliente(BdPrincipal, 1, "García López, Ana");
 //   test::Factura(BdPrincipal, 2024, {1, "A ", {2024, 3, 5}, 1, "100.00"});
 #include "billing/data/comprobacionbbdd.h"
-#include "billing/invoices/tablafacturastemporal.h"
+#include "billing/data/tablasejercicio.h"
 #include "platform/db/database.h"
 #include "platform/db/lockfile.h"
 #include "tests/support/tempdir.h"
