@@ -36,6 +36,7 @@
 #include "platform/ui/twips.h"
 #include "platform/ui/waitcursor.h"
 #include "platform/ui/windows/dialoglayout.h"
+#include "platform/ui/windows/keypreview.h"
 
 #include <QAction>
 #include <cmath>
@@ -298,9 +299,7 @@ void FrmFacturasEmitidas::construir()
     connect(ListView1, &ListView::columnClicked, this, &FrmFacturasEmitidas::ListView1_ColumnClick);
 
     // Key preview: the window sees the keys of its controls first.
-    installEventFilter(this);
-    for (QWidget *w : findChildren<QWidget *>())
-        w->installEventFilter(this);
+    ui::installKeyPreview(this, this);
 }
 
 void FrmFacturasEmitidas::construirDetalle()

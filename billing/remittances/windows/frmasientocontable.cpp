@@ -18,6 +18,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/windows/dialoglayout.h"
+#include "platform/ui/windows/keypreview.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -219,9 +220,7 @@ FrmAsientoContable::FrmAsientoContable(QWidget *parent) : QWidget(parent)
     connect(mnu_quitar_filtro, &QAction::triggered, this, &FrmAsientoContable::QuitarFiltroPorSeleccion);
 
     // Key preview: Esc is the window's whichever control has the focus.
-    installEventFilter(this);
-    for (QWidget *w : findChildren<QWidget *>())
-        w->installEventFilter(this);
+    ui::installKeyPreview(this, this);
 
     // Form_Load.
     DTPicker1->setDate(ui::today());
