@@ -1,5 +1,6 @@
 #include "billing/remittances/windows/frmasientocontable.h"
 
+#include "billing/data/aviso.h"
 #include "billing/data/programvalues.h"
 #include "billing/remittances/exportacionasiento.h"
 #include "billing/remittances/generadorasiento.h"
@@ -41,8 +42,6 @@ const QString kAviso = QStringLiteral("Aviso");
 constexpr int kAnchoIzquierda = 3465; // twips
 constexpr int kArribaPestanas = PicCabeza::kAlto + 345;
 constexpr int kIzquierdaLista = 60, kArribaLista = 60;
-
-void aviso(const QString &texto) { ui::MsgBox(texto, ui::vbInformation, kAviso); }
 
 QRect twips(const QWidget *w) { return ui::pixelsToTwips(w->geometry()); }
 
@@ -365,7 +364,7 @@ void FrmAsientoContable::CargarApunte()
 {
     const int fila = ListView2->selectedRow();
     if (fila == 0) {
-        aviso(QStringLiteral("Primero seleccione un apunte del asento"));
+        Aviso(QStringLiteral("Primero seleccione un apunte del asento"));
         SSTab1->setCurrentIndex(0);
         return;
     }
@@ -383,7 +382,7 @@ void FrmAsientoContable::Command1_Click()
 {
     const int fila = ListView2->selectedRow();
     if (fila == 0) {
-        aviso(QStringLiteral("Se perdió el foco sobre la linea a modificar, no se efectuarán cambios"));
+        Aviso(QStringLiteral("Se perdió el foco sobre la linea a modificar, no se efectuarán cambios"));
         SSTab1->setCurrentIndex(0);
         return;
     }
@@ -396,7 +395,7 @@ void FrmAsientoContable::Command1_Click()
         } catch (const db::MoneyError &) {
         }
         if (!numero) {
-            aviso(QStringLiteral("El importe del %1 no es válido: escriba un número con coma decimal o déjelo "
+            Aviso(QStringLiteral("El importe del %1 no es válido: escriba un número con coma decimal o déjelo "
                                  "en blanco")
                       .arg(QString::fromLatin1(nombre)));
             Text1[size_t(campo)]->setFocus();
@@ -463,7 +462,7 @@ void FrmAsientoContable::FiltrarPorSeleccion()
     const int fila = ListView2->selectedRow();
     const int columna = ColumnaBajoClic();
     if (fila == 0)
-        aviso(QStringLiteral("No hay nada por lo que filtrar"));
+        Aviso(QStringLiteral("No hay nada por lo que filtrar"));
     else if (columna >= 0)
         valor = modelo_.FiltrarPorSeleccion(size_t(fila - 1), columna);
     modelo_.OrdenarPorOrden();
