@@ -125,8 +125,6 @@ protected:
     }
 };
 
-QRect twips(const QWidget *w) { return ui::pixelsToTwips(w->geometry()); }
-
 // The record's fields by index: caption, data type, length, whether the user may type in it,
 // the frame that holds it (0 identity, 1 amounts, 2 remittance numbers) and its row and
 // column there. The columns take the widths the fields give themselves from their lengths.
@@ -459,7 +457,7 @@ void FrmFacturasEmitidas::Form_Resize()
     ui::placeInTwips(Frame2, 0, 1710, std::max(anchoEconomicos_, anchoCuadro), 2160);
     ui::placeInTwips(Image4, 0, 3870, anchoCuadro, 30);
     for (int i : {VerCopia, VolverALista}) {
-        const QRect r = twips(LblMenu[size_t(i)]);
+        const QRect r = ui::boxInTwips(LblMenu[size_t(i)]);
         ui::placeInTwips(LblMenu[size_t(i)], r.x(), std::max(3930, altoPestanas - 360), r.width(), r.height());
     }
 }

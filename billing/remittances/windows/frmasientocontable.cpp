@@ -43,7 +43,6 @@ constexpr int kAnchoIzquierda = 3465; // twips
 constexpr int kArribaPestanas = PicCabeza::kAlto + 345;
 constexpr int kIzquierdaLista = 60, kArribaLista = 60;
 
-QRect twips(const QWidget *w) { return ui::pixelsToTwips(w->geometry()); }
 
 QLabel *etiqueta(const QString &texto, QWidget *padre, const char *nombre, int x, int y, int ancho)
 {
@@ -488,10 +487,10 @@ void FrmAsientoContable::Form_Resize()
                     h - kArribaPestanas - 550);
     if (tab.width() >= 0 && tab.height() >= 0)
         ui::placeInTwips(SSTab1, tab.x(), tab.y(), tab.width(), tab.height());
-    const QRect l24 = twips(Label24);
+    const QRect l24 = ui::boxInTwips(Label24);
     if (w - l24.x() - 300 >= 0)
         ui::placeInTwips(Label24, l24.x(), l24.y(), w - l24.x() - 300, l24.height());
-    const QRect t = twips(SSTab1);
+    const QRect t = ui::boxInTwips(SSTab1);
     const int anchoLista = t.width() - kIzquierdaLista - 60, altoLista = t.height() - kArribaLista - 400;
     if (anchoLista >= 0 && altoLista >= 0)
         ui::placeInTwips(ListView2, kIzquierdaLista, kArribaLista, anchoLista, altoLista);
@@ -499,10 +498,10 @@ void FrmAsientoContable::Form_Resize()
     for (int c = 0; c < Apunte::kColumnas; ++c)
         if (c != Apunte::Descripcion && c != Apunte::Orden)
             otras += ListView2->columnWidthTwips(c + 1);
-    const int descripcion = twips(ListView2).width() - 350 - otras;
+    const int descripcion = ui::boxInTwips(ListView2).width() - 350 - otras;
     if (descripcion >= 0)
         ListView2->setColumnWidthTwips(Apunte::Descripcion + 1, descripcion);
-    const QRect i3 = twips(Image3);
+    const QRect i3 = ui::boxInTwips(Image3);
     if (t.width() - 2 * i3.x() >= 0)
         ui::placeInTwips(Image3, i3.x(), i3.y(), t.width() - 2 * i3.x(), i3.height());
 }

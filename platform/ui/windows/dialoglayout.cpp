@@ -14,6 +14,8 @@ void placeInTwips(QWidget *widget, int left, int top, int width, int height)
     widget->setGeometry(twipsToPixels(left, top, width, height));
 }
 
+QRect boxInTwips(const QWidget *widget) { return pixelsToTwips(widget->geometry()); }
+
 void centerOnScreen(QWidget *window)
 {
     window->adjustSize();

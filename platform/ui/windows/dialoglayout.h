@@ -3,7 +3,9 @@
 // labels of their titles and headings.
 //
 //   ui::placeInTwips(boton, 120, 600, 1215, 375);
+//   const int derecha = ui::boxInTwips(boton).right();
 //   auto *titulo = ui::titleLabel(QStringLiteral("Registro de acceso"), this, 4);
+#include <QRect>
 #include <QString>
 
 class QLabel;
@@ -13,6 +15,8 @@ namespace ui {
 
 // Gives `widget` the box (left, top, width, height) in twips of its parent.
 void placeInTwips(QWidget *widget, int left, int top, int width, int height);
+// The box of `widget` in twips of its parent, as placeInTwips takes it.
+QRect boxInTwips(const QWidget *widget);
 
 // Fits `window` to its contents and centres it on the primary screen.
 void centerOnScreen(QWidget *window);
