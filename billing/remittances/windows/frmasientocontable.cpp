@@ -46,10 +46,9 @@ constexpr int kIzquierdaLista = 60, kArribaLista = 60;
 
 QLabel *etiqueta(const QString &texto, QWidget *padre, const char *nombre, int x, int y, int ancho)
 {
-    auto *l = new QLabel(texto, padre);
+    QLabel *l = ui::labelInTwips(texto, padre, x, y, ancho);
     if (nombre)
         l->setObjectName(QString::fromLatin1(nombre));
-    ui::placeInTwips(l, x, y, ancho, 255);
     return l;
 }
 
