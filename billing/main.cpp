@@ -2,6 +2,7 @@
 #include "billing/billing-run/windows/ventanasfacturacion.h"
 #include "billing/cases/windows/registroexpedientes.h"
 #include "billing/clients/windows/frmclientes.h"
+#include "billing/fees/windows/registrodatosfacturacion.h"
 #include "billing/invoices/windows/ventanasfacturas.h"
 #include "billing/remittances/windows/registroremesas.h"
 #include "billing/reports/windows/registroinformes.h"
@@ -59,6 +60,7 @@ int main(int argc, char **argv)
     billing::RegistrarRemesas();
     billing::RegistrarInformes();
     billing::RegistrarVentanasClientes();
+    billing::RegistrarDatosFacturacion();
     billing::RegistrarExpedientes();
 
     billing::MostrarVentanaPrincipal();

@@ -11,7 +11,10 @@ using V = VarianteExpedientes;
 const V kVariantes[] = {
     // Cliente
     {/*primeraLineaLog*/ "ENTRA EN GrabarExpe EXPEDIENTE", /*numerar*/ true, /*fechaTope*/ true,
-     /*rotuloExpediente*/ true, V::Cursor::SeleccionarTodo},
+     /*rotuloExpediente*/ true, /*cursorExpediente*/ V::Cursor::SeleccionarTodo,
+     /*cursorTarea*/ V::Cursor::AlPrincipio, /*recortarDescripcionTarea*/ true,
+     /*preguntaCerrarTarea*/ "¿Grabar cambios antes de salir?", /*listaTrasEliminarTarea*/ false,
+     /*camposCalendario*/ {2, 3, 9}},
 };
 // clang-format on
 

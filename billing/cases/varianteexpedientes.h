@@ -10,6 +10,8 @@
 // case file of no client hides) is no row: every window decides it from its own client.
 #include <QtGlobal>
 
+#include <array>
+
 namespace billing {
 
 enum class VentanaExpedientes {
@@ -20,6 +22,7 @@ struct VarianteExpedientes {
     // Where the caret goes when a field receives the focus.
     enum class Cursor {
         SeleccionarTodo, // the whole value selected
+        AlPrincipio,     // at the start, nothing selected
     };
 
     const char *primeraLineaLog; // the save's first log line
@@ -27,6 +30,12 @@ struct VarianteExpedientes {
     bool fechaTope;              // the detail has the warning date (field 9, FechaTope)
     bool rotuloExpediente;       // the detail's caption "Expediente n/serie" (Label12)
     Cursor cursorExpediente;     // caret in the case-file fields
+    Cursor cursorTarea;          // caret in the task fields
+    bool recortarDescripcionTarea; // the task description is trimmed when shown and stored
+    const char *preguntaCerrarTarea; // asked when the task detail closes with changes
+    bool listaTrasEliminarTarea; // a task deletion shows the list tab before the refresh
+    // The case-file date fields with a calendar button (-1: none).
+    std::array<int, 3> camposCalendario;
 };
 
 const VarianteExpedientes &VarianteDe(VentanaExpedientes ventana);

@@ -6,6 +6,7 @@
 #include "platform/text/strings.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windows/keypreview.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -21,6 +22,8 @@ namespace {
 
 using C = ConfiguracionRegistros;
 
+const char *const kFiltrado = "Filtrado por:\n";
+
 // One row per window or page.
 // clang-format off
 const C kConfiguraciones[] = {
@@ -31,19 +34,33 @@ const C kConfiguraciones[] = {
      /*teclaSuprimir*/ false, C::Insertar::NuevoVacio, /*escCierra*/ true,
      /*enterAbreDetalle*/ true, /*teclaABusqueda*/ true, /*guardarVuelveALista*/ true,
      /*salirSoloConFilas*/ false, ui::vbQuestion, ui::vbQuestion, 8940, 5280, 400,
-     /*teclasDelAnfitrion*/ false, /*detalleExigeSeleccion*/ false},
+     /*teclasDelAnfitrion*/ false, /*detalleExigeSeleccion*/ false,
+     /*teclaF3*/ true, /*teclaInsert*/ true, /*seleccionMultiple*/ true, /*eliminarLimpiaBusqueda*/ false,
+     kFiltrado, 1550, 1400},
     // ExpedientesGenericos
     {C::Busqueda::Filtro, C::Cuenta::RegistrosGuardados, "%1 registros.", "%1 registros.",
      false, false, true, true, true, true, C::Insertar::Nuevo, true, true, true, true, false,
-     ui::vbQuestion, ui::vbQuestion, 11250, 8550, 1400, false, true},
+     ui::vbQuestion, ui::vbQuestion, 11250, 8550, 1400, false, true, true, true, true, false, kFiltrado, 1550, 1400},
     // ObligacionesCliente
     {C::Busqueda::Buscar, C::Cuenta::FilasListadas, " Relación de obligaciones",
      " Relación de obligaciones (%1)", true, true, true, false, false, true, C::Insertar::NuevoVacio,
-     false, false, false, false, true, ui::vbQuestion, ui::vbQuestion, 0, 0, 400, false, false},
+     false, false, false, false, true, ui::vbQuestion, ui::vbQuestion, 0, 0, 400, false, false, true, true, true,
+     false, kFiltrado, 1550, 1400},
     // ExpedientesCliente
     {C::Busqueda::Buscar, C::Cuenta::FilasListadas, " Lista de expedientes",
      " Lista de expedientes (%1)", false, false, true, true, true, false, C::Insertar::Nuevo,
-     false, false, false, false, false, ui::vbInformation, ui::vbInformation, 0, 0, 400, true, true},
+     false, false, false, false, false, ui::vbInformation, ui::vbInformation, 0, 0, 400, true, true, true, true,
+     true, false, kFiltrado, 1550, 1400},
+    // Conceptos
+    {C::Busqueda::Filtro, C::Cuenta::FilasListadas, "%1 conceptos en la lista.", "%1 conceptos en la lista.",
+     /*modificarLimpiaNuevo*/ true, /*modificarSoloConFilas*/ true,
+     /*eliminarSoloConSeleccion*/ true, /*eliminarVuelveALista*/ true, /*focoListaTrasEliminar*/ false,
+     /*teclaSuprimir*/ false, C::Insertar::Nuevo, /*escCierra*/ true,
+     /*enterAbreDetalle*/ true, /*teclaABusqueda*/ true, /*guardarVuelveALista*/ true,
+     /*salirSoloConFilas*/ false, ui::vbQuestion, ui::vbInformation, 8940, 5115, 1400,
+     /*teclasDelAnfitrion*/ false, /*detalleExigeSeleccion*/ false,
+     /*teclaF3*/ false, /*teclaInsert*/ false, /*seleccionMultiple*/ false, /*eliminarLimpiaBusqueda*/ true,
+     "Fitrado por:\n", 830, 680},
 };
 // clang-format on
 
@@ -59,7 +76,8 @@ ControladorRegistros::ControladorRegistros(const ConfiguracionRegistros &configu
                                            QObject *parent)
     : QObject(parent), config_(configuracion), c_(controles), g_(std::move(ganchos))
 {
-    c_.lista->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    c_.lista->setSelectionMode(config_.seleccionMultiple ? QAbstractItemView::ExtendedSelection
+                                                         : QAbstractItemView::SingleSelection);
     connect(c_.lista, &QTreeWidget::itemDoubleClicked, this, [this] { ListView1_DblClick(); });
     connect(c_.lista, &ListView::columnClicked, this, &ControladorRegistros::ListView1_ColumnClick);
     connect(c_.pestanas, &QTabWidget::currentChanged, this, &ControladorRegistros::SSTab1_Click);
@@ -67,9 +85,7 @@ ControladorRegistros::ControladorRegistros(const ConfiguracionRegistros &configu
     if (c_.busqueda && config_.busqueda == C::Busqueda::Filtro)
         connect(c_.busqueda, &QLineEdit::textChanged, this, &ControladorRegistros::TxtBusqueda_Change);
     // Key preview: the window sees the keys of its controls before they do.
-    c_.ventana->installEventFilter(this);
-    for (QWidget *w : c_.ventana->findChildren<QWidget *>())
-        w->installEventFilter(this);
+    ui::installKeyPreview(c_.ventana, this);
 }
 
 bool ControladorRegistros::Grabar() const { return c_.mandos->habilitada(AccionRegistro::Grabar); }
@@ -177,10 +193,16 @@ void ControladorRegistros::LlenarLista()
                 for (const QString &t : r.textosFiltro)
                     tomada = tomada || t.contains(filtro);
                 if (c_.lblFiltro)
-                    c_.lblFiltro->setText(QStringLiteral("Filtrado por:\n") + filtro);
+                    c_.lblFiltro->setText(QString::fromUtf8(config_.textoFiltro) + filtro);
             }
-            if (tomada)
-                filas.append(c_.lista->makeRow(r.texto, r.subelementos, r.clave));
+            if (!tomada)
+                continue;
+            QTreeWidgetItem *fila = c_.lista->makeRow(r.texto, r.subelementos, r.clave);
+            if (r.color.isValid()) {
+                fila->setForeground(0, r.color);
+                fila->setForeground(1, r.color);
+            }
+            filas.append(fila);
         }
         c_.lista->addRows(filas);
     } else {
@@ -223,16 +245,22 @@ void ControladorRegistros::EliminarSeleccionados()
             claves.push_back(c_.lista->tag(i));
     if (claves.empty() && config_.eliminarSoloConSeleccion)
         return;
-    if (!claves.empty()
-        && ui::MsgBox(QStringLiteral("¿Desea eliminar los registros seleccionados?"),
-                      ui::vbYesNo | config_.iconoEliminar)
-               == ui::vbYes) {
+    std::optional<PreguntaEliminar> pregunta;
+    if (!claves.empty()) {
+        if (g_.preguntaEliminar)
+            alFallar([&] { pregunta = g_.preguntaEliminar(claves); });
+        else
+            pregunta = PreguntaEliminar{QStringLiteral("¿Desea eliminar los registros seleccionados?"), {}};
+    }
+    if (pregunta && ui::MsgBox(pregunta->texto, ui::vbYesNo | config_.iconoEliminar, pregunta->titulo) == ui::vbYes) {
         for (const QVariant &clave : claves)
             if (!alFallar([&] { g_.eliminar(clave); }))
                 break;
     }
     if (config_.eliminarVuelveALista)
         MostrarPestana(kPestanaLista);
+    if (config_.eliminarLimpiaBusqueda && c_.busqueda)
+        c_.busqueda->clear();
     LlenarLista();
     if (config_.focoListaTrasEliminar)
         c_.lista->setFocus();
@@ -275,7 +303,7 @@ void ControladorRegistros::SSTab1_Click(int nueva)
         if (g_.antesDeVolverALista)
             g_.antesDeVolverALista();
         // A new record answered Yes is stored as new: the flag is cleared after the save.
-        if (Grabar()
+        if (Grabar() && g_.preguntaGuardar
             && ui::MsgBox(g_.preguntaGuardar(IdRegistroActual), ui::vbYesNo | config_.iconoPregunta)
                    == ui::vbYes)
             GuardarRegistro();
@@ -329,6 +357,8 @@ bool ControladorRegistros::teclaVentana(QKeyEvent *tecla)
         return false;
     switch (ui::windowsKeyCode(tecla)) {
     case ui::vbKeyF1 + 2: // F3
+        if (!config_.teclaF3)
+            return false;
         BuscarSiguiente();
         return true;
     case ui::vbKeyEscape:
@@ -337,6 +367,10 @@ bool ControladorRegistros::teclaVentana(QKeyEvent *tecla)
         c_.ventana->close();
         return true;
     case ui::vbKeyInsert:
+        if (!config_.teclaInsert)
+            return false;
+        Tecla_Insertar();
+        return true;
     case ui::vbKeyAdd:
         Tecla_Insertar();
         return true;

@@ -35,8 +35,8 @@
 // What the controller does (the windows' differences are the rows of ConfiguracionRegistros):
 // - Window keys through a key-preview filter on the window and its children: F3 next match,
 //   Esc closes the window, Insert or keypad "+" a new record, Delete or keypad "−" deletes
-//   (where the window has that key), F9 saves while "Grabar" is enabled; Enter and Esc are
-//   taken before any shortcut (ShortcutOverride).
+//   (each where the window has that key), F9 saves while "Grabar" is enabled; Enter and Esc
+//   are taken before any shortcut (ShortcutOverride).
 // - List keys: Enter opens the detail; Backspace and "+" do nothing; any other character
 //   becomes the search box's whole text, caret after it.
 // - Search box, filter kind: every change refills the list filtered by the text (trimmed, in
@@ -56,6 +56,7 @@
 #include "billing/widgets/listview.h"
 #include "billing/widgets/mandosregistro.h"
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -78,6 +79,7 @@ enum class MarcoRegistros {
     ExpedientesGenericos, // FrmExpedientes2, generic case files
     ObligacionesCliente,  // the client window's obligations page
     ExpedientesCliente,   // the client window's case-file page
+    Conceptos,            // frmConceptos, the billing concepts catalogue
 };
 
 // What differs between them: one row each (ConfiguracionDe).
@@ -111,6 +113,13 @@ struct ConfiguracionRegistros {
                                   // controller previews only the list's and search box's)
     bool detalleExigeSeleccion;   // the detail tab opens only on a selected row or a new
                                   // record; otherwise the list stays shown
+    bool teclaF3;                 // F3 finds the next match
+    bool teclaInsert;             // Insert acts as keypad "+"
+    bool seleccionMultiple;       // several rows can be selected (and deleted at once)
+    bool eliminarLimpiaBusqueda;  // a deletion empties the search box
+    const char *textoFiltro;      // lblFiltro's text before the search text
+    int margenAltoLista;          // twips: list height = tab height − this
+    int margenArribaBusqueda;     // twips: search box top = tab height − this
 };
 
 const ConfiguracionRegistros &ConfiguracionDe(MarcoRegistros marco);
@@ -123,6 +132,14 @@ struct FilaRegistro {
     // The texts the filter looks in, already as the window compares them (the description
     // trimmed and in capitals, the key as shown ...).
     QStringList textosFiltro;
+    // The row's text colour (the row text and its second column); invalid: the list's own.
+    QColor color;
+};
+
+// The question before a deletion and its title.
+struct PreguntaEliminar {
+    QString texto;
+    QString titulo;
 };
 
 // The window's part.
@@ -140,8 +157,13 @@ struct GanchosRegistros {
     // Stores the detail: a new record (`nuevo`) or the one of `clave`. The stored record's
     // key, or nullopt when the window refused (and said why); nothing is stored then.
     std::function<std::optional<QVariant>(bool nuevo, const QVariant &clave)> guardarDetalle;
-    // The save question when the list tab is shown with "Grabar" enabled.
+    // The save question when the list tab is shown with "Grabar" enabled; without it the
+    // changes are dropped without a question.
     std::function<QString(const QVariant &clave)> preguntaGuardar;
+    // Optional: the question before deleting the selected rows, or nullopt when there is
+    // nothing to delete (no question, nothing deleted). Without it: "¿Desea eliminar los
+    // registros seleccionados?" under the application's title.
+    std::function<std::optional<PreguntaEliminar>(const std::vector<QVariant> &claves)> preguntaEliminar;
     // The detail field that gets the focus.
     std::function<QWidget *()> primerCampo;
     // Optional: runs before the list tab's question (a panel to close first).

@@ -6,9 +6,9 @@
 //   header            width W (its line and logo follow it)
 //   left panel        under the header, down to the window's foot
 //   tab control       height H − header height − 700; width W − left panel width − 300
-//   list              height tab height − 1550; width tab width − 250
+//   list              height tab height − margenAltoLista (1550); width tab width − 250
 //   list columns      second column: list width − first column width − 300
-//   search box        top tab height − 1400; width list width − 300
+//   search box        top tab height − margenArribaBusqueda (1400); width list width − 300
 //   magnifier         top search box top + 30; left list left + list width − its width
 //   detail fields     the window's own rule, given the tab control's size
 //
@@ -18,6 +18,7 @@
 #include <QSize>
 
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -38,10 +39,16 @@ struct DisposicionRegistros {
     QLineEdit *busqueda = nullptr; // may be null
     QLabel *lupa = nullptr;        // may be null
     QSize minimo;                  // twips; empty: none
+    int margenAltoLista = 1550;    // twips
+    int margenArribaBusqueda = 1400;
     // The detail's rule, given the tab control's width and height in twips.
     std::function<void(int ancho, int alto)> detalle;
 
     static constexpr int kIzquierdaLista = 120, kArribaLista = 120;
+
+    // The commonest detail rule: each of `controles` as wide as the tab control less `margen`
+    // twips, keeping its place and height.
+    static std::function<void(int ancho, int alto)> AnchoMenos(std::vector<QWidget *> controles, int margen);
 
     // Sets the minimum size and asks for 50 × 50 twips, which the rule makes the minimum.
     void Preparar();

@@ -1,14 +1,29 @@
 #include "billing/cases/windows/detalleexpediente.h"
 
+#include "billing/cases/tareas.h"
+#include "billing/cases/windows/detalletarea.h"
+#include "billing/cases/windows/frm_aportaciones.h"
+#include "billing/cases/windows/partesregistro.h"
 #include "billing/data/programvalues.h"
 #include "billing/widgets/controladorregistros.h"
 #include "control/windows/velnod.h"
 #include "platform/text/format.h"
+#include "platform/text/strings.h"
+#include "platform/ui/clock.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/twips.h"
 #include "platform/ui/windows/dialoglayout.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QEvent>
 #include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
+#include <QToolBar>
+#include <QTreeWidget>
 
 namespace billing {
 
@@ -28,7 +43,45 @@ const DefinicionCampo kCampos[] = {
     {4, " Provisiones de fondos", dtSingle, 9, 2, 120, 1380, 2055, 435, 0},
 };
 
-QString fechaCampo(const QDate &d) { return text::formatDate(d, u"ddmmyy"); }
+// Toolbar3.
+const BotonBarra kToolbar3[] = {
+    {"AÑADIR", "Nueva tarea", QStyle::SP_FileIcon},
+    {"MODIFICAR", "Modificar tarea", QStyle::SP_FileDialogDetailedView},
+    {"ELIMINAR", "Eliminar tarea", QStyle::SP_TrashIcon},
+};
+
+const QString kPadre = QStringLiteral("PADRE");
+constexpr int kClave = Qt::UserRole;    // the node's key ("PADRE", "ID:<Id>")
+constexpr int kEtiqueta = Qt::UserRole + 1; // its tag (the case file's or the task's Id)
+
+QTreeWidget *arbol(QWidget *padre, const char *nombre)
+{
+    auto *t = new QTreeWidget(padre);
+    t->setObjectName(QString::fromUtf8(nombre));
+    t->setHeaderHidden(true);
+    t->setColumnCount(1);
+    return t;
+}
+
+QTreeWidgetItem *nodo(const QString &clave, const QString &texto, qint64 etiqueta)
+{
+    auto *n = new QTreeWidgetItem(QStringList{texto});
+    n->setData(0, kClave, clave);
+    n->setData(0, kEtiqueta, etiqueta);
+    return n;
+}
+
+void negrita(QTreeWidgetItem *n)
+{
+    QFont f = n->font(0);
+    f.setBold(true);
+    n->setFont(0, f);
+}
+
+void noExiste(QWidget *padre)
+{
+    ui::MsgBox(QStringLiteral("El registro seleccionado no existe"), ui::vbInformation, QStringLiteral(" Aviso"), padre);
+}
 
 } // namespace
 
@@ -55,14 +108,84 @@ DetalleExpediente::DetalleExpediente(VentanaExpedientes ventana, AnfitrionExpedi
         velnod::Velnod *v = CrearCampo(fraLista, "Velnod1Ex", d, colocar);
         Velnod1Ex[size_t(d.indice)] = v;
         const int i = d.indice;
-        connect(v, &velnod::Velnod::Change, this, [this] { anfitrion_.Controlador().CampoCambiado(); });
+        connect(v, &velnod::Velnod::Change, this, [this] { MarcarModificado(true); });
         connect(v, &velnod::Velnod::GotFocus, this, [this, i] { Velnod1Ex_GotFocus(i); });
     }
     // The provision of funds is the sum of the payments on account: shown, never typed.
     Velnod1Ex[4]->setEnabled(false);
+    for (int i : variante_.camposCalendario) {
+        if (i < 0 || !Velnod1Ex[size_t(i)])
+            continue;
+        const QRect caja = ui::pixelsToTwips(Velnod1Ex[size_t(i)]->geometry());
+        auto *b = new QPushButton(QStringLiteral("..."), fraLista);
+        b->setObjectName(QStringLiteral("cmnCaledar_%1").arg(i));
+        b->setAutoDefault(false);
+        colocar(b, caja.right() + 45, caja.top() + 180, 255, 255);
+        connect(b, &QPushButton::clicked, this, [this, i] { cmnCaledar_Click(i); });
+        cmnCaledar[i] = b;
+    }
+    cmdAportaciones = new QPushButton(QStringLiteral("..."), fraLista);
+    cmdAportaciones->setObjectName(QStringLiteral("cmdAportaciones"));
+    cmdAportaciones->setAutoDefault(false);
+    colocar(cmdAportaciones, 2220, 1560, 255, 255);
+    connect(cmdAportaciones, &QPushButton::clicked, this, [this] { cmdAportaciones_Click(); });
+    tv_importes = arbol(fraLista, "tv_importes");
+    colocar(tv_importes, 2580, 1380, 9295, 1320);
+
+    Toolbar3 = CrearBarra(pagina, "Toolbar3", kToolbar3);
+    colocar(Toolbar3, 120, 2880, 1035, 330);
+    AlPulsar(Toolbar3, this, [this](const QString &clave) { Toolbar3_ButtonClick(clave); });
+    TreeView1 = arbol(pagina, "TreeView1");
+    colocar(TreeView1, 120, 3240, 11895, 1935);
+    connect(TreeView1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *, int) {
+        if (!rellenando_)
+            MarcarTareasAcabadas();
+    });
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1_Click(); });
+    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { abrirTarea(); });
+    TreeView1->installEventFilter(this);
+    TreeView1->viewport()->installEventFilter(this);
+
+    tarea_ = new DetalleTarea(*this, pagina, colocar);
+
+    MW1 = new QCalendarWidget(pagina);
+    MW1->setObjectName(QStringLiteral("MW1"));
+    colocar(MW1, 120, 1080, 3600, 2400);
+    MW1->hide();
+    connect(MW1, &QCalendarWidget::clicked, this, &DetalleExpediente::MW1_DateClick);
+    MW1->installEventFilter(this);
+    for (QWidget *w : MW1->findChildren<QWidget *>())
+        w->installEventFilter(this);
+}
+
+DetalleExpediente::~DetalleExpediente() = default;
+
+bool DetalleExpediente::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == TreeView1->viewport() && evento->type() == QEvent::MouseButtonPress) {
+        marcasAlPulsar_ = marcas_;
+    } else if (objeto == TreeView1 && evento->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent *>(evento)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter)
+            abrirTarea(); // the key goes on
+    } else if (evento->type() == QEvent::FocusOut && MW1->isVisible()) {
+        // MW1_LostFocus: the calendar hides when the focus leaves it.
+        QWidget *ahora = QApplication::focusWidget();
+        if (!ahora || (ahora != MW1 && !MW1->isAncestorOf(ahora)))
+            MW1->hide();
+    }
+    return QObject::eventFilter(objeto, evento);
 }
 
 bool DetalleExpediente::ExpedienteModificado() const { return anfitrion_.Controlador().Grabar(); }
+
+void DetalleExpediente::MarcarModificado(bool si)
+{
+    if (si)
+        anfitrion_.Controlador().CampoCambiado();
+    else
+        anfitrion_.Controlador().HabilitarGrabar(false);
+}
 
 void DetalleExpediente::ponerId(qint32 id)
 {
@@ -80,22 +203,30 @@ void DetalleExpediente::mostrarCampos(bool conCliente)
 {
     for (int i : {2, 3, 4})
         Velnod1Ex[size_t(i)]->setVisible(conCliente);
+    for (int i : {2, 3})
+        if (cmnCaledar.count(i))
+            cmnCaledar[i]->setVisible(conCliente);
+    cmdAportaciones->setVisible(conCliente);
 }
 
 void DetalleExpediente::Vaciar()
 {
+    tarea_->Cerrar();
     ponerId(0);
+    TreeView1->clear();
+    tv_importes->clear();
     rotulo(QStringLiteral("Expediente sin determinar"));
     for (velnod::Velnod *v : Velnod1Ex)
         if (v)
             PonerValor(v, QStringLiteral(" "));
     PonerValor(Velnod1Ex[4], QStringLiteral("0"));
-    mostrarCampos(anfitrion_.ClienteExpedientes() != 0);
-    anfitrion_.Controlador().HabilitarGrabar(false);
+    mostrarCampos(Cliente() != 0);
+    MarcarModificado(false);
 }
 
 bool DetalleExpediente::Mostrar(qint32 id)
 {
+    tarea_->Cerrar();
     ponerId(id);
     return ActualizarListaeXPE();
 }
@@ -104,23 +235,154 @@ bool DetalleExpediente::ActualizarListaeXPE()
 {
     const std::optional<Expediente> e = Expedientes::Leer(id_);
     if (!e) {
-        ui::MsgBox(QStringLiteral("El registro seleccionado no existe"), ui::vbInformation, QStringLiteral(" Aviso"),
-                   anfitrion_.Ventana());
+        noExiste(anfitrion_.Ventana());
         return false;
     }
     PonerValor(Velnod1Ex[0], e->codigo);
     PonerValor(Velnod1Ex[1], e->descripcion);
     rotulo(QStringLiteral("Expediente ") + Expedientes::Nombre(*e));
-    const bool conCliente = anfitrion_.ClienteExpedientes() != 0;
+    const bool conCliente = Cliente() != 0;
     mostrarCampos(conCliente);
     if (conCliente) {
-        PonerValor(Velnod1Ex[2], fechaCampo(e->fechaInicio));
-        PonerValor(Velnod1Ex[3], fechaCampo(e->fechaFin));
+        PonerValor(Velnod1Ex[2], ValorFecha(e->fechaInicio));
+        PonerValor(Velnod1Ex[3], ValorFecha(e->fechaFin));
         if (Velnod1Ex[9])
-            PonerValor(Velnod1Ex[9], fechaCampo(e->fechaTope));
+            PonerValor(Velnod1Ex[9], ValorFecha(e->fechaTope));
     }
-    anfitrion_.Controlador().HabilitarGrabar(false);
+    llenarArbol(*e);
+    MostrarLiquidacion(LiquidacionExpediente::Calcular(id_, Cliente()));
+    MarcarModificado(false);
     return true;
+}
+
+void DetalleExpediente::Refrescar()
+{
+    if (ActualizarListaeXPE())
+        return;
+    ControladorRegistros &c = anfitrion_.Controlador();
+    tarea_->Cerrar();
+    c.Descartar();
+    c.LlenarLista();
+}
+
+void DetalleExpediente::llenarArbol(const Expediente &e)
+{
+    rellenando_ = true;
+    TreeView1->clear();
+    const bool marcas = Cliente() != 0;
+    QTreeWidgetItem *padre = nodo(kPadre, text::trim(ValorCampo(Velnod1Ex[1])), e.id);
+    negrita(padre);
+    if (marcas)
+        padre->setCheckState(0, e.swAcabado ? Qt::Checked : Qt::Unchecked);
+    TreeView1->addTopLevelItem(padre);
+    for (const billing::Tarea &t : Tareas::DeExpediente(qint32(e.id))) {
+        QTreeWidgetItem *n = nodo(QStringLiteral("ID:") + QString::number(t.id), Tareas::TextoNodo(t), t.id);
+        if (marcas)
+            n->setCheckState(0, t.swAcabado ? Qt::Checked : Qt::Unchecked);
+        padre->addChild(n);
+    }
+    padre->setExpanded(true);
+    rellenando_ = false;
+}
+
+void DetalleExpediente::MostrarLiquidacion(const LiquidacionExpediente &l)
+{
+    tv_importes->clear();
+    QTreeWidgetItem *padre = nodo(kPadre, QStringLiteral("Liquidaciones"), 0);
+    negrita(padre);
+    tv_importes->addTopLevelItem(padre);
+    const auto hijo = [padre](const char *clave, const QString &texto) {
+        QTreeWidgetItem *n = nodo(QString::fromUtf8(clave), texto, 0);
+        padre->addChild(n);
+        return n;
+    };
+    if (ConMarcas() && l.saldo) {
+        QTreeWidgetItem *saldo = hijo("INGRESOS", QStringLiteral("Saldo de entregas a cuenta: ")
+                                                      + LiquidacionExpediente::Cantidad(*l.saldo));
+        saldo->setBackground(0, *l.saldo >= db::Money(0) ? QColor(0, 255, 0) : QColor(255, 0, 0));
+        // SumarImportesExpediente: the payments in the provision of funds, shown, not typed.
+        PonerValor(Velnod1Ex[4], l.aportado.toDouble());
+        Velnod1Ex[4]->setVisible(true);
+        Velnod1Ex[4]->setEnabled(false);
+    }
+    hijo("INGRESOSRECOMENDADOS",
+         QStringLiteral("Provisión de fondos recomendada en expediente: ") + LiquidacionExpediente::Cantidad(l.ingresos));
+    hijo("IMPORTE", QStringLiteral("Importe de expediente: ") + LiquidacionExpediente::Cantidad(l.importe));
+    hijo("GASTOS", QStringLiteral("Gastos en tramitaciones: ") + LiquidacionExpediente::Cantidad(l.gastos));
+    padre->setExpanded(true);
+    MarcarTareasAcabadas();
+}
+
+bool DetalleExpediente::ConMarcas() const
+{
+    const QTreeWidgetItem *padre = TreeView1->topLevelItem(0);
+    return padre && padre->data(0, Qt::CheckStateRole).isValid();
+}
+
+bool DetalleExpediente::ExpedienteAcabado() const
+{
+    const QTreeWidgetItem *padre = TreeView1->topLevelItem(0);
+    return ConMarcas() && padre->checkState(0) == Qt::Checked;
+}
+
+void DetalleExpediente::MarcarTareasAcabadas()
+{
+    QTreeWidgetItem *padre = TreeView1->topLevelItem(0);
+    if (!padre || !ConMarcas())
+        return;
+    ++marcas_;
+    std::vector<std::pair<qint64, bool>> marcas;
+    for (int i = 0; i < padre->childCount(); ++i)
+        marcas.emplace_back(padre->child(i)->data(0, kEtiqueta).toLongLong(),
+                            padre->child(i)->checkState(0) == Qt::Checked);
+    const bool acabado = Tareas::MarcarAcabadas(qint32(padre->data(0, kEtiqueta).toLongLong()), marcas);
+    rellenando_ = true;
+    padre->setCheckState(0, acabado ? Qt::Checked : Qt::Unchecked);
+    rellenando_ = false;
+}
+
+void DetalleExpediente::TreeView1_Click()
+{
+    // A click that toggled a box has stored the marks already (itemChanged).
+    if (marcas_ == marcasAlPulsar_ && TreeView1->currentItem())
+        MarcarTareasAcabadas();
+}
+
+qint64 DetalleExpediente::TareaSeleccionada() const
+{
+    const QTreeWidgetItem *n = TreeView1->currentItem();
+    if (!n || n->data(0, kClave).toString() == kPadre)
+        return 0;
+    return n->data(0, kEtiqueta).toLongLong();
+}
+
+void DetalleExpediente::abrirTarea()
+{
+    if (TareaSeleccionada() > 0)
+        Toolbar3_ButtonClick(QStringLiteral("MODIFICAR"));
+}
+
+void DetalleExpediente::Toolbar3_ButtonClick(const QString &clave)
+{
+    const QString k = clave.toUpper();
+    if (k == QLatin1String("ELIMINAR")) {
+        tarea_->EliminarTarea();
+        return;
+    }
+    if (k != QStringLiteral("AÑADIR") && k != QLatin1String("MODIFICAR"))
+        return;
+    const qint64 id = TareaSeleccionada();
+    if (k == QLatin1String("MODIFICAR") && id == 0)
+        return;
+    // What the detail holds unsaved is saved first, without asking.
+    if (ExpedienteModificado() && !GrabarExpedienteOTarea())
+        return;
+    MarcarModificado(false);
+    if (k == QLatin1String("MODIFICAR")) {
+        tarea_->CargarTarea(id);
+    } else {
+        tarea_->NuevaTarea();
+    }
 }
 
 CamposExpediente DetalleExpediente::campos() const
@@ -134,8 +396,7 @@ CamposExpediente DetalleExpediente::campos() const
 
 std::optional<Expediente> DetalleExpediente::GrabarExpeExpediente()
 {
-    const std::optional<Expediente> e =
-        Expedientes::Guardar(variante_, id_, anfitrion_.ClienteExpedientes(), campos());
+    const std::optional<Expediente> e = Expedientes::Guardar(variante_, id_, Cliente(), campos());
     if (!e)
         return std::nullopt;
     ponerId(qint32(e->id));
@@ -146,29 +407,61 @@ std::optional<Expediente> DetalleExpediente::GrabarExpeExpediente()
 std::optional<QVariant> DetalleExpediente::GrabarExpedienteOTarea()
 {
     ControladorRegistros &c = anfitrion_.Controlador();
-    if (!GrabarExpeExpediente()) {
+    if (tarea_->Visible()) {
+        tarea_->GrabarExpeTarea();
+        tarea_->Cerrar();
+    } else if (!GrabarExpeExpediente()) {
         // Deleted meanwhile (another workstation): nothing written, back to a fresh list.
-        ui::MsgBox(QStringLiteral("El registro seleccionado no existe"), ui::vbInformation, QStringLiteral(" Aviso"),
-                   anfitrion_.Ventana());
+        noExiste(anfitrion_.Ventana());
         c.Descartar();
         c.LlenarLista();
         return std::nullopt;
     }
-    c.HabilitarGrabar(false);
-    ActualizarListaeXPE();
+    MarcarModificado(false);
+    Refrescar();
     c.LlenarLista();
+    c.ModoNuevo = false;
     return QVariant(id_);
+}
+
+void DetalleExpediente::Descartar()
+{
+    tarea_->Cerrar();
+    MW1->hide();
+}
+
+void DetalleExpediente::cmdAportaciones_Click()
+{
+    // Payments belong to a stored case file: a new one is saved first.
+    if (id_ == 0 && !GrabarExpedienteOTarea())
+        return;
+    IdClienteActual = Cliente();
+    frm_aportaciones ventana(Cliente(), id_, anfitrion_.Ventana());
+    ventana.exec();
+    if (ExpedienteModificado())
+        GrabarExpeExpediente();
+    Refrescar();
+}
+
+void DetalleExpediente::cmnCaledar_Click(int indice)
+{
+    MW1->setSelectedDate(ui::today());
+    MW1->show();
+    MW1->raise();
+    MW1->setFocus();
+    CampoFechaCalendario = indice;
+}
+
+void DetalleExpediente::MW1_DateClick(const QDate &fecha)
+{
+    if (velnod::Velnod *v = Velnod1Ex[size_t(CampoFechaCalendario)])
+        PonerValor(v, ValorFecha(fecha));
+    MW1->hide();
 }
 
 void DetalleExpediente::Velnod1Ex_GotFocus(int indice)
 {
-    velnod::Velnod *v = Velnod1Ex[size_t(indice)];
-    switch (variante_.cursorExpediente) {
-    case VarianteExpedientes::Cursor::SeleccionarTodo:
-        v->setSelStart(0);
-        v->setSelLength(short(v->value().toString().size()));
-        break;
-    }
+    PonerCursor(Velnod1Ex[size_t(indice)], variante_.cursorExpediente);
 }
 
 } // namespace billing

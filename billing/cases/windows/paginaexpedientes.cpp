@@ -1,6 +1,7 @@
 #include "billing/cases/windows/paginaexpedientes.h"
 
 #include "billing/cases/expedientes.h"
+#include "billing/cases/windows/detalletarea.h"
 #include "billing/cases/windows/etiquetabusquedaclientes.h"
 #include "billing/cases/windows/partesregistro.h"
 #include "billing/clients/windows/modelotwips.h"
@@ -13,6 +14,8 @@
 #include "platform/ui/twips.h"
 
 #include <QAction>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -94,6 +97,7 @@ PaginaExpedientes::PaginaExpedientes(AnfitrionClientes &ventana, QWidget *pagina
         return QStringLiteral("No ha guardado los datos del expediente\r¿Desea guardar los cambios?");
     };
     h.primerCampo = [this] { return detalle_->Velnod1Ex[0]; };
+    h.antesDeVolverALista = [this] { detalle_->Tarea().Command2Exp_Click(); };
     h.grabarHabilitado = MarcaDelAnfitrion(ventana_);
 
     mandos_ = std::make_unique<BarraRegistro>(ToolEx);
@@ -139,6 +143,7 @@ void PaginaExpedientes::ToolEx_ButtonClick(const QString &clave)
 void PaginaExpedientes::CargarExpedientesCliente()
 {
     IdClienteExpedientes = ventana_.IdClienteFicha();
+    detalle_->Descartar();
     controlador_->Descartar();
     controlador_->LlenarLista();
 }
@@ -149,11 +154,16 @@ void PaginaExpedientes::AlDecidirEstado(EstadoCarga estado)
         return;
     // Nothing of the client shown before stays on the page.
     IdClienteExpedientes = 0;
+    detalle_->Descartar();
     controlador_->Descartar();
     controlador_->LlenarLista();
 }
 
-void PaginaExpedientes::Restablecer() { controlador_->Descartar(); }
+void PaginaExpedientes::Restablecer()
+{
+    detalle_->Descartar();
+    controlador_->Descartar();
+}
 
 void PaginaExpedientes::NuevoExpediente() { controlador_->Nuevo(); }
 
@@ -191,15 +201,36 @@ void PaginaExpedientes::Disponer(const MedidasVentana &m)
     for (QWidget *w : {static_cast<QWidget *>(TxtBusquedaEx), static_cast<QWidget *>(Label13)})
         g[w].setWidth(g[LvEx].Width());
     Paso(m.TW - g[ToolEx].Width() - 120, [&](int v) { g[ToolEx].setLeft(v); });
-    Paso(g[LvEx].Width() - LvEx->columnWidthTwips(1) - LvEx->columnWidthTwips(2) - LvEx->columnWidthTwips(4) - 400,
-           [&](int v) { LvEx->setColumnWidthTwips(3, v); });
     DetalleExpediente &d = *detalle_;
     Paso(ancho - 900, [&](int v) {
         g[d.fraLista].setWidth(v);
         g[d.Label1_15].setWidth(v);
     });
     Paso(g[d.fraLista].Width() - g[d.Label12].Width() - 120, [&](int v) { g[d.Label12].setLeft(v); });
-    Paso(ancho - 3500, [&](int v) { g[d.Velnod1Ex[1]].setWidth(v); });
+    Paso(ancho - 900, [&](int v) { g[d.TreeView1].setWidth(v); });
+    Paso(g[sstab1Expe].Height() - g[d.TreeView1].Top() - 500, [&](int v) { g[d.TreeView1].setHeight(v); });
+    DetalleTarea &t = d.Tarea();
+    g[t.FraExpe].setTop(g[d.TreeView1].Top());
+    g[t.FraExpe].setHeight(g[d.TreeView1].Height());
+    Paso(g[LvEx].Width() - LvEx->columnWidthTwips(1) - LvEx->columnWidthTwips(2) - LvEx->columnWidthTwips(4) - 400,
+         [&](int v) { LvEx->setColumnWidthTwips(3, v); });
+    Paso(ancho - 3500, [&](int v) {
+        g[d.Velnod1Ex[1]].setWidth(v);
+        g[d.tv_importes].setWidth(v);
+    });
+    Paso(ancho - 900, [&](int v) {
+        g[t.FraExpe].setWidth(v);
+        g[t.Label3Exp].setWidth(v);
+    });
+    Paso(g[t.FraExpe].Width() - g[t.Command2Exp].Width(), [&](int v) { g[t.Command2Exp].setLeft(v); });
+    for (int i : {1, 2, 4, 7}) {
+        CajaTwips &c = g[t.Velnod2Ex[size_t(i)]];
+        Paso(g[t.FraExpe].Width() - c.Left() - 120, [&](int v) { c.setWidth(v); });
+    }
+    Paso(g[t.FraExpe].Width() - 130 - g[t.Command1Exp].Width(), [&](int v) { g[t.Command1Exp].setLeft(v); });
+    Paso(g[t.FraExpe].Width() - g[t.Frame4Exp].Left() - 120, [&](int v) { g[t.Frame4Exp].setWidth(v); });
+    Paso(g[t.Frame4Exp].Width() - g[t.Label7Exp].Left(), [&](int v) { g[t.Label7Exp].setWidth(v); });
+    Paso(g[t.Frame4Exp].Width() - g[t.Text1].Left() - 60, [&](int v) { g[t.Text1].setWidth(v); });
     DisponerEtiquetaBusqueda(ventana_, m);
 }
 

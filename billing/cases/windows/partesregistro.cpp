@@ -1,62 +1,8 @@
 #include "billing/cases/windows/partesregistro.h"
 
 #include "billing/clients/windows/paginacliente.h"
-#include "platform/ui/twips.h"
-
-#include <QAction>
-#include <QApplication>
-#include <QTabWidget>
-#include <QToolBar>
 
 namespace billing {
-
-QToolBar *CrearBarra(QWidget *padre, const char *nombre, std::span<const BotonBarra> botones)
-{
-    auto *barra = new QToolBar(padre);
-    barra->setObjectName(QString::fromUtf8(nombre));
-    barra->setIconSize(QSize(ui::twipsToPixelsX(240), ui::twipsToPixelsY(240)));
-    for (const BotonBarra &b : botones) {
-        if (!b.clave) {
-            barra->addSeparator();
-            continue;
-        }
-        const QString clave = QString::fromUtf8(b.clave);
-        QAction *a = barra->addAction(QApplication::style()->standardIcon(b.imagen), clave);
-        a->setObjectName(clave);
-        a->setData(clave);
-        if (*b.consejo)
-            a->setToolTip(QString::fromUtf8(b.consejo));
-    }
-    return barra;
-}
-
-QAction *BotonDe(const QToolBar *barra, const QString &clave)
-{
-    for (QAction *a : barra->actions())
-        if (a->data().toString() == clave)
-            return a;
-    return nullptr;
-}
-
-void AlPulsar(QToolBar *barra, QObject *contexto, const std::function<void(const QString &clave)> &accion)
-{
-    for (QAction *a : barra->actions())
-        if (!a->data().toString().isEmpty())
-            QObject::connect(a, &QAction::triggered, contexto, [accion, clave = a->data().toString()] { accion(clave); });
-}
-
-QTabWidget *CrearPestanasRegistro(QWidget *padre, const char *nombre)
-{
-    auto *pestanas = new QTabWidget(padre);
-    pestanas->setObjectName(QString::fromUtf8(nombre));
-    auto *lista = new QWidget;
-    lista->setObjectName(QStringLiteral("Pestana0"));
-    auto *detalle = new QWidget;
-    detalle->setObjectName(QStringLiteral("Pestana1"));
-    pestanas->addTab(lista, QStringLiteral("  Lista "));
-    pestanas->addTab(detalle, QStringLiteral("  Detalle "));
-    return pestanas;
-}
 
 std::function<void(bool)> MarcaDelAnfitrion(AnfitrionClientes &ventana)
 {

@@ -1,5 +1,6 @@
 #include "billing/cases/windows/registroexpedientes.h"
 
+#include "billing/cases/windows/frm_avisotarea.h"
 #include "billing/cases/windows/frmobligaciones.h"
 #include "billing/cases/windows/paginaexpedientes.h"
 #include "billing/cases/windows/paginaobligaciones.h"
@@ -16,6 +17,9 @@ void RegistrarExpedientes()
         ventana->setAttribute(Qt::WA_DeleteOnClose);
         return ventana;
     });
+    // Created only with something to show (the main window's start and its menu).
+    RegistrarVentana(QStringLiteral("frm_AvisoTarea"),
+                     [](QWidget *padre) -> QWidget * { return frm_AvisoTarea::Crear(padre); });
     RegistrarPaginaClientes(paginas_clientes::Obligaciones, [](AnfitrionClientes &ventana, QWidget *pagina) {
         return std::make_unique<PaginaObligaciones>(ventana, pagina);
     });

@@ -2,11 +2,7 @@
 // transaction against a second connection, a row deleted meanwhile, the list texts.
 #include "billing/cases/expedientes.h"
 
-#include "billing/data/programvalues.h"
-#include "tests/support/basedatosfacturacion.h"
-#include "tests/support/scripted.h"
-#include "tests/support/tempdir.h"
-#include "tests/support/tool.h"
+#include "tests/billing/cases/baseexpedientes.h"
 
 #include <gtest/gtest.h>
 
@@ -32,26 +28,9 @@ CamposExpediente textos(const char *codigo, const char *descripcion)
     return c;
 }
 
-class RegistroExpedientes : public test::ScriptedTest {
+class RegistroExpedientes : public test::BaseExpedientes {
 protected:
-    void SetUp() override
-    {
-        test::crearBaseDatosFacturacion(dir, {"EXPEDIENTES"});
-        ruta = billing::RutaBaseDatos;
-        test::clock().current = QDateTime(QDate(2024, 3, 10), QTime(9, 0));
-    }
-    void TearDown() override
-    {
-        BdPrincipal.close();
-        test::ScriptedTest::TearDown();
-    }
-    QString sqlite(const QString &select) const
-    {
-        return QString::fromUtf8(test::runTool(QStringLiteral("sqlite3"), {ruta, select})).trimmed();
-    }
-
-    test::TempProgramDir dir;
-    QString ruta;
+    RegistroExpedientes() : BaseExpedientes({"EXPEDIENTES"}) {}
 };
 
 TEST_F(RegistroExpedientes, DatesFollowTheRuleOfTheirColumn)

@@ -1,0 +1,72 @@
+#pragma once
+// The fees of one client (table HONORARIOS of the main database), each keyed by its counter,
+// and the reading of a fee's detail as the user typed it. Keys and values go into the
+// statements bound; every operation works on BdPrincipal and throws db::Error.
+//
+//   for (const HonorarioEnLista &h : HonorariosCliente::Leer(IdClienteFicha())) ... h.id ...
+//   const DetalleLeido d = LeerDetalleHonorario(entrada);
+//   if (d.honorario) h.id = HonorariosCliente::Grabar(*d.honorario);   // else show d.error
+//
+// The counter is the table's row number, which the counter column ID holds wherever the file
+// has one.
+#include "platform/db/money.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace billing {
+
+struct Honorario {
+    qint64 id = 0; // the fee's counter; 0 for a fee not stored yet
+    qint32 idCliente = 0;
+    qint32 idConcepto = 0;
+    QString devengo;
+    db::Money importe;
+    bool suplido = false;
+    QString clave; // the unit key; "" for a fee not charged per unit
+};
+
+struct HonorarioEnLista {
+    Honorario honorario;
+    QString textoConcepto; // the text of the first concept of its code, trimmed; "" for none
+};
+
+// The fee detail as typed.
+struct EntradaHonorario {
+    qint64 id = 0;
+    qint32 idCliente = 0;
+    QString concepto;     // TxtConcepto
+    QString importe;      // txtImporte
+    bool suplido = false; // Check5
+    bool unitario = false; // ChkUnitario
+    QString clave;        // Text2
+    QString devengo;      // the accrual code of the period chosen; "" when none was named
+};
+
+struct DetalleLeido {
+    std::optional<Honorario> honorario;
+    QString error; // why it was refused
+};
+
+// The fee the detail describes: the concept code is the leading number of its text (a whole
+// number of the 16-bit column), the amount a Spanish amount (importetecleado.h), the key the
+// text as typed when "per unit" is ticked (at most 10 characters) and "" otherwise. Refused
+// with a message: a concept code outside the column, an amount that is none or too large, a
+// key too long, no accrual period.
+DetalleLeido LeerDetalleHonorario(const EntradaHonorario &entrada);
+
+class HonorariosCliente {
+public:
+    // The client's fees in table order.
+    static std::vector<HonorarioEnLista> Leer(qint32 idCliente);
+    // The fee of the counter; nullopt when it is gone.
+    static std::optional<Honorario> LeerHonorario(qint64 id);
+    // Adds the fee (id 0) or writes it over the fee of its counter. The counter stored; 0 when
+    // the fee to write over is gone (nothing is written then).
+    static qint64 Grabar(const Honorario &honorario);
+    static void Eliminar(qint64 id);
+};
+
+} // namespace billing

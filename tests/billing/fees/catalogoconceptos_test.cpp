@@ -1,0 +1,156 @@
+// The billing concepts and the fees of a client over a real SQLite file: the usage marks, the
+// next code, the refused codes, the first concept of a code, and fees keyed by their counter.
+#include "billing/fees/catalogoconceptos.h"
+#include "billing/fees/honorarioscliente.h"
+
+#include "tests/billing/fees/basehonorarios.h"
+
+namespace {
+
+using billing::BdPrincipal;
+using billing::CatalogoConceptos;
+using billing::HonorariosCliente;
+
+class Conceptos : public test::BaseHonorarios {
+protected:
+    Conceptos() : BaseHonorarios({"CONCEPTOS", "HONORARIOS"}) {}
+    static void concepto(int codigo, const char *texto)
+    {
+        BdPrincipal.execute(QStringLiteral("INSERT INTO CONCEPTOS (IdConcepto, Texto) VALUES (?, ?)"), {codigo, texto});
+    }
+    static void honorario(int cliente, int concepto)
+    {
+        BdPrincipal.execute(QStringLiteral("INSERT INTO HONORARIOS (IdCliente, IdConcepto, Devengo, Importe) "
+                                           "VALUES (?, ?, 'M', 10)"),
+                            {cliente, concepto});
+    }
+};
+
+TEST_F(Conceptos, TheListMarksTheConceptsFeesUseInTableOrder)
+{
+    EXPECT_TRUE(CatalogoConceptos::Lista().empty());
+    EXPECT_EQ(CatalogoConceptos::SiguienteCodigo(), 1);
+    concepto(20, "Contabilidad");
+    concepto(3, "Nóminas");
+    concepto(7, "Renta");
+    honorario(1, 3);
+    honorario(2, 3);
+    honorario(2, 20);
+    const auto lista = CatalogoConceptos::Lista();
+    ASSERT_EQ(lista.size(), 3u);
+    EXPECT_EQ(lista[0].codigo, 20);
+    EXPECT_TRUE(lista[0].usado);
+    EXPECT_EQ(lista[1].texto, QStringLiteral("Nóminas"));
+    EXPECT_TRUE(lista[1].usado);
+    EXPECT_FALSE(lista[2].usado);
+    EXPECT_EQ(CatalogoConceptos::SiguienteCodigo(), 21);
+}
+
+TEST_F(Conceptos, CodesAreWholeNumbersOfSixteenBits)
+{
+    struct Caso {
+        const char *texto;
+        std::optional<qint16> codigo;
+    };
+    const Caso casos[] = {{"7", 7},          {" 42 ", 42},        {"", 0},        {"-5", -5},
+                          {"32767", 32767},  {"-32768", -32768},  {"40000", {}},  {"abc", {}},
+                          {"12,5", {}},      {"12.5", {}},        {"1234567", {}}, {"12 3", {}}};
+    for (const Caso &c : casos)
+        EXPECT_EQ(CatalogoConceptos::LeerCodigo(QString::fromUtf8(c.texto)), c.codigo) << c.texto;
+}
+
+TEST_F(Conceptos, ASaveRefusesACodeInUseOnNewAndOnAChangeAndWritesNothing)
+{
+    concepto(1, "Uno");
+    concepto(2, "Dos");
+    EXPECT_EQ(CatalogoConceptos::Grabar(0, QStringLiteral("2"), QStringLiteral("Otro"), {}), std::nullopt);
+    EXPECT_EQ(CatalogoConceptos::Grabar(1, QStringLiteral("2"), QStringLiteral("Uno cambiado"), {}), std::nullopt);
+    EXPECT_EQ(CatalogoConceptos::Grabar(0, QStringLiteral("abc"), QStringLiteral("Otro"), {}), std::nullopt);
+    EXPECT_EQ(CatalogoConceptos::Grabar(0, QStringLiteral("40000"), QStringLiteral("Otro"), {}), std::nullopt);
+    EXPECT_EQ(CatalogoConceptos::Grabar(9, QStringLiteral("9"), QStringLiteral("Nadie"), {}), std::nullopt)
+        << "a concept gone meanwhile is not made again";
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT IdConcepto || '|' || Texto FROM CONCEPTOS ORDER BY rowid")),
+              QStringLiteral("1|Uno\n2|Dos"));
+
+    EXPECT_EQ(CatalogoConceptos::Grabar(1, QStringLiteral("1"), QStringLiteral("  Uno bis "), QStringLiteral("")),
+              qint16(1)) << "its own code is no duplicate";
+    EXPECT_EQ(CatalogoConceptos::Grabar(2, QStringLiteral("5"), QStringLiteral("Cinco"), QStringLiteral("C")),
+              qint16(5));
+    EXPECT_EQ(CatalogoConceptos::Grabar(0, QStringLiteral(" 6 "), QString(), QString()), qint16(6));
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT IdConcepto || '|' || Texto || '|' || TextoCorto FROM CONCEPTOS "
+                                    "ORDER BY rowid")),
+              QStringLiteral("1|Uno bis| \n5|Cinco|C\n6| |"));
+}
+
+TEST_F(Conceptos, TheConceptOfACodeIsItsFirstRow)
+{
+    concepto(4, "Primero ");
+    concepto(4, "Segundo");
+    EXPECT_EQ(CatalogoConceptos::Texto(4), QStringLiteral("Primero"));
+    EXPECT_EQ(CatalogoConceptos::Texto(5), QString());
+    honorario(1, 4);
+    CatalogoConceptos::Eliminar(4);
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT Texto FROM CONCEPTOS")), QStringLiteral("Segundo"));
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT IdConcepto FROM HONORARIOS")), QStringLiteral("4")) << "fees keep the code";
+}
+
+TEST_F(Conceptos, FeesAreKeyedByTheirCounter)
+{
+    concepto(3, "Nóminas");
+    honorario(1, 3);
+    honorario(1, 3);
+    honorario(2, 3);
+    const auto lista = HonorariosCliente::Leer(1);
+    ASSERT_EQ(lista.size(), 2u);
+    EXPECT_NE(lista[0].honorario.id, lista[1].honorario.id);
+    EXPECT_EQ(lista[1].textoConcepto, QStringLiteral("Nóminas"));
+
+    billing::Honorario h = lista[1].honorario;
+    h.importe = db::Money::fromUnits(125000);
+    h.devengo = QStringLiteral("T");
+    EXPECT_EQ(HonorariosCliente::Grabar(h), h.id);
+    HonorariosCliente::Eliminar(lista[0].honorario.id);
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT IdCliente || '|' || Devengo || '|' || Importe FROM HONORARIOS "
+                                    "ORDER BY rowid")),
+              QStringLiteral("1|T|12.5\n2|M|10"));
+    h.id = lista[0].honorario.id;
+    EXPECT_EQ(HonorariosCliente::Grabar(h), 0) << "a fee gone is not written";
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM HONORARIOS")), QStringLiteral("2"));
+}
+
+TEST(LeerDetalleHonorario, RefusesWhatTheColumnsCannotHold)
+{
+    struct Caso {
+        const char *concepto, *importe;
+        bool unitario;
+        const char *clave, *devengo;
+        bool valido;
+    };
+    const Caso casos[] = {
+        {"7", "12,5", false, "", "M", true},
+        {"7abc", "", false, "MUY LARGA DE VERDAD", "M", true}, // the key is dropped when not per unit
+        {"7", "12,5", true, "ABCDEFGHIJ", "M", true},
+        {"7", "12,5", true, "ABCDEFGHIJK", "M", false},
+        {"40000", "1", false, "", "M", false},
+        {"-32768", "1", false, "", "M", true},
+        {"7", "abc", false, "", "M", false},
+        {"7", "1000000000000000", false, "", "M", false},
+        {"7", "1", false, "", "", false},
+    };
+    for (const Caso &c : casos) {
+        billing::EntradaHonorario e;
+        e.idCliente = 3;
+        e.concepto = QString::fromUtf8(c.concepto);
+        e.importe = QString::fromUtf8(c.importe);
+        e.unitario = c.unitario;
+        e.clave = QString::fromUtf8(c.clave);
+        e.devengo = QString::fromUtf8(c.devengo);
+        const billing::DetalleLeido d = billing::LeerDetalleHonorario(e);
+        EXPECT_EQ(d.honorario.has_value(), c.valido) << c.concepto << " " << c.importe << " " << c.clave;
+        EXPECT_EQ(d.error.isEmpty(), c.valido) << c.concepto << " " << c.importe;
+        if (d.honorario && !c.unitario)
+            EXPECT_EQ(d.honorario->clave, QString());
+    }
+}
+
+} // namespace
