@@ -3,9 +3,16 @@
 //
 //   auto filtro = std::make_unique<FiltroEventos>([this](QObject *o, QEvent *e) { ... });
 //   campo->installEventFilter(filtro.get());
+//
+// For a window that sees keys before its controls (its filter on the application):
+//   if (QKeyEvent *k = TeclaPrevia(this, objeto, evento)) ...   // a key press or override
 #include <QObject>
 
 #include <functional>
+
+class QEvent;
+class QKeyEvent;
+class QWidget;
 
 namespace billing {
 
@@ -18,5 +25,10 @@ public:
 private:
     Funcion funcion_;
 };
+
+// The key event `evento` of `objeto` when `ventana` is to see it first: a key press or a
+// shortcut override on the window or one of its controls, seen once (not again as the key
+// passes from the control with the focus to its containers); null otherwise.
+QKeyEvent *TeclaPrevia(QWidget *ventana, QObject *objeto, QEvent *evento);
 
 } // namespace billing

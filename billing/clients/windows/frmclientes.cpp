@@ -433,16 +433,9 @@ bool FrmClientes::Form_KeyDown(int codigo, int shift)
 
 bool FrmClientes::previsualizarTecla(QObject *objeto, QEvent *evento)
 {
-    if (evento->type() != QEvent::KeyPress && evento->type() != QEvent::ShortcutOverride)
+    QKeyEvent *k = TeclaPrevia(this, objeto, evento);
+    if (!k)
         return false;
-    auto *w = qobject_cast<QWidget *>(objeto);
-    if (!w || (w != this && !isAncestorOf(w)))
-        return false;
-    // A key passed on from a control to its container has been seen already.
-    QWidget *foco = window()->focusWidget();
-    if (foco && foco != w && w->isAncestorOf(foco))
-        return false;
-    auto *k = static_cast<QKeyEvent *>(evento);
     const int codigo = ui::windowsKeyCode(k);
     const int p = PaginaActual();
     if (codigo == 0 || p < 0 || p >= pc::Numero)

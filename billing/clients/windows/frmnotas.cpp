@@ -168,16 +168,9 @@ void frmNotas::Form_Activate() { setWindowTitle(QStringLiteral("Notas de ") + No
 
 bool frmNotas::previsualizarTecla(QObject *objeto, QEvent *evento)
 {
-    if (evento->type() != QEvent::KeyPress && evento->type() != QEvent::ShortcutOverride)
+    QKeyEvent *k = TeclaPrevia(this, objeto, evento);
+    if (!k)
         return false;
-    auto *w = qobject_cast<QWidget *>(objeto);
-    if (!w || (w != this && !isAncestorOf(w)))
-        return false;
-    // A key passed on from a control to its container has been seen already.
-    QWidget *foco = window()->focusWidget();
-    if (foco && foco != w && w->isAncestorOf(foco))
-        return false;
-    auto *k = static_cast<QKeyEvent *>(evento);
     const bool control = k->modifiers() & Qt::ControlModifier;
     const int codigo = ui::windowsKeyCode(k);
     const bool f9 = codigo == ui::vbKeyF9, esc = codigo == ui::vbKeyEscape;

@@ -5,12 +5,15 @@
 #include "tests/billing/clients/windows/disposicionclientes.h"
 #include "tests/billing/clients/windows/ventanaclientes.h"
 
+#include "billing/cases/windows/registroexpedientes.h"
 #include "billing/clients/windows/listadocumentos.h"
 #include "billing/clients/windows/paginacontactos.h"
 #include "billing/clients/windows/paginanotas.h"
+#include "billing/fees/windows/registrodatosfacturacion.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,14 @@ namespace pc = billing::paginas_clientes;
 class Disposicion : public test::VentanaClientes {
 protected:
     std::optional<test::DisposicionClientes> d;
+
+    // Every page the suite builds, its own and those of the other subsystems.
+    void SetUp() override
+    {
+        test::VentanaClientes::SetUp();
+        billing::RegistrarDatosFacturacion();
+        billing::RegistrarExpedientes();
+    }
 
     void abrirVentana()
     {
@@ -98,6 +109,25 @@ protected:
             {"TxtNotas", 'W', [](const M &m) { return m.W - m.P - 300 - 400; }},
             {"TxtNotas", 'H', [](const M &m) { return m.H - 1300 - 800; }},
             {"Label9", 'W', [](const M &m) { return m.W - m.P - 300 - 440; }},
+            // The fees page.
+            {"SSTabHonorarios", 'W', [](const M &m) { return m.W - m.P - 300 - 120; }},
+            {"SSTabHonorarios", 'H', [](const M &m) { return m.H - 1300 - 480; }},
+            {"Flex", 'W', [](const M &m) { return m.W - m.P - 300 - 240; }},
+            {"Flex", 'H', [](const M &m) { return m.H - 1300 - 480 - 660 - 500; }},
+            {"ToolbarHonorarios", 'L',
+             [this](const M &m) { return m.W - m.P - 300 - 120 - (*d)[control("ToolbarHonorarios")].Width() - 120; }},
+            {"Label3", 'W', [](const M &m) { return m.W - m.P - 300 - 120 - 240; }},
+            // The delivery-notes page.
+            {"LvAlbaran", 'W', [](const M &m) { return m.W - m.P - 550 - 300; }},
+            {"LvAlbaran", 'H', [](const M &m) { return m.H - 1300 - 1200 - 750; }},
+            {"Label1Alba", 'W', [](const M &m) { return m.W - m.P - 550 - 300; }},
+            {"Label22", 'L', [](const M &m) { return 120 + m.W - m.P - 550 - 300 - 4635; }},
+            {"ToolbarAlba", 'L',
+             [this](const M &m) { return m.W - m.P - 300 - (*d)[control("ToolbarAlba")].Width() - 120; }},
+            // The obligations and case-file pages.
+            {"StabObliga", 'H', [](const M &m) { return m.H - 1300 - 850; }},
+            {"StabObliga", 'W', [](const M &m) { return m.W - m.P - 600; }},
+            {"LvEx", 'W', [](const M &m) { return m.W - m.P - 850; }},
         };
     }
     static int leer(const QRect &c, char p)
@@ -131,6 +161,15 @@ protected:
         EXPECT_EQ(columna(l1, 2), px((*d)[l1].Width() - l1->columnWidthTwips(1) - l1->columnWidthTwips(3) - 400));
         billing::ListView *resumen = lista("lvcontactos");
         EXPECT_EQ(columna(resumen, 2), px((*d)[resumen].Width() - resumen->columnWidthTwips(1) - 350));
+        billing::ListView *albaranes = lista("LvAlbaran");
+        int fijas = 0;
+        for (int c : {1, 2, 4, 5})
+            fijas += albaranes->columnWidthTwips(c);
+        EXPECT_EQ(columna(albaranes, 3), px((*d)[albaranes].Width() - fijas - 400));
+        // The grid's concept column (its columns counted from 0): a whole number of twips
+        // beside the due and amount columns of 400 and 1000.
+        auto *flex = control<QTableWidget>("Flex");
+        EXPECT_EQ(flex->horizontalHeader()->sectionSize(1), px((*d)[flex].Width() - 400 - 1000 - 350));
     }
     std::vector<QWidget *> muestra() const
     {
@@ -188,8 +227,11 @@ TEST_F(Disposicion, WideningTheLeftPaneShrinksTheWidthsAndKeepsTheToolbarsWhereT
     QCoreApplication::processEvents();
     const billing::MedidasVentana antes = d->Medidas();
     const auto cajas = d->Cajas(muestra());
-    QWidget *barra = contactos().ToolTelefonos;
-    const QPoint enPantalla = barra->mapToGlobal(QPoint(0, 0));
+    const std::vector<QWidget *> barras{contactos().ToolTelefonos, control("ToolbarHonorarios"),
+                                        control("ToolbarAlba")};
+    std::vector<QPoint> enPantalla;
+    for (QWidget *b : barras)
+        enPantalla.push_back(b->mapToGlobal(QPoint(0, 0)));
     const int bordeDerecho = v->StabClientes->mapToGlobal(QPoint(v->StabClientes->width(), 0)).x();
 
     const int D = 600;
@@ -210,7 +252,8 @@ TEST_F(Disposicion, WideningTheLeftPaneShrinksTheWidthsAndKeepsTheToolbarsWhereT
         }
     }
     comprobarReglas(previas);
-    EXPECT_EQ(barra->mapToGlobal(QPoint(0, 0)), enPantalla);
+    for (size_t i = 0; i < barras.size(); ++i)
+        EXPECT_EQ(barras[i]->mapToGlobal(QPoint(0, 0)), enPantalla[i]) << barras[i]->objectName().toStdString();
     EXPECT_EQ(v->StabClientes->mapToGlobal(QPoint(v->StabClientes->width(), 0)).x(), bordeDerecho);
     EXPECT_EQ((*d)[v->stabDocumentos].Left(), (*d)[v->StabClientes].Left());
 }
