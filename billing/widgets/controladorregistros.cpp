@@ -38,8 +38,8 @@ const C kConfiguraciones[] = {
      kFiltrado, 1550, 1400},
     // ExpedientesGenericos
     {C::Busqueda::Filtro, C::Cuenta::RegistrosGuardados, "%1 registros.", "%1 registros.",
-     false, false, true, true, true, true, C::Insertar::Nuevo, true, true, true, true, false,
-     ui::vbQuestion, ui::vbQuestion, 11250, 8550, 1400, false, true, true, true, true, false, kFiltrado, 1550, 1400},
+     false, false, true, true, true, true, C::Insertar::Nuevo, true, true, true, /*guardarVuelveALista*/ false, false,
+     ui::vbInformation, ui::vbInformation, 11250, 8550, 1400, false, true, true, true, true, false, kFiltrado, 1550, 1400},
     // ObligacionesCliente
     {C::Busqueda::Buscar, C::Cuenta::FilasListadas, " Relación de obligaciones",
      " Relación de obligaciones (%1)", true, true, true, false, false, true, C::Insertar::NuevoVacio,
@@ -110,6 +110,10 @@ bool ControladorRegistros::alFallar(const std::function<void()> &paso)
         return true;
     } catch (const db::Error &e) {
         ui::MsgBox(e.message(), ui::vbCritical, QStringLiteral("Aviso"));
+        return false;
+    } catch (const std::exception &e) {
+        // Any other failure of a hook (the program log cannot be written ...).
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("Aviso"));
         return false;
     }
 }

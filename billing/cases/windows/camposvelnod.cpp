@@ -4,6 +4,8 @@
 #include "platform/text/format.h"
 #include "platform/text/strings.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QRect>
 
 namespace billing {
@@ -49,9 +51,14 @@ void PonerCursor(velnod::Velnod *campo, VarianteExpedientes::Cursor cursor)
         campo->setSelLength(largo);
         break;
     case VarianteExpedientes::Cursor::AlPrincipio:
-        campo->setSelStart(0);
-        campo->setSelLength(0);
+        // Selection start 1 puts the caret before the first character, nothing selected.
+        campo->setSelStart(1);
         break;
+    case VarianteExpedientes::Cursor::AlFinal: {
+        QKeyEvent fin(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+        QCoreApplication::sendEvent(campo, &fin);
+        break;
+    }
     }
 }
 

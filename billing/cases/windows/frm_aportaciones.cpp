@@ -61,7 +61,7 @@ frm_aportaciones::frm_aportaciones(qint32 idCliente, qint32 idExpediente, QWidge
     colocar(cabecera, 0, 0, kAncho, PicCabeza::kAlto);
     Toolbar1 = CrearBarra(this, "Toolbar1", kBotones);
     colocar(Toolbar1, 0, PicCabeza::kAlto, kAncho, 390);
-    AlPulsar(Toolbar1, this, [this](const QString &clave) { Toolbar1_ButtonClick(clave); });
+    AlPulsar(Toolbar1, this, [this](const QString &clave) { Manejar(this, [&] { Toolbar1_ButtonClick(clave); }); });
 
     ListView1 = new ListView(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
@@ -73,7 +73,7 @@ frm_aportaciones::frm_aportaciones(qint32 idCliente, qint32 idExpediente, QWidge
         const int fila = ListView1->selectedRow(); // ListView1_Click
         IdAportacionActual = fila > 0 ? ListView1->tag(fila).toLongLong() : 0;
     });
-    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { EditarAportacion(); });
+    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { Manejar(this, [this] { EditarAportacion(); }); });
 
     for (const DefinicionCampo &d : kCampos) {
         velnod::Velnod *v = CrearCampo(this, "Velnod1", d, colocar);
@@ -223,18 +223,18 @@ bool frm_aportaciones::eventFilter(QObject *objeto, QEvent *evento)
         if (k->key() == Qt::Key_Escape) {
             // Form_KeyPress: the entry fields hidden (nothing stored), or the window closed.
             if (PanelVisible())
-                MostrarPanelEdicion(false);
+                Manejar(this, [this] { MostrarPanelEdicion(false); });
             else
                 close();
             return true;
         }
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && objeto == ListView1) {
-            EditarAportacion();
+            Manejar(this, [this] { EditarAportacion(); });
             return true;
         }
     } else if (evento->type() == QEvent::KeyRelease && ui::windowsKeyCode(static_cast<QKeyEvent *>(evento)) == ui::vbKeyF9
                && !static_cast<QKeyEvent *>(evento)->isAutoRepeat()) {
-        GrabarAportacion(); // Form_KeyUp
+        Manejar(this, [this] { GrabarAportacion(); }); // Form_KeyUp
         return true;
     }
     return QDialog::eventFilter(objeto, evento);
