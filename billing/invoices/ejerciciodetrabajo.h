@@ -1,10 +1,3 @@
 #pragma once
-
-namespace billing {
-
-// The working year as the windows of the issued invoices read it when they load: key
-// "Ejercicio" of section "Facturación" of "ZVK.INI" in the program folder, taken only as
-// four digits (it names tables and folders); the clock's year otherwise.
-int EjercicioDeTrabajo();
-
-} // namespace billing
+// The working year the issued invoices' windows read: billing/shell/ejerciciodetrabajo.h.
+#include "billing/shell/ejerciciodetrabajo.h"

@@ -1,11 +1,13 @@
 #include "billing/widgets/controladorregistros.h"
 
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/widgets/listfill.h"
 #include "platform/db/error.h"
 #include "platform/text/strings.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windows/keypreview.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -84,9 +86,7 @@ ControladorRegistros::ControladorRegistros(const ConfiguracionRegistros &configu
     if (c_.busqueda && config_.busqueda == C::Busqueda::Filtro)
         connect(c_.busqueda, &QLineEdit::textChanged, this, &ControladorRegistros::TxtBusqueda_Change);
     // Key preview: the window sees the keys of its controls before they do.
-    c_.ventana->installEventFilter(this);
-    for (QWidget *w : c_.ventana->findChildren<QWidget *>())
-        w->installEventFilter(this);
+    ui::installKeyPreview(c_.ventana, this);
 }
 
 bool ControladorRegistros::Grabar() const { return c_.mandos->habilitada(AccionRegistro::Grabar); }
@@ -103,20 +103,7 @@ void ControladorRegistros::habilitar(AccionRegistro accion, bool si)
     c_.mandos->habilitar(accion, si);
 }
 
-bool ControladorRegistros::alFallar(const std::function<void()> &paso)
-{
-    try {
-        paso();
-        return true;
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, QStringLiteral("Aviso"));
-        return false;
-    } catch (const std::exception &e) {
-        // Any other failure of a hook (the program log cannot be written ...).
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("Aviso"));
-        return false;
-    }
-}
+bool ControladorRegistros::alFallar(const std::function<void()> &paso) { return EjecutarEnVentana(nullptr, paso); }
 
 void ControladorRegistros::CampoCambiado() { HabilitarGrabar(true); }
 

@@ -2,7 +2,7 @@
 
 #include "billing/cases/tareas.h"
 #include "billing/cases/windows/detalleexpediente.h"
-#include "billing/cases/windows/partesregistro.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/shell/windows/interfacesventanas.h"
 #include "billing/shell/windows/registroventanas.h"
@@ -103,8 +103,8 @@ DetalleTarea::DetalleTarea(DetalleExpediente &expediente, QWidget *pagina, const
 
     connect(Text1, &QPlainTextEdit::textChanged, this, [this] { expediente_.MarcarModificado(true); });
     QWidget *ventana = expediente.Anfitrion().Ventana();
-    connect(Command1Exp, &QPushButton::clicked, this, [this, ventana] { Manejar(ventana, [this] { Command1Exp_Click(); }); });
-    connect(Command2Exp, &QPushButton::clicked, this, [this, ventana] { Manejar(ventana, [this] { Command2Exp_Click(); }); });
+    connect(Command1Exp, &QPushButton::clicked, this, [this, ventana] { EjecutarEnVentana(ventana, [this] { Command1Exp_Click(); }); });
+    connect(Command2Exp, &QPushButton::clicked, this, [this, ventana] { EjecutarEnVentana(ventana, [this] { Command2Exp_Click(); }); });
 }
 
 bool DetalleTarea::Visible() const { return !FraExpe->isHidden(); }

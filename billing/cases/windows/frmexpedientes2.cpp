@@ -8,7 +8,6 @@
 #include "billing/widgets/piccabeza.h"
 #include "control/windows/velnod.h"
 #include "platform/text/strings.h"
-#include "platform/ui/twips.h"
 #include "platform/ui/windows/dialoglayout.h"
 
 #include <QFrame>
@@ -22,12 +21,11 @@ namespace billing {
 
 namespace {
 
-// A control's box in twips, and the box changed.
-QRect caja(const QWidget *w) { return ui::pixelsToTwips(w->geometry()); }
+// A control's width changed, in twips.
 void ancho(QWidget *w, int twips)
 {
     Paso(twips, [w](int v) {
-        const QRect r = caja(w);
+        const QRect r = ui::boxInTwips(w);
         ui::placeInTwips(w, r.x(), r.y(), v, r.height());
     });
 }
@@ -80,25 +78,25 @@ void FrmExpedientes2::disponerDetalle(int anchoPestanas, int altoPestanas)
     for (QWidget *w : {static_cast<QWidget *>(d.fraLista), static_cast<QWidget *>(d.Label1_15),
                        static_cast<QWidget *>(d.TreeView1)})
         ancho(w, anchoPestanas - 250);
-    const QRect arbol = caja(d.TreeView1);
+    const QRect arbol = ui::boxInTwips(d.TreeView1);
     Paso(altoPestanas - arbol.y() - 450,
          [&](int v) { ui::placeInTwips(d.TreeView1, arbol.x(), arbol.y(), arbol.width(), v); });
     for (QWidget *w : {static_cast<QWidget *>(d.Velnod1Ex[1]), static_cast<QWidget *>(d.tv_importes)})
-        ancho(w, caja(d.fraLista).width() - 2550);
-    ui::placeInTwips(t.FraExpe, caja(d.TreeView1).x(), caja(d.TreeView1).y(), caja(d.TreeView1).width(),
-                     caja(d.TreeView1).height());
-    const int marco = caja(t.FraExpe).width();
+        ancho(w, ui::boxInTwips(d.fraLista).width() - 2550);
+    ui::placeInTwips(t.FraExpe, ui::boxInTwips(d.TreeView1).x(), ui::boxInTwips(d.TreeView1).y(), ui::boxInTwips(d.TreeView1).width(),
+                     ui::boxInTwips(d.TreeView1).height());
+    const int marco = ui::boxInTwips(t.FraExpe).width();
     ancho(t.Label3Exp, marco);
     for (int i : {1, 7})
         ancho(t.Velnod2Ex[size_t(i)], marco - 400);
     ancho(t.Velnod2Ex[3], marco - 4480);
-    const QRect encargado = caja(t.Velnod2Ex[7]);
-    const QRect boton = caja(t.Command1Exp);
+    const QRect encargado = ui::boxInTwips(t.Velnod2Ex[7]);
+    const QRect boton = ui::boxInTwips(t.Command1Exp);
     ui::placeInTwips(t.Command1Exp, encargado.x() + encargado.width() - 250, boton.y(), boton.width(), boton.height());
     for (QWidget *w : {static_cast<QWidget *>(t.Frame4Exp), static_cast<QWidget *>(t.Label7Exp)})
         ancho(w, marco - 4000);
     ancho(t.Text1, marco - 4150);
-    const QRect cerrar = caja(t.Command2Exp);
+    const QRect cerrar = ui::boxInTwips(t.Command2Exp);
     Paso(marco - cerrar.width() - 120,
          [&](int v) { ui::placeInTwips(t.Command2Exp, v, cerrar.y(), cerrar.width(), cerrar.height()); });
 }

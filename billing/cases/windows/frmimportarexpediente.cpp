@@ -1,7 +1,7 @@
 #include "billing/cases/windows/frmimportarexpediente.h"
 
 #include "billing/cases/plantillas.h"
-#include "billing/cases/windows/partesregistro.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/shell/version.h"
 #include "billing/widgets/listview.h"
 #include "billing/widgets/piccabeza.h"
@@ -45,7 +45,7 @@ frmImportarExpediente::frmImportarExpediente(qint32 idCliente, QWidget *parent)
     cmCerrar->setObjectName(QStringLiteral("cmCerrar"));
     cmCerrar->setAutoDefault(false);
     ui::placeInTwips(cmCerrar, kAncho - 1440, 4860, 1215, 375);
-    connect(cmpAplicar, &QPushButton::clicked, this, [this] { Manejar(this, [this] { cmpAplicar_Click(); }); });
+    connect(cmpAplicar, &QPushButton::clicked, this, [this] { EjecutarEnVentana(this, [this] { cmpAplicar_Click(); }); });
     connect(cmCerrar, &QPushButton::clicked, this, &QDialog::reject);
     ActualizarLista(); // Form_Load
 }

@@ -6,6 +6,7 @@
 #include "billing/cases/windows/frmimportarexpediente.h"
 #include "billing/cases/windows/partesregistro.h"
 #include "billing/clients/windows/modelotwips.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/widgets/controladorregistros.h"
 #include "billing/widgets/listview.h"
@@ -114,7 +115,7 @@ PaginaExpedientes::PaginaExpedientes(AnfitrionClientes &ventana, QWidget *pagina
     controlador_ = new ControladorRegistros(ConfiguracionDe(MarcoRegistros::ExpedientesCliente), c, std::move(h),
                                             pagina);
     AlPulsar(ToolEx, controlador_, [this](const QString &clave) {
-        Manejar(ventana_.Ventana(), [&] { ToolEx_ButtonClick(clave); });
+        EjecutarEnVentana(ventana_.Ventana(), [&] { ToolEx_ButtonClick(clave); });
     });
 }
 

@@ -5,6 +5,7 @@
 #include "billing/cases/windows/etiquetabusquedaclientes.h"
 #include "billing/cases/windows/partesregistro.h"
 #include "billing/clients/windows/modelotwips.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/widgets/codepickers.h"
 #include "billing/widgets/controladorregistros.h"
@@ -117,9 +118,9 @@ PaginaObligaciones::PaginaObligaciones(AnfitrionClientes &ventana, QWidget *pagi
     g.Colocar(txtobli2, 120, 1560, 11415, 4695);
     QObject::connect(txtobli2, &QPlainTextEdit::textChanged, pagina, [this] { controlador_->CampoCambiado(); });
     QObject::connect(cmdBuscarObligacion, &QPushButton::clicked, pagina,
-                     [this] { Manejar(ventana_.Ventana(), [this] { cmdBuscarObligacion_Click(); }); });
+                     [this] { EjecutarEnVentana(ventana_.Ventana(), [this] { cmdBuscarObligacion_Click(); }); });
     QObject::connect(cmdBuscarDevengo, &QPushButton::clicked, pagina,
-                     [this] { Manejar(ventana_.Ventana(), [this] { cmdBuscarDevengo_Click(); }); });
+                     [this] { EjecutarEnVentana(ventana_.Ventana(), [this] { cmdBuscarDevengo_Click(); }); });
 
     GanchosRegistros h;
     h.registros = [this] {
@@ -179,7 +180,7 @@ PaginaObligaciones::PaginaObligaciones(AnfitrionClientes &ventana, QWidget *pagi
     controlador_ = new ControladorRegistros(ConfiguracionDe(MarcoRegistros::ObligacionesCliente), c, std::move(h),
                                             pagina);
     AlPulsar(ToolObliga, controlador_, [this](const QString &clave) {
-        Manejar(ventana_.Ventana(), [&] { ToolObliga_ButtonClick(clave); });
+        EjecutarEnVentana(ventana_.Ventana(), [&] { ToolObliga_ButtonClick(clave); });
     });
 }
 

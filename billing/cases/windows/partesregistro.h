@@ -13,8 +13,4 @@ class AnfitrionClientes;
 // The client window's save button enabled and disabled with a page's "GRABAR".
 std::function<void(bool)> MarcaDelAnfitrion(AnfitrionClientes &ventana);
 
-// Runs a handler of a window's control: a failure (a database error, the program log not
-// written, a report that cannot be produced) is shown under `padre` and the window goes on.
-void Manejar(QWidget *padre, const std::function<void()> &accion);
-
 } // namespace billing

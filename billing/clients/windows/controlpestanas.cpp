@@ -74,6 +74,15 @@ void ControlPestanas::setTabEnabled(int indice, bool habilitada)
     }
 }
 
+void ControlPestanas::setTabSeleccionable(int indice, bool seleccionable)
+{
+    if (!pagina(indice))
+        return;
+    const QSignalBlocker bloqueo(barra_);
+    barra_->setTabEnabled(indice, seleccionable);
+    barra_->setCurrentIndex(actual_);
+}
+
 void ControlPestanas::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

@@ -36,6 +36,9 @@ public:
     void setTabText(int indice, const QString &titulo);
     bool isTabEnabled(int indice) const;
     void setTabEnabled(int indice, bool habilitada);
+    // A tab the user cannot choose while the program can still show its page, whose controls
+    // stay usable (setTabEnabled disables them).
+    void setTabSeleccionable(int indice, bool seleccionable);
     QTabBar *tabBar() const { return barra_; }
 
 signals:

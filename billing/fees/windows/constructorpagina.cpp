@@ -1,6 +1,8 @@
 #include "billing/fees/windows/constructorpagina.h"
 
 
+#include "control/windows/velnod.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QToolBar>
@@ -15,6 +17,16 @@ QLabel *ConstructorPagina::titulo(QWidget *padre, const char *nombre, const QStr
     negrita.setBold(true);
     l->setFont(negrita);
     return l;
+}
+
+velnod::Velnod *ConstructorPagina::campo(QWidget *padre, const char *arreglo, const DefinicionCampo &d)
+{
+    velnod::Velnod *v = CrearCampo(padre, arreglo, d, [this](QWidget *w, int l, int t, int a, int h) {
+        twips_.Colocar(w, l, t, a, h);
+    });
+    v->setLabelFocusColor(0xE0E0E0);
+    v->setAppearance(velnod::Flat);
+    return v;
 }
 
 QToolBar *ConstructorPagina::barra(QWidget *padre, const char *nombre, const QRect &caja,

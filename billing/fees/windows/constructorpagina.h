@@ -10,6 +10,7 @@
 //                         [this](const QString &clave) { ToolbarAlba_ButtonClick(clave); },
 //                         {"ANTERIOR", "SIGUIENTE", "SALIR"});
 #include "billing/clients/windows/modelotwips.h"
+#include "billing/widgets/camposvelnod.h"
 #include "billing/widgets/partesregistro.h"
 
 #include <QRect>
@@ -24,6 +25,10 @@
 class QLabel;
 class QToolBar;
 
+namespace velnod {
+class Velnod;
+}
+
 namespace billing {
 
 class ConstructorPagina {
@@ -36,7 +41,9 @@ public:
              const QString &texto = {})
     {
         W *w = nullptr;
-        if constexpr (std::is_constructible_v<W, QString, QWidget *>)
+        if constexpr (!std::is_constructible_v<W, QWidget *>)
+            w = new W(texto, padre);
+        else if constexpr (std::is_constructible_v<W, QString, QWidget *>)
             w = texto.isNull() ? new W(padre) : new W(texto, padre);
         else
             w = new W(padre);
@@ -47,6 +54,9 @@ public:
     // A heading: a label in its container's font made bold.
     QLabel *titulo(QWidget *padre, const char *nombre, const QString &texto, int izquierda, int arriba, int ancho,
                    int alto);
+    // A data-entry field of a control array ("<arreglo>_<index>"), as the client window's pages
+    // design them: label colour with the focus &HE0E0E0, flat.
+    velnod::Velnod *campo(QWidget *padre, const char *arreglo, const DefinicionCampo &d);
     // A toolbar with one button per row (CrearBarra), the buttons of `ocultos` hidden; a click
     // runs `accion` with the button's key.
     QToolBar *barra(QWidget *padre, const char *nombre, const QRect &caja, std::span<const BotonBarra> botones,

@@ -2,8 +2,11 @@
 
 #include "billing/clients/paginasclientes.h"
 #include "billing/clients/windows/paginacliente.h"
+#include "billing/fees/traspasoalbaranes.h"
 #include "billing/fees/windows/frmconceptos.h"
+#include "billing/fees/windows/paginaalbaranes.h"
 #include "billing/fees/windows/paginahonorarios.h"
+#include "billing/shell/windows/mdiform1.h"
 #include "billing/shell/windows/registroventanas.h"
 
 namespace billing {
@@ -13,6 +16,12 @@ void RegistrarDatosFacturacion()
     namespace pc = paginas_clientes;
     RegistrarPaginaClientes(pc::Honorarios, [](AnfitrionClientes &ventana, QWidget *pagina) {
         return std::make_unique<PaginaHonorarios>(ventana, pagina);
+    });
+    RegistrarPaginaClientes(pc::Albaranes, [](AnfitrionClientes &ventana, QWidget *pagina) {
+        return std::make_unique<PaginaAlbaranes>(ventana, pagina);
+    });
+    RegistrarProcedimiento(QStringLiteral("mnu_mover_albaranes_pdtes"), [] {
+        MoverAlbaranesPendientes(FormaTraspaso::TodosLosClientes, 0, MDIForm1::actual());
     });
     RegistrarVentana(QStringLiteral("frmConceptos"), [](QWidget *padre) -> QWidget * {
         auto *ventana = new frmConceptos(padre);

@@ -8,10 +8,11 @@
 #include "billing/cases/windows/frm_aportaciones.h"
 #include "billing/cases/windows/frmexpedientes2.h"
 #include "billing/cases/windows/frmimportarexpediente.h"
-#include "billing/cases/windows/partesregistro.h"
 #include "billing/widgets/panelacciones.h"
+#include "billing/widgets/partesregistro.h"
 #include "billing/widgets/piccabeza.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/windows/dialoglayout.h"
 #include "tests/support/modal.h"
 
 #include <QPlainTextEdit>
@@ -20,6 +21,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -312,31 +315,40 @@ TEST_F(Importar, ClosingChangesNothingAndAClientBeingEnteredIsRefused)
     EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM EXPEDIENTES")), QStringLiteral("3"));
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(Genericos, TheDetailFollowsTheWindowsSize)
 {
+    plantillas(1);
     abrirGenericos();
-    accion(billing::AccionRegistro::Nuevo);
-    g->resize(ui::twipsToPixelsX(15000), ui::twipsToPixelsY(10500));
-    QCoreApplication::processEvents();
-    const auto caja = [](const QWidget *w) { return ui::pixelsToTwips(w->geometry()); };
+    const auto caja = [](const QWidget *w) { return ui::boxInTwips(w); };
     // Sizes in twips, to the pixel (15 twips) they are shown in.
     constexpr int kPixel = 15;
-    const int ancho = caja(g->SSTab1).width(), alto = caja(g->SSTab1).height();
-    EXPECT_NEAR(caja(dg().fraLista).width(), ancho - 250, kPixel);
-    EXPECT_NEAR(caja(dg().TreeView1).width(), ancho - 250, kPixel);
-    EXPECT_NEAR(caja(dg().TreeView1).height(), alto - caja(dg().TreeView1).y() - 450, kPixel);
-    EXPECT_NEAR(caja(campoG(1)).width(), caja(dg().fraLista).width() - 2550, kPixel);
-    EXPECT_NEAR(caja(dg().tv_importes).width(), caja(dg().fraLista).width() - 2550, kPixel);
-    const billing::DetalleTarea &t = dg().Tarea();
-    EXPECT_EQ(caja(t.FraExpe), caja(dg().TreeView1));
-    EXPECT_NEAR(caja(t.Velnod2Ex[7]).width(), caja(t.FraExpe).width() - 400, kPixel);
-    EXPECT_NEAR(caja(t.Velnod2Ex[3]).width(), caja(t.FraExpe).width() - 4480, kPixel);
-    EXPECT_NEAR(caja(t.Text1).width(), caja(t.FraExpe).width() - 4150, kPixel);
-    EXPECT_NEAR(caja(t.Command2Exp).x(), caja(t.FraExpe).width() - caja(t.Command2Exp).width() - 120, kPixel);
+    const auto comprobar = [&](const char *cuando) {
+        SCOPED_TRACE(cuando);
+        const int ancho = caja(g->SSTab1).width(), alto = caja(g->SSTab1).height();
+        EXPECT_NEAR(caja(dg().fraLista).width(), ancho - 250, kPixel);
+        EXPECT_NEAR(caja(dg().TreeView1).width(), ancho - 250, kPixel);
+        EXPECT_NEAR(caja(dg().TreeView1).height(), alto - caja(dg().TreeView1).y() - 450, kPixel);
+        // The field never goes below the width its 50 characters need (the control's rule).
+        const QRect descripcion = caja(campoG(1));
+        ui::placeInTwips(campoG(1), descripcion.x(), descripcion.y(), 0, descripcion.height());
+        const int minimo = caja(campoG(1)).width();
+        ui::placeInTwips(campoG(1), descripcion.x(), descripcion.y(), descripcion.width(), descripcion.height());
+        EXPECT_NEAR(descripcion.width(), std::max(caja(dg().fraLista).width() - 2550, minimo), kPixel);
+        EXPECT_NEAR(caja(dg().tv_importes).width(), caja(dg().fraLista).width() - 2550, kPixel);
+        const billing::DetalleTarea &t = dg().Tarea();
+        EXPECT_EQ(caja(t.FraExpe), caja(dg().TreeView1));
+        EXPECT_NEAR(caja(t.Velnod2Ex[7]).width(), caja(t.FraExpe).width() - 400, kPixel);
+        EXPECT_NEAR(caja(t.Velnod2Ex[3]).width(), caja(t.FraExpe).width() - 4480, kPixel);
+        EXPECT_NEAR(caja(t.Text1).width(), caja(t.FraExpe).width() - 4150, kPixel);
+        EXPECT_NEAR(caja(t.Command2Exp).x(), caja(t.FraExpe).width() - caja(t.Command2Exp).width() - 120, kPixel);
+    };
+    fila(g->ListView1, 1);
+    accion(billing::AccionRegistro::Modificar);
+    ASSERT_EQ(g->SSTab1->currentIndex(), ControladorRegistros::kPestanaDetalle);
+    comprobar("as opened");
+    g->resize(ui::twipsToPixelsX(15000), ui::twipsToPixelsY(10500));
+    QCoreApplication::processEvents();
+    comprobar("made larger");
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "billing/invoices/ejerciciodetrabajo.h"
+#include "billing/shell/ejerciciodetrabajo.h"
 
 #include "billing/shell/arranque.h"
 #include "common/settingsfile.h"
