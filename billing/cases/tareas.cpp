@@ -123,7 +123,9 @@ Tareas::Renumerar(const std::vector<std::pair<qint64, qint32>> &tareas, qint64 i
 Tareas::Resultado Tareas::Guardar(const VarianteExpedientes &variante, qint64 idTareaActual, qint32 idExpediente,
                                   qint32 idCliente, const CamposTarea &c)
 {
-    const QString descripcion = variante.recortarDescripcionTarea ? text::trim(c.descripcion) : c.descripcion;
+    // Untrimmed: as typed, without the blanks that pad the field to its length.
+    const QString descripcion =
+        variante.recortarDescripcionTarea ? text::trim(c.descripcion) : text::trimRight(c.descripcion);
     if (idTareaActual == 0 && text::trim(c.descripcion).isEmpty())
         return Resultado::SinDescripcion;
     const qint32 orden = text::toInt32(text::val(c.orden)).value_or(0);

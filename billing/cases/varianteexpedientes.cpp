@@ -15,6 +15,9 @@ const V kVariantes[] = {
      /*cursorTarea*/ V::Cursor::AlPrincipio, /*recortarDescripcionTarea*/ true,
      /*preguntaCerrarTarea*/ "¿Grabar cambios antes de salir?", /*listaTrasEliminarTarea*/ false,
      /*camposCalendario*/ {2, 3, 9}},
+    // Generica
+    {"ENTRA EN GRABAR EXPEDIENTE", false, false, false, V::Cursor::AlPrincipio, V::Cursor::AlFinal, false,
+     "¿Grabar los cambios antes de salir?", true, {2, 3, -1}},
 };
 // clang-format on
 

@@ -7,7 +7,9 @@
 //   EscribirLog(QString::fromUtf8(v.primeraLineaLog));
 //
 // What follows from the window's client (completion marks, the balance line, the fields a
-// case file of no client hides) is no row: every window decides it from its own client.
+// case file of no client hides) is no row: every window decides it from its own client. Where
+// the mark of unsaved changes shows (the two "GRABAR" buttons, or the action label "Grabar")
+// is no row either: it is the commands the window gives its list controller.
 #include <QtGlobal>
 
 #include <array>
@@ -15,7 +17,8 @@
 namespace billing {
 
 enum class VentanaExpedientes {
-    Cliente, // the case-file page of the client window
+    Cliente,  // the case-file page of the client window
+    Generica, // FrmExpedientes2, the generic case files (templates)
 };
 
 struct VarianteExpedientes {
@@ -23,6 +26,7 @@ struct VarianteExpedientes {
     enum class Cursor {
         SeleccionarTodo, // the whole value selected
         AlPrincipio,     // at the start, nothing selected
+        AlFinal,         // after the last character
     };
 
     const char *primeraLineaLog; // the save's first log line

@@ -1,5 +1,6 @@
 #include "billing/widgets/controladorregistros.h"
 
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/widgets/listfill.h"
 #include "platform/db/error.h"
@@ -39,8 +40,8 @@ const C kConfiguraciones[] = {
      kFiltrado, 1550, 1400},
     // ExpedientesGenericos
     {C::Busqueda::Filtro, C::Cuenta::RegistrosGuardados, "%1 registros.", "%1 registros.",
-     false, false, true, true, true, true, C::Insertar::Nuevo, true, true, true, true, false,
-     ui::vbQuestion, ui::vbQuestion, 11250, 8550, 1400, false, true, true, true, true, false, kFiltrado, 1550, 1400},
+     false, false, true, true, true, true, C::Insertar::Nuevo, true, true, true, /*guardarVuelveALista*/ false, false,
+     ui::vbInformation, ui::vbInformation, 11250, 8550, 1400, false, true, true, true, true, false, kFiltrado, 1550, 1400},
     // ObligacionesCliente
     {C::Busqueda::Buscar, C::Cuenta::FilasListadas, " Relación de obligaciones",
      " Relación de obligaciones (%1)", true, true, true, false, false, true, C::Insertar::NuevoVacio,
@@ -102,16 +103,7 @@ void ControladorRegistros::habilitar(AccionRegistro accion, bool si)
     c_.mandos->habilitar(accion, si);
 }
 
-bool ControladorRegistros::alFallar(const std::function<void()> &paso)
-{
-    try {
-        paso();
-        return true;
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, QStringLiteral("Aviso"));
-        return false;
-    }
-}
+bool ControladorRegistros::alFallar(const std::function<void()> &paso) { return EjecutarEnVentana(nullptr, paso); }
 
 void ControladorRegistros::CampoCambiado() { HabilitarGrabar(true); }
 

@@ -52,7 +52,8 @@
 //   reselects by position; to the detail, the selected key, an empty or loaded detail and the
 //   focus in its first field.
 // - F3: the next row holding TextoBuscado through BuscarEnLista.
-// Database failures of the hooks (db::Error) are shown in an error box and stop the step.
+// Failures of the hooks (db::Error, or any other exception) are shown in an error box and
+// stop the step.
 #include "billing/widgets/listview.h"
 #include "billing/widgets/mandosregistro.h"
 

@@ -2,6 +2,9 @@
 
 #include "control/windows/velnod.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+
 namespace billing {
 
 void PonerCursor(velnod::Velnod *campo, VarianteExpedientes::Cursor cursor)
@@ -13,9 +16,14 @@ void PonerCursor(velnod::Velnod *campo, VarianteExpedientes::Cursor cursor)
         campo->setSelLength(largo);
         break;
     case VarianteExpedientes::Cursor::AlPrincipio:
-        campo->setSelStart(0);
-        campo->setSelLength(0);
+        // Selection start 1 puts the caret before the first character, nothing selected.
+        campo->setSelStart(1);
         break;
+    case VarianteExpedientes::Cursor::AlFinal: {
+        QKeyEvent fin(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+        QCoreApplication::sendEvent(campo, &fin);
+        break;
+    }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "billing/cases/windows/detalletarea.h"
 #include "billing/cases/windows/frm_aportaciones.h"
 #include "billing/cases/windows/partesregistro.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/widgets/controladorregistros.h"
 #include "control/windows/velnod.h"
@@ -116,7 +117,7 @@ DetalleExpediente::DetalleExpediente(VentanaExpedientes ventana, AnfitrionExpedi
     for (int i : variante_.camposCalendario) {
         if (i < 0 || !Velnod1Ex[size_t(i)])
             continue;
-        const QRect caja = ui::pixelsToTwips(Velnod1Ex[size_t(i)]->geometry());
+        const QRect caja = ui::boxInTwips(Velnod1Ex[size_t(i)]);
         auto *b = new QPushButton(QStringLiteral("..."), fraLista);
         b->setObjectName(QStringLiteral("cmnCaledar_%1").arg(i));
         b->setAutoDefault(false);
@@ -128,21 +129,27 @@ DetalleExpediente::DetalleExpediente(VentanaExpedientes ventana, AnfitrionExpedi
     cmdAportaciones->setObjectName(QStringLiteral("cmdAportaciones"));
     cmdAportaciones->setAutoDefault(false);
     colocar(cmdAportaciones, 2220, 1560, 255, 255);
-    connect(cmdAportaciones, &QPushButton::clicked, this, [this] { cmdAportaciones_Click(); });
+    connect(cmdAportaciones, &QPushButton::clicked, this,
+            [this] { EjecutarEnVentana(anfitrion_.Ventana(), [this] { cmdAportaciones_Click(); }); });
     tv_importes = arbol(fraLista, "tv_importes");
     colocar(tv_importes, 2580, 1380, 9295, 1320);
 
     Toolbar3 = CrearBarra(pagina, "Toolbar3", kToolbar3);
-    colocar(Toolbar3, 120, 2880, 1035, 330);
-    AlPulsar(Toolbar3, this, [this](const QString &clave) { Toolbar3_ButtonClick(clave); });
+    Toolbar3->setMovable(false);
+    colocar(Toolbar3, 120, 2880, 1395, 330);
+    AlPulsar(Toolbar3, this, [this](const QString &clave) {
+        EjecutarEnVentana(anfitrion_.Ventana(), [&] { Toolbar3_ButtonClick(clave); });
+    });
     TreeView1 = arbol(pagina, "TreeView1");
     colocar(TreeView1, 120, 3240, 11895, 1935);
     connect(TreeView1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *, int) {
         if (!rellenando_)
-            MarcarTareasAcabadas();
+            EjecutarEnVentana(anfitrion_.Ventana(), [this] { MarcarTareasAcabadas(); });
     });
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1_Click(); });
-    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { abrirTarea(); });
+    connect(TreeView1, &QTreeWidget::itemClicked, this,
+            [this] { EjecutarEnVentana(anfitrion_.Ventana(), [this] { TreeView1_Click(); }); });
+    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this,
+            [this] { EjecutarEnVentana(anfitrion_.Ventana(), [this] { abrirTarea(); }); });
     TreeView1->installEventFilter(this);
     TreeView1->viewport()->installEventFilter(this);
 
@@ -167,7 +174,7 @@ bool DetalleExpediente::eventFilter(QObject *objeto, QEvent *evento)
     } else if (objeto == TreeView1 && evento->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent *>(evento)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter)
-            abrirTarea(); // the key goes on
+            EjecutarEnVentana(anfitrion_.Ventana(), [this] { abrirTarea(); }); // the key goes on
     } else if (evento->type() == QEvent::FocusOut && MW1->isVisible()) {
         // MW1_LostFocus: the calendar hides when the focus leaves it.
         QWidget *ahora = QApplication::focusWidget();

@@ -102,6 +102,8 @@ public:
     std::optional<Expediente> GrabarExpeExpediente();
     // Drops what the detail holds unsaved and closes the task detail (the window asked).
     void Descartar();
+    // Makes `id` the case file on display (a case file made elsewhere, shown next).
+    void HacerActual(qint32 id) { ponerId(id); }
 
     // The tree: whether it shows completion marks, and whether the case file's is set.
     bool ConMarcas() const;

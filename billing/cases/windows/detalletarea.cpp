@@ -2,6 +2,7 @@
 
 #include "billing/cases/tareas.h"
 #include "billing/cases/windows/detalleexpediente.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/shell/windows/interfacesventanas.h"
 #include "billing/shell/windows/registroventanas.h"
@@ -101,8 +102,9 @@ DetalleTarea::DetalleTarea(DetalleExpediente &expediente, QWidget *pagina, const
     colocar(Text1, 60, 300, 4575, 1035);
 
     connect(Text1, &QPlainTextEdit::textChanged, this, [this] { expediente_.MarcarModificado(true); });
-    connect(Command1Exp, &QPushButton::clicked, this, [this] { Command1Exp_Click(); });
-    connect(Command2Exp, &QPushButton::clicked, this, [this] { Command2Exp_Click(); });
+    QWidget *ventana = expediente.Anfitrion().Ventana();
+    connect(Command1Exp, &QPushButton::clicked, this, [this, ventana] { EjecutarEnVentana(ventana, [this] { Command1Exp_Click(); }); });
+    connect(Command2Exp, &QPushButton::clicked, this, [this, ventana] { EjecutarEnVentana(ventana, [this] { Command2Exp_Click(); }); });
 }
 
 bool DetalleTarea::Visible() const { return !FraExpe->isHidden(); }

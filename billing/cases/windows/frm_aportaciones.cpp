@@ -3,6 +3,7 @@
 #include "billing/cases/aportaciones.h"
 #include "billing/cases/windows/camposvelnod.h"
 #include "billing/cases/windows/partesregistro.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/shell/version.h"
 #include "billing/widgets/listview.h"
 #include "billing/widgets/piccabeza.h"
@@ -61,7 +62,7 @@ frm_aportaciones::frm_aportaciones(qint32 idCliente, qint32 idExpediente, QWidge
     colocar(cabecera, 0, 0, kAncho, PicCabeza::kAlto);
     Toolbar1 = CrearBarra(this, "Toolbar1", kBotones);
     colocar(Toolbar1, 0, PicCabeza::kAlto, kAncho, 390);
-    AlPulsar(Toolbar1, this, [this](const QString &clave) { Toolbar1_ButtonClick(clave); });
+    AlPulsar(Toolbar1, this, [this](const QString &clave) { EjecutarEnVentana(this, [&] { Toolbar1_ButtonClick(clave); }); });
 
     ListView1 = new ListView(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
@@ -73,7 +74,7 @@ frm_aportaciones::frm_aportaciones(qint32 idCliente, qint32 idExpediente, QWidge
         const int fila = ListView1->selectedRow(); // ListView1_Click
         IdAportacionActual = fila > 0 ? ListView1->tag(fila).toLongLong() : 0;
     });
-    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { EditarAportacion(); });
+    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { EjecutarEnVentana(this, [this] { EditarAportacion(); }); });
 
     for (const DefinicionCampo &d : kCampos) {
         velnod::Velnod *v = CrearCampo(this, "Velnod1", d, colocar);
@@ -223,18 +224,18 @@ bool frm_aportaciones::eventFilter(QObject *objeto, QEvent *evento)
         if (k->key() == Qt::Key_Escape) {
             // Form_KeyPress: the entry fields hidden (nothing stored), or the window closed.
             if (PanelVisible())
-                MostrarPanelEdicion(false);
+                EjecutarEnVentana(this, [this] { MostrarPanelEdicion(false); });
             else
                 close();
             return true;
         }
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && objeto == ListView1) {
-            EditarAportacion();
+            EjecutarEnVentana(this, [this] { EditarAportacion(); });
             return true;
         }
     } else if (evento->type() == QEvent::KeyRelease && ui::windowsKeyCode(static_cast<QKeyEvent *>(evento)) == ui::vbKeyF9
                && !static_cast<QKeyEvent *>(evento)->isAutoRepeat()) {
-        GrabarAportacion(); // Form_KeyUp
+        EjecutarEnVentana(this, [this] { GrabarAportacion(); }); // Form_KeyUp
         return true;
     }
     return QDialog::eventFilter(objeto, evento);

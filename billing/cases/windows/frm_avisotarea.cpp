@@ -1,5 +1,6 @@
 #include "billing/cases/windows/frm_avisotarea.h"
 
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/shell/version.h"
 #include "billing/widgets/listview.h"
@@ -60,7 +61,7 @@ frm_AvisoTarea::frm_AvisoTarea(const std::vector<TareaAviso> &tareas, QWidget *p
     cmdCerrar->setObjectName(QStringLiteral("cmdCerrar"));
     cmdCerrar->setAutoDefault(false);
     ui::placeInTwips(cmdCerrar, kAncho - 1440, 4800, 1215, 375);
-    connect(cmdImprimir, &QPushButton::clicked, this, &frm_AvisoTarea::cmdImprimir_Click);
+    connect(cmdImprimir, &QPushButton::clicked, this, [this] { EjecutarEnVentana(this, [this] { cmdImprimir_Click(); }); });
     connect(cmdCerrar, &QPushButton::clicked, this, &QDialog::close);
 }
 

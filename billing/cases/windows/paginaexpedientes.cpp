@@ -3,14 +3,17 @@
 #include "billing/cases/expedientes.h"
 #include "billing/cases/windows/detalletarea.h"
 #include "billing/cases/windows/etiquetabusquedaclientes.h"
+#include "billing/cases/windows/frmimportarexpediente.h"
 #include "billing/cases/windows/partesregistro.h"
 #include "billing/clients/windows/modelotwips.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/widgets/controladorregistros.h"
 #include "billing/widgets/listview.h"
 #include "billing/widgets/mandosregistro.h"
 #include "control/windows/velnod.h"
 #include "platform/ui/keys.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/twips.h"
 
 #include <QAction>
@@ -111,8 +114,9 @@ PaginaExpedientes::PaginaExpedientes(AnfitrionClientes &ventana, QWidget *pagina
     c.lblcadena = lblcadena;
     controlador_ = new ControladorRegistros(ConfiguracionDe(MarcoRegistros::ExpedientesCliente), c, std::move(h),
                                             pagina);
-    AlPulsar(ToolEx, controlador_, [this](const QString &clave) { ToolEx_ButtonClick(clave); });
-    boton(QStringLiteral("IMPORTAR"))->setEnabled(false);
+    AlPulsar(ToolEx, controlador_, [this](const QString &clave) {
+        EjecutarEnVentana(ventana_.Ventana(), [&] { ToolEx_ButtonClick(clave); });
+    });
 }
 
 PaginaExpedientes::~PaginaExpedientes() = default;
@@ -136,8 +140,31 @@ void PaginaExpedientes::ToolEx_ButtonClick(const QString &clave)
         EliminarExpediente();
     else if (k == QLatin1String("GRABAR"))
         Grabar();
+    else if (k == QLatin1String("IMPORTAR"))
+        ImportarPlantillaExpediente();
     else if (k == QLatin1String("SALIR"))
         ventana_.CerrarFicha();
+}
+
+void PaginaExpedientes::ImportarPlantillaExpediente()
+{
+    const qint32 cliente = ventana_.IdClienteFicha();
+    if (cliente == 0) {
+        // The copy would be a numbered case file of client 0: a template.
+        ui::MsgBox(QStringLiteral("Grabe el cliente antes de importar una plantilla de expediente."), ui::vbInformation,
+                   QStringLiteral("Aviso"), ventana_.Ventana());
+        return;
+    }
+    IdClienteActual = cliente;
+    frmImportarExpediente dialogo(cliente, ventana_.Ventana());
+    dialogo.exec();
+    controlador_->LlenarLista();
+    if (const std::optional<qint32> nuevo = dialogo.Aplicado()) {
+        detalle_->HacerActual(*nuevo);
+        for (int i = 1; i <= LvEx->rows(); ++i)
+            if (LvEx->tag(i).toLongLong() == *nuevo)
+                LvEx->selectRow(i);
+    }
 }
 
 void PaginaExpedientes::CargarExpedientesCliente()

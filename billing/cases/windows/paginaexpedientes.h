@@ -37,6 +37,9 @@ public:
     void NuevoExpediente();
     void EliminarExpediente();
     void BuscarSiguienteExpediente();
+    // "IMPORTAR": a template applied to the client shown (refused for a client not stored
+    // yet); the new case file is listed, selected and made current.
+    void ImportarPlantillaExpediente();
     void ToolEx_ButtonClick(const QString &clave);
     DetalleExpediente &Detalle() const { return *detalle_; }
     ControladorRegistros &Controlador() override { return *controlador_; }

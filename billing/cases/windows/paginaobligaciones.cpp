@@ -5,6 +5,7 @@
 #include "billing/cases/windows/etiquetabusquedaclientes.h"
 #include "billing/cases/windows/partesregistro.h"
 #include "billing/clients/windows/modelotwips.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/widgets/codepickers.h"
 #include "billing/widgets/controladorregistros.h"
@@ -116,8 +117,10 @@ PaginaObligaciones::PaginaObligaciones(AnfitrionClientes &ventana, QWidget *pagi
     txtobli2->setTabChangesFocus(true);
     g.Colocar(txtobli2, 120, 1560, 11415, 4695);
     QObject::connect(txtobli2, &QPlainTextEdit::textChanged, pagina, [this] { controlador_->CampoCambiado(); });
-    QObject::connect(cmdBuscarObligacion, &QPushButton::clicked, pagina, [this] { cmdBuscarObligacion_Click(); });
-    QObject::connect(cmdBuscarDevengo, &QPushButton::clicked, pagina, [this] { cmdBuscarDevengo_Click(); });
+    QObject::connect(cmdBuscarObligacion, &QPushButton::clicked, pagina,
+                     [this] { EjecutarEnVentana(ventana_.Ventana(), [this] { cmdBuscarObligacion_Click(); }); });
+    QObject::connect(cmdBuscarDevengo, &QPushButton::clicked, pagina,
+                     [this] { EjecutarEnVentana(ventana_.Ventana(), [this] { cmdBuscarDevengo_Click(); }); });
 
     GanchosRegistros h;
     h.registros = [this] {
@@ -176,7 +179,9 @@ PaginaObligaciones::PaginaObligaciones(AnfitrionClientes &ventana, QWidget *pagi
     c.lblcadena = lblcadena;
     controlador_ = new ControladorRegistros(ConfiguracionDe(MarcoRegistros::ObligacionesCliente), c, std::move(h),
                                             pagina);
-    AlPulsar(ToolObliga, controlador_, [this](const QString &clave) { ToolObliga_ButtonClick(clave); });
+    AlPulsar(ToolObliga, controlador_, [this](const QString &clave) {
+        EjecutarEnVentana(ventana_.Ventana(), [&] { ToolObliga_ButtonClick(clave); });
+    });
 }
 
 PaginaObligaciones::~PaginaObligaciones() = default;

@@ -1,6 +1,7 @@
 #include "billing/cases/windows/registroexpedientes.h"
 
 #include "billing/cases/windows/frm_avisotarea.h"
+#include "billing/cases/windows/frmexpedientes2.h"
 #include "billing/cases/windows/frmobligaciones.h"
 #include "billing/cases/windows/paginaexpedientes.h"
 #include "billing/cases/windows/paginaobligaciones.h"
@@ -14,6 +15,11 @@ void RegistrarExpedientes()
     RegistrarVentana(QStringLiteral("FrmObligaciones"), [](QWidget *padre) -> QWidget * {
         auto *ventana = new FrmObligaciones(padre);
         // Closing drops what it showed; the next opening reads the catalogue again.
+        ventana->setAttribute(Qt::WA_DeleteOnClose);
+        return ventana;
+    });
+    RegistrarVentana(QStringLiteral("FrmExpedientes2"), [](QWidget *padre) -> QWidget * {
+        auto *ventana = new FrmExpedientes2(padre);
         ventana->setAttribute(Qt::WA_DeleteOnClose);
         return ventana;
     });

@@ -49,14 +49,21 @@ protected:
         clic(fila);
         pagina(billing::paginas_clientes::Expedientes);
     }
-    // Types into a data-entry field: its whole value replaced by `texto`.
+    // Types into a data-entry field: its whole value replaced by `texto`. The keys go to the
+    // field itself, which may be in a dialog over the client window.
     void teclear(velnod::Velnod *c, const QString &texto)
     {
         enfocar(c);
         QTest::keyClick(c, Qt::Key_End);
         for (int i = 0; i < 60; ++i)
             QTest::keyClick(c, Qt::Key_Backspace);
-        escribir(texto);
+        for (QChar l : texto) {
+            if (l.unicode() < 128)
+                QTest::keyClick(c, char(l.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, c, Qt::Key(l.toUpper().unicode()), QString(l), Qt::NoModifier);
+        }
+        QCoreApplication::processEvents();
     }
     QAction *toolEx(const char *clave) const { return px().boton(QString::fromUtf8(clave)); }
     QAction *toolObliga(const char *clave) const { return po().boton(QString::fromUtf8(clave)); }

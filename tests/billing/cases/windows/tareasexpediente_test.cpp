@@ -257,6 +257,10 @@ TEST_F(TareasExpediente, TheEmployeeInChargeIsChosenFromTheTableOrTyped)
     });
     QTest::mouseClick(tarea().Command1Exp, Qt::LeftButton);
     EXPECT_EQ(billing::ValorCampo(campoTarea(7)), QStringLiteral("Luis Pardo"));
+    // The keys go to the client window again once the editor has closed.
+    QApplication::setActiveWindow(v->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v->window()));
+    enfocar(campoTarea(7));
     tecla(Qt::Key_F9);
     tarea3("AÑADIR");
     teclear(campoTarea(1), QStringLiteral("A mano"));
@@ -410,7 +414,7 @@ TEST_F(TareasExpediente, NewTaskSavesPendingChangesFirstAndTheCaretRules)
     teclear(campoTarea(1), QStringLiteral("Primera"));
     enfocar(campoTarea(0));
     enfocar(campoTarea(1));
-    EXPECT_EQ(campoTarea(1)->selStart(), 0);
+    EXPECT_EQ(campoTarea(1)->core().caretPos(), 0);
     EXPECT_EQ(campoTarea(1)->selLength(), 0);
     // The notes mark changes too.
     tecla(Qt::Key_F9);
