@@ -5,6 +5,7 @@
 // round of each and the ratios to the bare fill (target for the best: at most 2).
 //
 //   bench_clientes [clients]     (20 000 clients when not given)
+#include "bench/barefill.h"
 #include "bench/rounds.h"
 #include "billing/clients/windows/frmclientes.h"
 #include "billing/data/esquema.h"
@@ -18,7 +19,6 @@
 #include <QTreeWidget>
 #include <cstdio>
 #include <memory>
-#include <sqlite3.h>
 
 namespace {
 
@@ -45,22 +45,13 @@ double plana(const QString &ruta, std::unique_ptr<QTreeWidget> &arbol)
     arbol->setColumnCount(2);
     QElapsedTimer reloj;
     reloj.start();
-    sqlite3 *h = nullptr;
-    sqlite3_open_v2(ruta.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(h, kSql, -1, &st, nullptr);
-    QList<QTreeWidgetItem *> filas;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        const QString nombre = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)),
-                                                 sqlite3_column_bytes(st, 1));
+    bench::bareFill(ruta, kSql, *arbol, [](sqlite3_stmt *st) {
+        const QString nombre = bench::columnText(st, 1);
         auto *item = new QTreeWidgetItem(QStringList{
             QString::number(sqlite3_column_int64(st, 0)).rightJustified(6, QLatin1Char('0')), nombre.trimmed() + u' '});
         item->setData(0, Qt::UserRole, sqlite3_column_int64(st, 0));
-        filas.append(item);
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(h);
-    arbol->addTopLevelItems(filas);
+        return item;
+    });
     arbol->setCurrentItem(arbol->topLevelItem(0));
     return reloj.nsecsElapsed() / 1e6;
 }

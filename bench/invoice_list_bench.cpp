@@ -5,6 +5,7 @@
 // ratios (target for the best: at most 2).
 //
 //   bench_invoice_list [invoices]     (20 000 invoices when not given)
+#include "bench/barefill.h"
 #include "bench/rounds.h"
 #include "billing/data/comprobacionbbdd.h"
 #include "billing/data/programvalues.h"
@@ -20,7 +21,6 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <cstdio>
-#include <sqlite3.h>
 
 namespace {
 
@@ -52,16 +52,8 @@ double plana(const QString &ruta, QTreeWidget &arbol)
     QElapsedTimer reloj;
     reloj.start();
     arbol.clear();
-    sqlite3 *h = nullptr;
-    sqlite3_open_v2(ruta.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(h, kSql, -1, &st, nullptr);
-    const auto texto = [st](int c) {
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
-                                 sqlite3_column_bytes(st, c));
-    };
-    QList<QTreeWidgetItem *> filas;
-    while (sqlite3_step(st) == SQLITE_ROW) {
+    bench::bareFill(ruta, kSql, arbol, [](sqlite3_stmt *st) {
+        const auto texto = [st](int c) { return bench::columnText(st, c); };
         const QString fecha = texto(2);
         const double base = sqlite3_column_double(st, 4);
         auto *item = new QTreeWidgetItem(QStringList{
@@ -70,11 +62,8 @@ double plana(const QString &ruta, QTreeWidget &arbol)
             QString::number(base, 'f', 2), QString::number(qint64(base * 100)).rightJustified(12, QLatin1Char('0')),
             fecha.left(4) + fecha.mid(5, 2) + fecha.mid(8, 2), texto(3)});
         item->setData(0, Qt::UserRole, QString::number(sqlite3_column_int64(st, 0)) + QLatin1Char('#') + texto(1));
-        filas.append(item);
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(h);
-    arbol.addTopLevelItems(filas);
+        return item;
+    });
     return reloj.nsecsElapsed() / 1e6;
 }
 

@@ -4,6 +4,7 @@
 // best: at most 2).
 //
 //   bench_list_fill [clients]     (20 000 clients when not given)
+#include "bench/barefill.h"
 #include "bench/rounds.h"
 #include "billing/widgets/listfill.h"
 #include "billing/data/programvalues.h"
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <sqlite3.h>
 
 namespace {
 
@@ -42,25 +42,14 @@ double plana(const QString &ruta, QTreeWidget &arbol)
     QElapsedTimer reloj;
     reloj.start();
     arbol.clear();
-    sqlite3 *h = nullptr;
-    sqlite3_open_v2(ruta.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(h, kSql, -1, &st, nullptr);
-    QList<QTreeWidgetItem *> filas;
-    const auto texto = [st](int c) {
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
-                                 sqlite3_column_bytes(st, c));
-    };
-    while (sqlite3_step(st) == SQLITE_ROW) {
+    bench::bareFill(ruta, kSql, arbol, [](sqlite3_stmt *st) {
+        using bench::columnText;
         auto *item = new QTreeWidgetItem(QStringList{
             QString::number(sqlite3_column_int64(st, 1)).rightJustified(6, QLatin1Char('0')),
-            texto(2), texto(3), texto(4)});
+            columnText(st, 2), columnText(st, 3), columnText(st, 4)});
         item->setData(0, Qt::UserRole, QString::number(sqlite3_column_int64(st, 0)));
-        filas.append(item);
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(h);
-    arbol.addTopLevelItems(filas);
+        return item;
+    });
     arbol.setCurrentItem(arbol.topLevelItem(0));
     return reloj.nsecsElapsed() / 1e6;
 }

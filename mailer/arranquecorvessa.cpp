@@ -1,12 +1,12 @@
 #include "mailer/arranquecorvessa.h"
 
+#include "common/aviso.h"
 #include "mailer/modulocorreo.h"
 #include "mailer/valorescorvessa.h"
 #include "platform/db/database.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/programdir.h"
 #include "platform/text/strings.h"
-#include "platform/ui/messagebox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,11 +28,6 @@ QString rutaLocal(const QString &valor)
     if (QDir::isRelativePath(ruta))
         ruta = QDir(fs::programDir()).filePath(ruta);
     return fs::resolvePath(QDir::cleanPath(ruta));
-}
-
-void aviso(const QString &texto)
-{
-    ui::MsgBox(texto, ui::vbOKOnly | ui::vbInformation, QStringLiteral("Aviso"));
 }
 
 // The stored spelling of `nombre` among `nombres`, "" when it is not there.
@@ -101,7 +96,7 @@ bool AbrirOrigen()
         Valores.modo = Modo::Facturacion;
         const QString baseDatos = LeerIniCorreo(ini, QStringLiteral("Facturación"), QStringLiteral("BaseDatos"), QString());
         if (text::trim(baseDatos).isEmpty()) {
-            aviso(QStringLiteral("No se ha podido localizar la aplicación de origen"));
+            Aviso(QStringLiteral("No se ha podido localizar la aplicación de origen"));
         } else {
             origen = baseDatos;
             Valores.RutaOrigen = rutaLocal(baseDatos);
@@ -121,14 +116,14 @@ bool AbrirOrigen()
 
     if (Valores.RutaOrigen.isEmpty() || text::trim(origen) == QLatin1String("?")
         || !QFileInfo(Valores.RutaOrigen).isFile()) {
-        aviso(QStringLiteral("Ruta de la BBDD no configurada"));
+        Aviso(QStringLiteral("Ruta de la BBDD no configurada"));
         return false;
     }
     try {
         Valores.BDOrigen = db::Database::open(Valores.RutaOrigen, db::OpenMode::ReadOnly);
     } catch (const db::Error &e) {
         qCWarning(lcCorreo).noquote() << "source database does not open:" << e.message();
-        aviso(QStringLiteral("Ruta de la BBDD no configurada"));
+        Aviso(QStringLiteral("Ruta de la BBDD no configurada"));
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "mailer/avisosmasivos.h"
 
+#include "common/aviso.h"
 #include "mailer/arranquecorvessa.h"
 #include "mailer/clscdomail.h"
 #include "mailer/enviodocumentos.h"
@@ -16,13 +17,6 @@
 namespace mailer {
 
 namespace {
-
-const QString kAviso = QStringLiteral("Aviso");
-
-void avisar(const QString &texto, QWidget *ventana)
-{
-    ui::MsgBox(texto, ui::vbOKOnly | ui::vbInformation, kAviso, ventana);
-}
 
 // A column of the alternative table as the database spells it; "" when it has none such.
 QString columnaAlternativa(const QString &nombre)
@@ -93,7 +87,7 @@ void EnviarAvisos(VentanaAvisos &v)
     try {
         if (v.filas() == 0) {
             espera.reset();
-            avisar(QStringLiteral("No tiene registrados correos electrónicos de destinatarios"), v.ventana());
+            Aviso(QStringLiteral("No tiene registrados correos electrónicos de destinatarios"), v.ventana());
             return;
         }
         int enviados = 0, noEnviados = 0;
@@ -108,7 +102,7 @@ void EnviarAvisos(VentanaAvisos &v)
             QString direccion = v.email(i);
             const QString incorrecto = QStringLiteral("El correo del destinatario ") + v.texto(i) + QStringLiteral(" es incorrecto.");
             if (!CompruebaDireccionEMail(direccion)) {
-                avisar(incorrecto, v.ventana());
+                Aviso(incorrecto, v.ventana());
                 continue;
             }
             clsCDOmail oMail;
@@ -117,7 +111,7 @@ void EnviarAvisos(VentanaAvisos &v)
             oMail.Mensaje = v.mensaje();
             oMail.Confirmacion = v.confirmacion() == 1;
             if (!oMail.Enviar()) {
-                avisar(incorrecto, v.ventana());
+                Aviso(incorrecto, v.ventana());
                 ++noEnviados;
                 continue;
             }
@@ -126,7 +120,7 @@ void EnviarAvisos(VentanaAvisos &v)
         }
         temporal.close();
         espera.reset();
-        avisar(QStringLiteral("Proceso concluido\r\n") + QString::number(enviados) + QStringLiteral(" enviados.\r\n")
+        Aviso(QStringLiteral("Proceso concluido\r\n") + QString::number(enviados) + QStringLiteral(" enviados.\r\n")
                    + QString::number(noEnviados) + QStringLiteral(" no enviados."),
                v.ventana());
         if (enviados > 0) {
@@ -135,7 +129,7 @@ void EnviarAvisos(VentanaAvisos &v)
         }
     } catch (const std::exception &e) {
         espera.reset();
-        avisar(TextoErrorInesperado(e), v.ventana());
+        Aviso(TextoErrorInesperado(e), v.ventana());
     }
 }
 

@@ -1,12 +1,10 @@
 #pragma once
-// The notice the program's windows show for a refusal or a warning: an information box with
-// the title "Aviso" and its OK button.
-#include <QString>
-
-class QWidget;
+// The billing program's notice box is the suite's one (common/aviso.h): an information box
+// with the title "Aviso" and its OK button.
+#include "common/aviso.h"
 
 namespace billing {
 
-void Aviso(const QString &texto, QWidget *padre = nullptr);
+using ::Aviso;
 
 } // namespace billing

@@ -1,8 +1,8 @@
 #include "billing/invoices/eliminacionfacturas.h"
 
+#include "billing/data/tablasejercicio.h"
 #include "billing/invoices/copiasfactura.h"
 #include "billing/invoices/registrofactura.h"
-#include "billing/invoices/tablafacturastemporal.h"
 #include "platform/text/format.h"
 #include "platform/text/strings.h"
 

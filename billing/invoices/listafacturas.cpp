@@ -1,7 +1,7 @@
 #include "billing/invoices/listafacturas.h"
 
+#include "billing/data/tablasejercicio.h"
 #include "billing/invoices/clavefactura.h"
-#include "billing/invoices/tablafacturastemporal.h"
 #include "platform/text/format.h"
 #include "platform/text/strings.h"
 

@@ -1,7 +1,7 @@
 #include "billing/invoices/registrofactura.h"
 
 #include "billing/data/esquema.h"
-#include "billing/invoices/tablafacturastemporal.h"
+#include "billing/data/tablasejercicio.h"
 #include "platform/text/strings.h"
 
 #include <stdexcept>

@@ -1,18 +1,16 @@
 #pragma once
-// The per-year tables of the issued invoices, named from a year's digits only, and the guard
-// that names another year's invoice table in TablaFacturas for the length of one operation:
+// The guard that names another year's invoice table in TablaFacturas for the length of one
+// operation (the names come from billing/data/tablasejercicio.h):
 //
 //   {
 //       TablaFacturasTemporal tabla(2023);   // TablaFacturas == "Facturas2023"
 //       ...
 //   }                                        // the previous name is back, on every path out
+#include "billing/data/tablasejercicio.h"
+
 #include <QString>
 
 namespace billing {
-
-// "Facturas" and "Albaranes" followed by the year's digits.
-QString TablaFacturasDe(int anio);
-QString TablaAlbaranesDe(int anio);
 
 class TablaFacturasTemporal {
 public:

@@ -1,5 +1,6 @@
 #include "billing/remittances/exportacionasiento.h"
 
+#include "billing/data/aviso.h"
 #include "billing/data/programvalues.h"
 #include "billing/remittances/ficherocontaplus.h"
 #include "common/peticioninforme.h"
@@ -21,7 +22,6 @@ namespace {
 
 const QString kAviso = QStringLiteral("Aviso");
 
-void aviso(const QString &texto) { ui::MsgBox(texto, ui::vbInformation, kAviso); }
 bool pregunta(const QString &texto)
 {
     return ui::MsgBox(texto, ui::vbYesNo | ui::vbQuestion, kAviso) == ui::vbYes;
@@ -82,7 +82,7 @@ bool ExportacionAsiento::GenerarFicheroIntercambio(ModeloAsiento &modelo, const 
                                                    const QString &formato, QDate fecha)
 {
     if (modelo.Vacio()) {
-        aviso(QStringLiteral("Primero genere el asiento"));
+        Aviso(QStringLiteral("Primero genere el asiento"));
         return false;
     }
     std::optional<db::Money> diferencia;
@@ -114,7 +114,7 @@ bool ExportacionAsiento::GenerarFicheroIntercambio(ModeloAsiento &modelo, const 
     const bool escrito = libro ? GenerarFicheroExcel(modelo) : contaplus.GenerarFicheroTexto(lineas);
     espera.restore();
     if (escrito)
-        aviso(QStringLiteral("Proceso concluido"));
+        Aviso(QStringLiteral("Proceso concluido"));
     return escrito;
 }
 
@@ -124,7 +124,7 @@ void ExportacionAsiento::ImprimirAsiento(const ModeloAsiento &modelo, const QStr
     ui::WaitCursor espera;
     if (modelo.Vacio()) {
         espera.restore();
-        aviso(QStringLiteral("Nada que mostrar"));
+        Aviso(QStringLiteral("Nada que mostrar"));
         return;
     }
     try {
@@ -174,7 +174,7 @@ void ExportacionAsiento::VerUltimoFichero()
             return;
         }
     }
-    aviso(QStringLiteral("Primero genere un fichero de intercambio"));
+    Aviso(QStringLiteral("Primero genere un fichero de intercambio"));
 }
 
 } // namespace billing

@@ -1,18 +1,13 @@
 #include "billing/remittances/generadorasiento.h"
 
+#include "billing/data/aviso.h"
 #include "billing/data/dbaccess.h"
 #include "billing/data/esquema.h"
 #include "billing/data/programvalues.h"
 #include "billing/remittances/valornumerico.h"
 #include "platform/fs/programdir.h"
-#include "platform/ui/messagebox.h"
 
 namespace billing {
-
-namespace {
-const QString kAviso = QStringLiteral("Aviso");
-void avisar(const QString &texto) { ui::MsgBox(texto, ui::vbInformation, kAviso); }
-} // namespace
 
 QString GeneradorAsiento::NumeroAsiento(std::int64_t n)
 {
@@ -52,7 +47,7 @@ ResultadoAsiento GeneradorAsiento::Generar(const QString &primera, const QString
             .arg(esquema::Liquido, TablaFacturas),
         {desde, hasta});
     if (filas.isEmpty()) {
-        avisar(QStringLiteral("No existen facturas en el intervalo seleccionado."));
+        Aviso(QStringLiteral("No existen facturas en el intervalo seleccionado."));
         return r;
     }
     r.hayFacturas = true;
@@ -63,7 +58,7 @@ ResultadoAsiento GeneradorAsiento::Generar(const QString &primera, const QString
                             f.money(4), f.money(5), f.money(6), f.money(7).abs()});
     const PlantillaAsiento plantilla =
         PlantillaAsiento::Leer(fs::programFile(QString::fromLatin1(kPlantilla)));
-    r.apuntes = Apuntes(facturas, plantilla, avisar);
+    r.apuntes = Apuntes(facturas, plantilla, [](const QString &texto) { Aviso(texto); });
     return r;
 }
 

@@ -1,5 +1,7 @@
 #include "billing/reports/calculoventas.h"
 
+#include "billing/data/tablasejercicio.h"
+
 #include <QDate>
 
 namespace billing {
@@ -52,7 +54,7 @@ RejillaVentas CalculoVentas::CalcularVentasFacturas(QString &periodo, qint32 idC
     for (int anio = desde_; anio <= hasta_; ++anio) {
         r.filas << QStringLiteral("%1").arg(anio, 4, 10, QLatin1Char('0'));
         std::vector<db::Money> fila(periodos.size());
-        const QString tabla = bd_.tableName(QStringLiteral("Facturas%1").arg(anio));
+        const QString tabla = bd_.tableName(TablaFacturasDe(anio));
         try {
             for (size_t i = 0; i < periodos.size() && !tabla.isEmpty(); ++i) {
                 QString condicion;
@@ -90,7 +92,7 @@ RejillaVentas CalculoVentas::CalcularVentasAlbaranes(qint32 idCliente) const
     for (int anio = desde_; anio <= hasta_; ++anio) {
         r.filas << QStringLiteral("%1").arg(anio, 4, 10, QLatin1Char('0'));
         std::vector<db::Money> fila(2);
-        const QString tabla = bd_.tableName(QStringLiteral("Albaranes%1").arg(anio));
+        const QString tabla = bd_.tableName(TablaAlbaranesDe(anio));
         try {
             if (!tabla.isEmpty()) {
                 const QString honorario = QStringLiteral("UPPER(COALESCE(Tipo, '')) = 'H'");

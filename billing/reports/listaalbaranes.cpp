@@ -1,6 +1,7 @@
 #include "billing/reports/listaalbaranes.h"
 
 #include "billing/data/programvalues.h"
+#include "billing/data/tablasejercicio.h"
 #include "billing/reports/seleccion.h"
 #include "common/peticioninforme.h"
 #include "platform/text/format.h"
@@ -20,7 +21,7 @@ QString marca(bool si) { return si ? QStringLiteral("X") : QStringLiteral(" "); 
 
 } // namespace
 
-QString TablaAlbaranesDelEjercicio() { return QStringLiteral("Albaranes") + EjercicioActual; }
+QString TablaAlbaranesDelEjercicio() { return TablaAlbaranesDe(EjercicioActual); }
 
 QString CondicionAlbaranes(const ParametrosAlbaranes &p)
 {

@@ -2,6 +2,7 @@
 
 #include "billing/data/comprobacionbbdd.h"
 #include "billing/data/programvalues.h"
+#include "billing/data/tablasejercicio.h"
 #include "common/settingsfile.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/programdir.h"
@@ -134,8 +135,8 @@ bool CargarAjustes()
         // The opening of the database that follows tells whether the program can go on.
         ui::MsgBox(e.message(), ui::vbCritical, QStringLiteral("Aviso"));
     }
-    TablaAlbaranes = QStringLiteral("Albaranes") + EjercicioActual;
-    TablaFacturas = QStringLiteral("Facturas") + EjercicioActual;
+    TablaAlbaranes = TablaAlbaranesDe(EjercicioActual);
+    TablaFacturas = TablaFacturasDe(EjercicioActual);
     return true;
 }
 

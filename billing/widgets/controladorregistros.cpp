@@ -6,6 +6,7 @@
 #include "platform/text/strings.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windows/keypreview.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -84,9 +85,7 @@ ControladorRegistros::ControladorRegistros(const ConfiguracionRegistros &configu
     if (c_.busqueda && config_.busqueda == C::Busqueda::Filtro)
         connect(c_.busqueda, &QLineEdit::textChanged, this, &ControladorRegistros::TxtBusqueda_Change);
     // Key preview: the window sees the keys of its controls before they do.
-    c_.ventana->installEventFilter(this);
-    for (QWidget *w : c_.ventana->findChildren<QWidget *>())
-        w->installEventFilter(this);
+    ui::installKeyPreview(c_.ventana, this);
 }
 
 bool ControladorRegistros::Grabar() const { return c_.mandos->habilitada(AccionRegistro::Grabar); }

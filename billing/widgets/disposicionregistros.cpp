@@ -11,10 +11,6 @@
 
 namespace billing {
 
-namespace {
-QRect twips(const QWidget *w) { return ui::pixelsToTwips(w->geometry()); }
-} // namespace
-
 std::function<void(int, int)> DisposicionRegistros::AnchoMenos(std::vector<QWidget *> controles, int margen)
 {
     return [controles = std::move(controles), margen](int ancho, int) {
@@ -22,7 +18,7 @@ std::function<void(int, int)> DisposicionRegistros::AnchoMenos(std::vector<QWidg
         if (w < 0)
             return;
         for (QWidget *c : controles) {
-            const QRect r = twips(c);
+            const QRect r = ui::boxInTwips(c);
             ui::placeInTwips(c, r.x(), r.y(), w, r.height());
         }
     };
@@ -48,17 +44,17 @@ void DisposicionRegistros::Aplicar()
     const int altoCabecera = cabecera ? PicCabeza::kAlto : 0;
     if (cabecera)
         ui::placeInTwips(cabecera, 0, 0, w, PicCabeza::kAlto);
-    const int anchoIzquierda = izquierda ? twips(izquierda).width() : 0;
+    const int anchoIzquierda = izquierda ? ui::boxInTwips(izquierda).width() : 0;
     if (izquierda && h - altoCabecera >= 0)
         ui::placeInTwips(izquierda, 0, altoCabecera, anchoIzquierda, h - altoCabecera);
 
-    QRect tab = twips(pestanas);
+    QRect tab = ui::boxInTwips(pestanas);
     const int altoTab = h - altoCabecera - 700, anchoTab = w - anchoIzquierda - 300;
     if (altoTab >= 0 && anchoTab >= 0) {
         tab = QRect(anchoIzquierda + 120, altoCabecera + 60, anchoTab, altoTab);
         ui::placeInTwips(pestanas, tab.x(), tab.y(), tab.width(), tab.height());
     }
-    QRect lista1 = twips(lista);
+    QRect lista1 = ui::boxInTwips(lista);
     const int altoLista = tab.height() - margenAltoLista, anchoLista = tab.width() - 250;
     if (altoLista >= 0 && anchoLista >= 0) {
         lista1 = QRect(kIzquierdaLista, kArribaLista, anchoLista, altoLista);
@@ -71,14 +67,14 @@ void DisposicionRegistros::Aplicar()
     }
     if (busqueda) {
         const int arriba = tab.height() - margenArribaBusqueda, ancho = lista1.width() - 300;
-        const int alto = twips(busqueda).height();
+        const int alto = ui::boxInTwips(busqueda).height();
         if (arriba >= 0 && ancho >= 0)
             ui::placeInTwips(busqueda, lista1.x(), arriba, ancho, alto);
         if (lupa) {
-            const QRect l = twips(lupa);
+            const QRect l = ui::boxInTwips(lupa);
             const int izquierdaLupa = lista1.x() + lista1.width() - l.width();
             if (izquierdaLupa >= 0)
-                ui::placeInTwips(lupa, izquierdaLupa, twips(busqueda).y() + 30, l.width(), l.height());
+                ui::placeInTwips(lupa, izquierdaLupa, ui::boxInTwips(busqueda).y() + 30, l.width(), l.height());
         }
     }
     if (detalle)

@@ -120,13 +120,6 @@ protected:
     }
 };
 
-QLabel *rotulo(const QString &texto, QWidget *padre, int left, int top, int width)
-{
-    auto *l = new QLabel(texto, padre);
-    ui::placeInTwips(l, left, top, width, 255);
-    return l;
-}
-
 int px(int twips) { return ui::twipsToPixelsX(twips); }
 int py(int twips) { return ui::twipsToPixelsY(twips); }
 
@@ -252,7 +245,7 @@ void frmPrincipal::construirPaneles()
     for (const int top : kSeparadoresP1)
         EtiquetasAccion::separador(p1_, top);
 
-    lblBarra_ = rotulo(QStringLiteral("Enviando ..."), p3_, 240, 420, 2800);
+    lblBarra_ = ui::labelInTwips(QStringLiteral("Enviando ..."), p3_, 240, 420, 2800);
     lblBarra_->setObjectName(QStringLiteral("lblBarra"));
     barra_ = new QProgressBar(p3_);
     barra_->setObjectName(QStringLiteral("Barra"));
@@ -260,9 +253,9 @@ void frmPrincipal::construirPaneles()
     ui::placeInTwips(barra_, 240, 690, 2760, 225);
     lblBarra_->hide();
     barra_->hide();
-    lblCuenta_ = rotulo(TextoCuenta(0), p3_, 240, 990, 2800);
+    lblCuenta_ = ui::labelInTwips(TextoCuenta(0), p3_, 240, 990, 2800);
     lblCuenta_->setObjectName(QStringLiteral("lblCuenta"));
-    lblFacSel_ = rotulo(QStringLiteral("Documentos seleccionadas: 0"), p3_, 240, 1260, 2800);
+    lblFacSel_ = ui::labelInTwips(QStringLiteral("Documentos seleccionadas: 0"), p3_, 240, 1260, 2800);
     lblFacSel_->setObjectName(QStringLiteral("lblFacSel"));
 }
 

@@ -70,9 +70,7 @@ QLabel *VentanaCorreo::encabezado(const QString &texto, int leftTwips, int topTw
 
 QLabel *VentanaCorreo::rotulo(const QString &texto, int leftTwips, int topTwips, int widthTwips, QWidget *en)
 {
-    auto *l = new QLabel(texto, en ? en : zona_);
-    ui::placeInTwips(l, leftTwips, topTwips, widthTwips, 255);
-    return l;
+    return ui::labelInTwips(texto, en ? en : zona_, leftTwips, topTwips, widthTwips);
 }
 
 void VentanaCorreo::keyPressEvent(QKeyEvent *event)

@@ -27,10 +27,9 @@ const QString kNoDisponible = QStringLiteral("Opciones no disponible en modo ser
 QLabel *etiqueta(const QString &texto, QWidget *padre, int left, int top, int width, int height,
                  bool ajustar = false)
 {
-    auto *l = new QLabel(texto, padre);
+    QLabel *l = ui::labelInTwips(texto, padre, left, top, width, height);
     l->setWordWrap(ajustar);
     l->setAlignment(Qt::AlignLeft | (ajustar ? Qt::AlignTop : Qt::AlignVCenter));
-    ui::placeInTwips(l, left, top, width, height);
     return l;
 }
 

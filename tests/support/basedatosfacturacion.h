@@ -1,16 +1,30 @@
 #pragma once
-// A main database for tests of the billing windows and runs: a new file "Tarvelo.mdb" in the
-// test's program folder with the named tables of the real schema (working year 2026), open
-// as BdPrincipal, with RutaBaseDatos, TablaFacturas and TablaAlbaranes set:
+// Main databases for tests of the billing windows and runs.
+//
+// A new file "Tarvelo.mdb" in the test's program folder with the named tables of the real
+// schema (working year 2026), open as BdPrincipal, with RutaBaseDatos, TablaFacturas and
+// TablaAlbaranes set:
 //
 //   test::crearBaseDatosFacturacion(dir, {"CLIENTES", "FACTURAS2026"});
 //
+// A copy of the file that the schema check makes for a working year, every table and default
+// row in it; the check runs once per test program and year (it takes a while), later calls
+// copy its file:
+//
+//   ASSERT_TRUE(test::copiarBaseComprobada(dir.file("Tarvelo.mdb"), 2026));
+//
 // Header-only: link zvk_billing_data.
+#include "billing/data/comprobacionbbdd.h"
 #include "billing/data/esquema.h"
 #include "billing/data/programvalues.h"
+#include "platform/db/lockfile.h"
 #include "tests/support/tempdir.h"
 
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdint>
 
 namespace test {
 
@@ -23,6 +37,19 @@ inline void crearBaseDatosFacturacion(const test::TempProgramDir &dir, const QSt
             billing::BdPrincipal.createTable(t.nombre, t.campos);
     billing::TablaFacturas = QStringLiteral("FACTURAS2026");
     billing::TablaAlbaranes = QStringLiteral("ALBARANES2026");
+}
+
+// Copies the checked file of `ejercicio` to `destino`; false when the copy fails (as when
+// `destino` exists already). The file is closed and carries no lock file.
+inline bool copiarBaseComprobada(const QString &destino, int ejercicio)
+{
+    static QTemporaryDir plantillas;
+    const QString plantilla = plantillas.filePath(QStringLiteral("Tarvelo%1.mdb").arg(ejercicio));
+    if (!QFile::exists(plantilla)) {
+        billing::ModuloComprobacionBBDD::ComprobarBaseDatos(plantilla, std::int16_t(ejercicio));
+        QFile::remove(db::lockFilePath(plantilla));
+    }
+    return QFile::copy(plantilla, destino);
 }
 
 } // namespace test

@@ -3,6 +3,7 @@
 #include "common/windows/panelxp.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/windows/dialoglayout.h"
+#include "platform/ui/windows/keypreview.h"
 #include "updater/valoresactualizacion.h"
 #include "updater/windows/frmconfiguracion.h"
 #include "updater/windows/frmleyenda.h"
@@ -80,9 +81,7 @@ frm_Principal::frm_Principal(QWidget *parent)
     resize(minimumSize());
     colocar();
     // Keys reach the window before its controls.
-    installEventFilter(this);
-    for (QWidget *w : findChildren<QWidget *>())
-        w->installEventFilter(this);
+    ui::installKeyPreview(this, this);
 }
 
 frm_Principal::~frm_Principal()

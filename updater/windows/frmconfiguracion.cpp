@@ -18,13 +18,6 @@ namespace updater {
 
 namespace {
 
-QLabel *etiqueta(const QString &texto, QWidget *padre, int left, int top, int width)
-{
-    auto *l = new QLabel(texto, padre);
-    ui::placeInTwips(l, left, top, width, 255);
-    return l;
-}
-
 QLabel *encabezado(const QString &texto, QWidget *padre, int top)
 {
     QLabel *l = ui::titleLabel(texto, padre);
@@ -59,7 +52,7 @@ frmConfiguracion::frmConfiguracion(QWidget *parent, long puertoFtp) : QDialog(pa
     ui::placeInTwips(raya, 0, 840, 6135, 30);
 
     encabezado(QStringLiteral("Datos del servidor de actualización"), this, 1000);
-    etiqueta(QStringLiteral("Servidor de conexión:"), this, 360, 1380, 1740);
+    ui::labelInTwips(QStringLiteral("Servidor de conexión:"), this, 360, 1380, 1740);
     txtServer = new QLineEdit(this);
     ui::placeInTwips(txtServer, 2160, 1330, 3600, 315);
     LblComprobarConexion = new QLabel(QStringLiteral("Comprobar conexión"), this);
@@ -76,10 +69,10 @@ frmConfiguracion::frmConfiguracion(QWidget *parent, long puertoFtp) : QDialog(pa
     ui::placeInTwips(Check1, 360, 2010, 3600, 285);
 
     encabezado(QStringLiteral("Datos de autenticación"), this, 2430);
-    etiqueta(QStringLiteral("Usuario:"), this, 360, 2810, 1740);
+    ui::labelInTwips(QStringLiteral("Usuario:"), this, 360, 2810, 1740);
     txtUser = new QLineEdit(this);
     ui::placeInTwips(txtUser, 2160, 2760, 2400, 315);
-    etiqueta(QStringLiteral("Contraseña:"), this, 360, 3190, 1740);
+    ui::labelInTwips(QStringLiteral("Contraseña:"), this, 360, 3190, 1740);
     txtPassword = new QLineEdit(this);
     txtPassword->setEchoMode(QLineEdit::Password);
     // "*" for every character; a password field copies nothing.

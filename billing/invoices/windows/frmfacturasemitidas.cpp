@@ -4,6 +4,7 @@
 #include "billing/data/programvalues.h"
 #include "billing/data/conversiones.h"
 #include "billing/data/dbaccess.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/esquema.h"
 #include "billing/invoices/comprobacionfactura.h"
 #include "billing/invoices/copiasfactura.h"
@@ -12,7 +13,6 @@
 #include "billing/invoices/nombrespdffacturas.h"
 #include "billing/invoices/registrofactura.h"
 #include "billing/invoices/tablafacturastemporal.h"
-#include "billing/invoices/windows/ejecucionventana.h"
 #include "billing/invoices/windows/ventanafacturasagrupadas.h"
 #include "billing/shell/version.h"
 #include "billing/widgets/panelacciones.h"
@@ -36,6 +36,7 @@
 #include "platform/ui/twips.h"
 #include "platform/ui/waitcursor.h"
 #include "platform/ui/windows/dialoglayout.h"
+#include "platform/ui/windows/keypreview.h"
 
 #include <QAction>
 #include <cmath>
@@ -123,8 +124,6 @@ protected:
         end(false);
     }
 };
-
-QRect twips(const QWidget *w) { return ui::pixelsToTwips(w->geometry()); }
 
 // The record's fields by index: caption, data type, length, whether the user may type in it,
 // the frame that holds it (0 identity, 1 amounts, 2 remittance numbers) and its row and
@@ -298,9 +297,7 @@ void FrmFacturasEmitidas::construir()
     connect(ListView1, &ListView::columnClicked, this, &FrmFacturasEmitidas::ListView1_ColumnClick);
 
     // Key preview: the window sees the keys of its controls first.
-    installEventFilter(this);
-    for (QWidget *w : findChildren<QWidget *>())
-        w->installEventFilter(this);
+    ui::installKeyPreview(this, this);
 }
 
 void FrmFacturasEmitidas::construirDetalle()
@@ -460,7 +457,7 @@ void FrmFacturasEmitidas::Form_Resize()
     ui::placeInTwips(Frame2, 0, 1710, std::max(anchoEconomicos_, anchoCuadro), 2160);
     ui::placeInTwips(Image4, 0, 3870, anchoCuadro, 30);
     for (int i : {VerCopia, VolverALista}) {
-        const QRect r = twips(LblMenu[size_t(i)]);
+        const QRect r = ui::boxInTwips(LblMenu[size_t(i)]);
         ui::placeInTwips(LblMenu[size_t(i)], r.x(), std::max(3930, altoPestanas - 360), r.width(), r.height());
     }
 }

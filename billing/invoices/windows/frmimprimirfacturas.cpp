@@ -1,10 +1,10 @@
 #include "billing/invoices/windows/frmimprimirfacturas.h"
 
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/invoices/copiasfactura.h"
 #include "billing/invoices/ejerciciodetrabajo.h"
 #include "billing/invoices/imagenesfacturas.h"
-#include "billing/invoices/windows/ejecucionventana.h"
 #include "billing/widgets/panelacciones.h"
 #include "billing/widgets/panelxp.h"
 #include "common/windows/frmreporte.h"

@@ -1,5 +1,6 @@
 #include "billing/remittances/windows/frmasientocontable.h"
 
+#include "billing/data/aviso.h"
 #include "billing/data/programvalues.h"
 #include "billing/remittances/exportacionasiento.h"
 #include "billing/remittances/generadorasiento.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/windows/dialoglayout.h"
+#include "platform/ui/windows/keypreview.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -41,16 +43,12 @@ constexpr int kAnchoIzquierda = 3465; // twips
 constexpr int kArribaPestanas = PicCabeza::kAlto + 345;
 constexpr int kIzquierdaLista = 60, kArribaLista = 60;
 
-void aviso(const QString &texto) { ui::MsgBox(texto, ui::vbInformation, kAviso); }
-
-QRect twips(const QWidget *w) { return ui::pixelsToTwips(w->geometry()); }
 
 QLabel *etiqueta(const QString &texto, QWidget *padre, const char *nombre, int x, int y, int ancho)
 {
-    auto *l = new QLabel(texto, padre);
+    QLabel *l = ui::labelInTwips(texto, padre, x, y, ancho);
     if (nombre)
         l->setObjectName(QString::fromLatin1(nombre));
-    ui::placeInTwips(l, x, y, ancho, 255);
     return l;
 }
 
@@ -219,9 +217,7 @@ FrmAsientoContable::FrmAsientoContable(QWidget *parent) : QWidget(parent)
     connect(mnu_quitar_filtro, &QAction::triggered, this, &FrmAsientoContable::QuitarFiltroPorSeleccion);
 
     // Key preview: Esc is the window's whichever control has the focus.
-    installEventFilter(this);
-    for (QWidget *w : findChildren<QWidget *>())
-        w->installEventFilter(this);
+    ui::installKeyPreview(this, this);
 
     // Form_Load.
     DTPicker1->setDate(ui::today());
@@ -366,7 +362,7 @@ void FrmAsientoContable::CargarApunte()
 {
     const int fila = ListView2->selectedRow();
     if (fila == 0) {
-        aviso(QStringLiteral("Primero seleccione un apunte del asento"));
+        Aviso(QStringLiteral("Primero seleccione un apunte del asento"));
         SSTab1->setCurrentIndex(0);
         return;
     }
@@ -384,7 +380,7 @@ void FrmAsientoContable::Command1_Click()
 {
     const int fila = ListView2->selectedRow();
     if (fila == 0) {
-        aviso(QStringLiteral("Se perdió el foco sobre la linea a modificar, no se efectuarán cambios"));
+        Aviso(QStringLiteral("Se perdió el foco sobre la linea a modificar, no se efectuarán cambios"));
         SSTab1->setCurrentIndex(0);
         return;
     }
@@ -397,7 +393,7 @@ void FrmAsientoContable::Command1_Click()
         } catch (const db::MoneyError &) {
         }
         if (!numero) {
-            aviso(QStringLiteral("El importe del %1 no es válido: escriba un número con coma decimal o déjelo "
+            Aviso(QStringLiteral("El importe del %1 no es válido: escriba un número con coma decimal o déjelo "
                                  "en blanco")
                       .arg(QString::fromLatin1(nombre)));
             Text1[size_t(campo)]->setFocus();
@@ -464,7 +460,7 @@ void FrmAsientoContable::FiltrarPorSeleccion()
     const int fila = ListView2->selectedRow();
     const int columna = ColumnaBajoClic();
     if (fila == 0)
-        aviso(QStringLiteral("No hay nada por lo que filtrar"));
+        Aviso(QStringLiteral("No hay nada por lo que filtrar"));
     else if (columna >= 0)
         valor = modelo_.FiltrarPorSeleccion(size_t(fila - 1), columna);
     modelo_.OrdenarPorOrden();
@@ -490,10 +486,10 @@ void FrmAsientoContable::Form_Resize()
                     h - kArribaPestanas - 550);
     if (tab.width() >= 0 && tab.height() >= 0)
         ui::placeInTwips(SSTab1, tab.x(), tab.y(), tab.width(), tab.height());
-    const QRect l24 = twips(Label24);
+    const QRect l24 = ui::boxInTwips(Label24);
     if (w - l24.x() - 300 >= 0)
         ui::placeInTwips(Label24, l24.x(), l24.y(), w - l24.x() - 300, l24.height());
-    const QRect t = twips(SSTab1);
+    const QRect t = ui::boxInTwips(SSTab1);
     const int anchoLista = t.width() - kIzquierdaLista - 60, altoLista = t.height() - kArribaLista - 400;
     if (anchoLista >= 0 && altoLista >= 0)
         ui::placeInTwips(ListView2, kIzquierdaLista, kArribaLista, anchoLista, altoLista);
@@ -501,10 +497,10 @@ void FrmAsientoContable::Form_Resize()
     for (int c = 0; c < Apunte::kColumnas; ++c)
         if (c != Apunte::Descripcion && c != Apunte::Orden)
             otras += ListView2->columnWidthTwips(c + 1);
-    const int descripcion = twips(ListView2).width() - 350 - otras;
+    const int descripcion = ui::boxInTwips(ListView2).width() - 350 - otras;
     if (descripcion >= 0)
         ListView2->setColumnWidthTwips(Apunte::Descripcion + 1, descripcion);
-    const QRect i3 = twips(Image3);
+    const QRect i3 = ui::boxInTwips(Image3);
     if (t.width() - 2 * i3.x() >= 0)
         ui::placeInTwips(Image3, i3.x(), i3.y(), t.width() - 2 * i3.x(), i3.height());
 }

@@ -9,13 +9,11 @@
 
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcLogin, "zvk.login")
@@ -107,9 +105,7 @@ FrmCodigo::FrmCodigo(QWidget *parent) : QDialog(parent)
     connect(CmdAceptar, &QPushButton::clicked, this, &FrmCodigo::CmdAceptar_Click);
     connect(CmdCancelar, &QPushButton::clicked, this, &FrmCodigo::CmdCancelar_Click);
 
-    adjustSize();
-    if (const QScreen *pantalla = QGuiApplication::primaryScreen())
-        move(pantalla->availableGeometry().center() - rect().center());
+    ui::centerOnScreen(this);
     TxtNombre->setFocus();
 }
 

@@ -1,6 +1,7 @@
 #include "billing/shell/windows/mdiform1.h"
 
 #include "billing/data/dbaccess.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/data/shellservices.h"
 #include "billing/shell/windows/frmacercade.h"
@@ -696,18 +697,7 @@ MDIForm1 *MostrarVentanaPrincipal()
 
 // ---- commands ------------------------------------------------------------------------------
 
-bool MDIForm1::ejecutar(const std::function<void()> &accion)
-{
-    try {
-        accion();
-        return true;
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, QStringLiteral("Aviso"), this);
-    } catch (const std::exception &e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("Aviso"), this);
-    }
-    return false;
-}
+bool MDIForm1::ejecutar(const std::function<void()> &accion) { return EjecutarEnVentana(this, accion); }
 
 void MDIForm1::abrir(const QString &ventana, Apertura modo,
                      const std::function<void(QWidget *)> &preparar)

@@ -14,6 +14,15 @@ void placeInTwips(QWidget *widget, int left, int top, int width, int height)
     widget->setGeometry(twipsToPixels(left, top, width, height));
 }
 
+QRect boxInTwips(const QWidget *widget) { return pixelsToTwips(widget->geometry()); }
+
+QLabel *labelInTwips(const QString &text, QWidget *parent, int left, int top, int width, int height)
+{
+    auto *label = new QLabel(text, parent);
+    placeInTwips(label, left, top, width, height);
+    return label;
+}
+
 void centerOnScreen(QWidget *window)
 {
     window->adjustSize();

@@ -3,7 +3,10 @@
 // labels of their titles and headings.
 //
 //   ui::placeInTwips(boton, 120, 600, 1215, 375);
+//   const int derecha = ui::boxInTwips(boton).right();
+//   ui::labelInTwips(QStringLiteral("Usuario:"), this, 360, 2810, 1740);
 //   auto *titulo = ui::titleLabel(QStringLiteral("Registro de acceso"), this, 4);
+#include <QRect>
 #include <QString>
 
 class QLabel;
@@ -13,9 +16,15 @@ namespace ui {
 
 // Gives `widget` the box (left, top, width, height) in twips of its parent.
 void placeInTwips(QWidget *widget, int left, int top, int width, int height);
+// The box of `widget` in twips of its parent, as placeInTwips takes it.
+QRect boxInTwips(const QWidget *widget);
 
 // Fits `window` to its contents and centres it on the primary screen.
 void centerOnScreen(QWidget *window);
+
+// A label of `parent` showing `text`, placed by its box in twips; a label's usual height is
+// one line of 255 twips.
+QLabel *labelInTwips(const QString &text, QWidget *parent, int left, int top, int width, int height = 255);
 
 // A label of `parent` showing `text` in the parent's font made bold, its size multiplied by
 // `scale` and then `pointsLarger` points added.

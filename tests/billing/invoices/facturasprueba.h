@@ -7,15 +7,13 @@
 //   BdPrincipal = db::Database::open(test::BaseFacturas(dir, 2024));
 //   test::Cliente(BdPrincipal, 1, "García López, Ana");
 //   test::Factura(BdPrincipal, 2024, {1, "A ", {2024, 3, 5}, 1, "100.00"});
-#include "billing/data/comprobacionbbdd.h"
-#include "billing/invoices/tablafacturastemporal.h"
+#include "billing/data/tablasejercicio.h"
 #include "platform/db/database.h"
-#include "platform/db/lockfile.h"
+#include "tests/support/basedatosfacturacion.h"
 #include "tests/support/tempdir.h"
 
 #include <QDate>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <optional>
 #include <ostream>
@@ -32,15 +30,9 @@ namespace test {
 // the six before it).
 inline QString BaseFacturas(const TempProgramDir &dir, int ejercicio)
 {
-    static QTemporaryDir plantillas;
-    const QString plantilla = plantillas.filePath(QStringLiteral("Tarvelo%1.mdb").arg(ejercicio));
-    if (!QFile::exists(plantilla)) {
-        billing::ModuloComprobacionBBDD::ComprobarBaseDatos(plantilla, std::int16_t(ejercicio));
-        QFile::remove(db::lockFilePath(plantilla));
-    }
     const QString ruta = dir.file(QStringLiteral("Tarvelo.mdb"));
     QFile::remove(ruta);
-    QFile::copy(plantilla, ruta);
+    copiarBaseComprobada(ruta, ejercicio);
     return ruta;
 }
 

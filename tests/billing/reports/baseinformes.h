@@ -5,17 +5,16 @@
 //   class MiPrueba : public test::BaseInformes {};
 //   cliente(3, "ALBA SL", "B11111111");
 //   factura(2024, 7, "A", QDate(2024, 3, 1), 3, db::Money(1000), db::Money(210));
-#include "billing/data/comprobacionbbdd.h"
 #include "billing/data/programvalues.h"
 #include "platform/db/database.h"
 #include "platform/ui/messagebox.h"
 #include "tests/platform/report/support.h"
+#include "tests/support/basedatosfacturacion.h"
 #include "tests/support/scripted.h"
 #include "tests/support/tempdir.h"
 
 #include <QDate>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <ostream>
 
@@ -31,14 +30,7 @@ protected:
 
     void SetUp() override
     {
-        // The schema check takes a while: one file per test program, copied for each test.
-        static QTemporaryDir plantillas;
-        const QString plantilla = plantillas.filePath(QStringLiteral("Tarvelo.mdb"));
-        if (!QFile::exists(plantilla)) {
-            billing::ModuloComprobacionBBDD::ComprobarBaseDatos(plantilla, std::int16_t(kEjercicio));
-            QFile::remove(db::lockFilePath(plantilla));
-        }
-        ASSERT_TRUE(QFile::copy(plantilla, ruta));
+        ASSERT_TRUE(copiarBaseComprobada(ruta, kEjercicio));
         billing::BdPrincipal = db::Database::open(ruta);
         billing::RutaBaseDatos = ruta;
         billing::CarpetaDatos = dir.path();

@@ -1,5 +1,6 @@
 #include "billing/widgets/piccabeza.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/windows/dialoglayout.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -7,8 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QRect twips(const QWidget *w) { return ui::pixelsToTwips(w->geometry()); }
 
 TEST(PicCabeza, LogoKeepsItsMarginFromTheRightEndAndTheLineSpansTheStrip)
 {
@@ -23,7 +22,7 @@ TEST(PicCabeza, LogoKeepsItsMarginFromTheRightEndAndTheLineSpansTheStrip)
 
     cabeza.resize(ui::twipsToPixelsX(9000), ui::twipsToPixelsY(billing::PicCabeza::kAlto));
     EXPECT_EQ(cabeza.logo->x(), ui::twipsToPixelsX(9000 - 720 - 400));
-    EXPECT_EQ(twips(cabeza.logo).size(), QSize(720, 720));
+    EXPECT_EQ(ui::boxInTwips(cabeza.logo).size(), QSize(720, 720));
     EXPECT_EQ(cabeza.Linea->width(), cabeza.width());
     EXPECT_EQ(cabeza.Linea->geometry().bottom(), cabeza.height() - 1);
 

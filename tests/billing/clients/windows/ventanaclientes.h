@@ -90,11 +90,17 @@ protected:
         return QString::fromUtf8(runTool(QStringLiteral("sqlite3"), {ruta, sql})).trimmed();
     }
 
-    // The widget a key goes to: the one with the focus.
+    // The widget a key goes to: the control with the focus in the client window's own
+    // window. The application's focus may still be in a window that has just closed (a
+    // picker, a message) until the activation comes back, which under load can take
+    // longer than the next key.
     QWidget *foco() const
     {
         QWidget *f = QApplication::focusWidget();
-        return f ? f : v->window()->focusWidget() ? v->window()->focusWidget() : v;
+        if (f && f->window() == v->window())
+            return f;
+        QWidget *propio = v->window()->focusWidget();
+        return propio ? propio : v;
     }
     void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
     {

@@ -1,7 +1,6 @@
 #pragma once
 // A program folder and clean program-wide values for the shell's tests: the main window's
 // start-up runs in-process, with scripted boxes and a splash that closes at once.
-#include "billing/data/comprobacionbbdd.h"
 #include "billing/data/dbaccess.h"
 #include "billing/data/programvalues.h"
 #include "billing/shell/windows/frmcodigo.h"
@@ -9,13 +8,13 @@
 #include "billing/shell/windows/mdiform1.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "common/settingsfile.h"
+#include "tests/support/basedatosfacturacion.h"
 #include "tests/support/modal.h"
 #include "tests/support/scripted.h"
 #include "tests/support/tempdir.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -69,13 +68,7 @@ protected:
     QString baseConfigurada(int ejercicio = 2026)
     {
         const QString ruta = dir.file(QStringLiteral("Tarvelo.mdb"));
-        static QTemporaryDir plantillas;
-        const QString plantilla = plantillas.filePath(QStringLiteral("Tarvelo%1.mdb").arg(ejercicio));
-        if (!QFile::exists(plantilla)) {
-            billing::ModuloComprobacionBBDD::ComprobarBaseDatos(plantilla, std::int16_t(ejercicio));
-            QFile::remove(db::lockFilePath(plantilla));
-        }
-        QFile::copy(plantilla, ruta);
+        copiarBaseComprobada(ruta, ejercicio);
         GrabarIni(ini, QStringLiteral("Facturación"), QStringLiteral("BaseDatos"), ruta);
         GrabarIni(ini, QStringLiteral("Facturación"), QStringLiteral("Ejercicio"),
                   QString::number(ejercicio));
