@@ -3,6 +3,7 @@
 #include "billing/clients/windows/controlpestanas.h"
 #include "billing/clients/windows/filtroeventos.h"
 #include "billing/data/conversiones.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/fees/albaranescliente.h"
 #include "billing/fees/traspasoalbaranes.h"
@@ -158,16 +159,7 @@ void PaginaAlbaranes::construir(QWidget *pagina)
 
 QWidget *PaginaAlbaranes::BarraPestana() { return ToolbarAlba; }
 
-bool PaginaAlbaranes::manejar(const std::function<void()> &paso)
-{
-    try {
-        paso();
-        return true;
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, {}, ventana_.Ventana());
-        return false;
-    }
-}
+bool PaginaAlbaranes::manejar(const std::function<void()> &paso) { return EjecutarEnVentana(ventana_.Ventana(), paso); }
 
 QString PaginaAlbaranes::tabla() const { return TablaAlbaranes; }
 

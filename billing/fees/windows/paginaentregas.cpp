@@ -2,6 +2,7 @@
 
 #include "billing/clients/windows/filtroeventos.h"
 #include "billing/data/conversiones.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/fees/entregascliente.h"
 #include "billing/fees/recibo.h"
@@ -108,21 +109,10 @@ void PaginaEntregas::construir(QWidget *pagina)
 
 QWidget *PaginaEntregas::BarraPestana() { return ToolEntregas; }
 
-bool PaginaEntregas::manejar(const std::function<void()> &paso)
-{
-    try {
-        paso();
-        return true;
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, {}, ventana_.Ventana());
-        return false;
-    }
-}
+bool PaginaEntregas::manejar(const std::function<void()> &paso) { return EjecutarEnVentana(ventana_.Ventana(), paso); }
 
 void PaginaEntregas::cambio()
 {
-    if (rellenando_ > 0)
-        return;
     modificada_ = true;
     EstadoGrabar(ToolEntregas, ventana_, true);
 }
@@ -206,7 +196,7 @@ void PaginaEntregas::EditarEntrega()
     const auto e = EntregasCliente::LeerEntrega(LvEntregasCuenta->tag(fila).toLongLong());
     LimpiarDetalleEntrega();
     if (e) {
-        PonerValor(Velnod2[kFecha], text::formatDate(e->fecha, u"ddmmyy"));
+        PonerValor(Velnod2[kFecha], ValorFecha(e->fecha));
         PonerValor(Velnod2[kDescripcion], text::upper(e->descripcion));
         // The amount as its value: sign and decimals as stored.
         PonerValor(Velnod2[kImporte], e->importe.toDouble());
@@ -354,22 +344,14 @@ std::vector<FilaTecla> PaginaEntregas::Teclas()
 void PaginaEntregas::Disponer(const MedidasVentana &m)
 {
     ModeloTwips &g = ventana_.Twips();
-    if (m.TW - g[ToolEntregas].Width() - 120 >= 0)
-        g[ToolEntregas].setLeft(m.TW - g[ToolEntregas].Width() - 120);
+    Paso(m.TW - g[ToolEntregas].Width() - 120, [&](int v) { g[ToolEntregas].setLeft(v); });
     for (QWidget *w : {static_cast<QWidget *>(Label7), static_cast<QWidget *>(LvEntregasCuenta),
                        static_cast<QWidget *>(Label8), PicEntregas})
-        if (m.W - m.P - 600 >= 0)
-            g[w].setWidth(m.W - m.P - 600);
-    if (m.TH - 1100 >= 0)
-        g[LvEntregasCuenta].setHeight(m.TH - 1100);
-    if (m.TH - 1720 >= 0)
-        g[PicEntregas].setTop(m.TH - 1720);
-    if (LvEntregasCuenta->columns() >= 3) {
-        const int segunda = g[LvEntregasCuenta].Width() - LvEntregasCuenta->columnWidthTwips(1)
-            - LvEntregasCuenta->columnWidthTwips(3) - 400;
-        if (segunda >= 0)
-            LvEntregasCuenta->setColumnWidthTwips(2, segunda);
-    }
+        Paso(m.W - m.P - 600, [&](int v) { g[w].setWidth(v); });
+    Paso(m.TH - 1100, [&](int v) { g[LvEntregasCuenta].setHeight(v); });
+    Paso(m.TH - 1720, [&](int v) { g[PicEntregas].setTop(v); });
+    Paso(g[LvEntregasCuenta].Width() - LvEntregasCuenta->columnWidthTwips(1) - LvEntregasCuenta->columnWidthTwips(3) - 400,
+         [&](int v) { LvEntregasCuenta->setColumnWidthTwips(2, v); });
 }
 
 } // namespace billing

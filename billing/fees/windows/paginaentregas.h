@@ -86,7 +86,6 @@ private:
     qint64 idEntregaActual_ = 0;
     qint64 idDetalle_ = 0;
     bool modificada_ = false;
-    int rellenando_ = 0;
     std::unique_ptr<QObject> filtro_;
 };
 
