@@ -90,14 +90,13 @@ protected:
         return QString::fromUtf8(runTool(QStringLiteral("sqlite3"), {ruta, sql})).trimmed();
     }
 
-    // The widget a key goes to: the control with the focus in the client window's own
-    // window. The application's focus may still be in a window that has just closed (a
-    // picker, a message) until the activation comes back, which under load can take
-    // longer than the next key.
+    // The widget a key goes to: the control with the focus, unless its window has just
+    // closed (a picker, a message) and the activation has not come back yet, which under
+    // load can take longer than the next key: then the client window's own focus.
     QWidget *foco() const
     {
         QWidget *f = QApplication::focusWidget();
-        if (f && f->window() == v->window())
+        if (f && f->window()->isVisible())
             return f;
         QWidget *propio = v->window()->focusWidget();
         return propio ? propio : v;
