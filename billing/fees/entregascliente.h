@@ -28,7 +28,7 @@ struct Entrega {
 class EntregasCliente {
 public:
     // The list's SELECT (key, date, description, amount) of the client's payments, the
-    // invoiced ones only with `todas`, oldest first; the client's code is written as a number.
+    // invoiced ones too with `todas`, oldest first; the client's code is written as a number.
     static QString SelectLista(qint32 idCliente, bool todas);
     // The same payments.
     static std::vector<Entrega> Leer(qint32 idCliente, bool todas);

@@ -266,6 +266,24 @@ TEST_F(Entregas, AnIncompleteDetailIsRefusedOpenThroughTheToolbarAndClosedThroug
     EXPECT_EQ(entregas(), antes);
 }
 
+TEST_F(Entregas, ADateThatIsNoDateIsRefusedAndNothingIsWritten)
+{
+    fixture();
+    abrirEntregas();
+    const QString antes = entregas();
+    barra("NUEVO");
+    teclear(kFecha, QStringLiteral("310226"));
+    teclear(kDescripcion, QStringLiteral("Tasas"));
+    teclear(kImporte, QStringLiteral("10"));
+    test::messageBoxes().answer(ui::vbOK);
+    const size_t vistos = test::messageBoxes().shown().size();
+    barra("GRABAR");
+    ASSERT_EQ(test::messageBoxes().shown().size(), vistos + 1);
+    EXPECT_EQ(ultimoMensaje().text, QStringLiteral("La fecha introducida no es valida"));
+    EXPECT_TRUE(pag().PicEntregas->isVisible());
+    EXPECT_EQ(entregas(), antes);
+}
+
 TEST_F(Entregas, DeletionTakesTheCurrentPaymentAndNothingRightAfterNuevo)
 {
     fixture();
