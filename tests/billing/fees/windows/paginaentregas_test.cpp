@@ -243,45 +243,35 @@ TEST_F(Entregas, SignAndDecimalsSurviveOpeningAndSaving)
     }
 }
 
-TEST_F(Entregas, AnIncompleteDetailIsRefusedOpenThroughTheToolbarAndClosedThroughGrabar)
+TEST_F(Entregas, AnIncompleteOrMisdatedDetailIsRefusedOpenThroughTheToolbarAndClosedThroughGrabar)
 {
     fixture();
     abrirEntregas();
     const QString antes = entregas();
-    barra("NUEVO");
-    teclear(kFecha, QStringLiteral("200326"));
-    teclear(kDescripcion, QStringLiteral("   "));
-    teclear(kImporte, QStringLiteral("10"));
-    test::messageBoxes().answer(ui::vbOK);
-    barra("GRABAR");
-    ASSERT_EQ(test::messageBoxes().shown().size(), 1u);
-    EXPECT_EQ(ultimoMensaje().text, QStringLiteral("Ha de cumplimentar todos los campos"));
-    EXPECT_EQ(ultimoMensaje().title, QStringLiteral("Aviso"));
-    EXPECT_EQ(ultimoMensaje().icon, ui::vbInformation);
-    EXPECT_TRUE(pag().PicEntregas->isVisible());
-    test::messageBoxes().answer(ui::vbOK);
-    QTest::mouseClick(pag().cmdgrabarentrega, Qt::LeftButton);
-    EXPECT_EQ(test::messageBoxes().shown().size(), 2u);
-    EXPECT_FALSE(pag().PicEntregas->isVisible());
-    EXPECT_EQ(entregas(), antes);
-}
-
-TEST_F(Entregas, ADateThatIsNoDateIsRefusedAndNothingIsWritten)
-{
-    fixture();
-    abrirEntregas();
-    const QString antes = entregas();
-    barra("NUEVO");
-    teclear(kFecha, QStringLiteral("310226"));
-    teclear(kDescripcion, QStringLiteral("Tasas"));
-    teclear(kImporte, QStringLiteral("10"));
-    test::messageBoxes().answer(ui::vbOK);
-    const size_t vistos = test::messageBoxes().shown().size();
-    barra("GRABAR");
-    ASSERT_EQ(test::messageBoxes().shown().size(), vistos + 1);
-    EXPECT_EQ(ultimoMensaje().text, QStringLiteral("La fecha introducida no es valida"));
-    EXPECT_TRUE(pag().PicEntregas->isVisible());
-    EXPECT_EQ(entregas(), antes);
+    struct Caso {
+        const char *fecha, *descripcion, *aviso;
+    };
+    for (const Caso c : {Caso{"200326", "   ", "Ha de cumplimentar todos los campos"},
+                         Caso{"310226", "Tasas", "La fecha introducida no es valida"}}) {
+        SCOPED_TRACE(c.aviso);
+        barra("NUEVO");
+        teclear(kFecha, QString::fromUtf8(c.fecha));
+        teclear(kDescripcion, QString::fromUtf8(c.descripcion));
+        teclear(kImporte, QStringLiteral("10"));
+        const size_t vistos = test::messageBoxes().shown().size();
+        test::messageBoxes().answer(ui::vbOK);
+        barra("GRABAR");
+        ASSERT_EQ(test::messageBoxes().shown().size(), vistos + 1);
+        EXPECT_EQ(ultimoMensaje().text, QString::fromUtf8(c.aviso));
+        EXPECT_TRUE(pag().PicEntregas->isVisible());
+        test::messageBoxes().answer(ui::vbOK);
+        QTest::mouseClick(pag().cmdgrabarentrega, Qt::LeftButton);
+        EXPECT_EQ(test::messageBoxes().shown().size(), vistos + 2);
+        EXPECT_FALSE(pag().PicEntregas->isVisible());
+        EXPECT_EQ(entregas(), antes);
+    }
+    EXPECT_EQ(test::messageBoxes().shown().front().title, QStringLiteral("Aviso"));
+    EXPECT_EQ(test::messageBoxes().shown().front().icon, ui::vbInformation);
 }
 
 TEST_F(Entregas, DeletionTakesTheCurrentPaymentAndNothingRightAfterNuevo)
