@@ -1,6 +1,7 @@
 #include "billing/fees/windows/estadobotones.h"
 
 #include "billing/clients/windows/paginacliente.h"
+#include "billing/widgets/partesregistro.h"
 
 #include <QAction>
 #include <QToolBar>
@@ -25,6 +26,16 @@ void EstadoBotonesAlbaran(QToolBar *barra, AnfitrionClientes &ventana, const Est
     for (qsizetype i = 0; i < b.size() && i < qsizetype(estado.size()); ++i)
         b[i]->setEnabled(estado[size_t(i)]);
     if (estado[4])
+        ventana.MarcarCambios();
+    else
+        ventana.QuitarCambios();
+}
+
+void EstadoGrabar(QToolBar *barra, AnfitrionClientes &ventana, bool habilitado)
+{
+    if (QAction *grabar = BotonDe(barra, QStringLiteral("GRABAR")))
+        grabar->setEnabled(habilitado);
+    if (habilitado)
         ventana.MarcarCambios();
     else
         ventana.QuitarCambios();

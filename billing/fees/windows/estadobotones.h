@@ -5,6 +5,7 @@
 //
 //   EstadoBotonesAlbaran(ToolbarAlba, ventana, {true, false, false, false, false, true});
 //   MarcarCambioAlbaran(ToolbarAlba, ventana);   // every button as it is, GRABAR enabled
+//   EstadoGrabar(ToolEntregas, ventana, true);    // only the two save buttons change
 #include <array>
 
 class QToolBar;
@@ -19,5 +20,7 @@ void EstadoBotonesAlbaran(QToolBar *barra, AnfitrionClientes &ventana, const Est
 // The buttons' state as it stands.
 EstadoBotones EstadoActual(const QToolBar *barra);
 void MarcarCambioAlbaran(QToolBar *barra, AnfitrionClientes &ventana);
+// The toolbar's "GRABAR" and the client window's together; the other buttons are not touched.
+void EstadoGrabar(QToolBar *barra, AnfitrionClientes &ventana, bool habilitado);
 
 } // namespace billing

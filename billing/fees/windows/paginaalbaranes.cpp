@@ -3,11 +3,13 @@
 #include "billing/clients/windows/controlpestanas.h"
 #include "billing/clients/windows/filtroeventos.h"
 #include "billing/data/conversiones.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/fees/albaranescliente.h"
 #include "billing/fees/traspasoalbaranes.h"
 #include "billing/fees/windows/constructorpagina.h"
 #include "billing/fees/windows/estadobotones.h"
+#include "billing/fees/windows/menulista.h"
 #include "billing/shell/ejerciciodetrabajo.h"
 #include "billing/shell/windows/mdiform1.h"
 #include "billing/widgets/codepickers.h"
@@ -157,16 +159,7 @@ void PaginaAlbaranes::construir(QWidget *pagina)
 
 QWidget *PaginaAlbaranes::BarraPestana() { return ToolbarAlba; }
 
-bool PaginaAlbaranes::manejar(const std::function<void()> &paso)
-{
-    try {
-        paso();
-        return true;
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, {}, ventana_.Ventana());
-        return false;
-    }
-}
+bool PaginaAlbaranes::manejar(const std::function<void()> &paso) { return EjecutarEnVentana(ventana_.Ventana(), paso); }
 
 QString PaginaAlbaranes::tabla() const { return TablaAlbaranes; }
 
@@ -501,17 +494,12 @@ bool PaginaAlbaranes::filtrar(QObject *objeto, QEvent *evento)
     }
     if (objeto == LvAlbaran->viewport() && evento->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(evento)->button() == Qt::RightButton) {
-        MDIForm1 *principal = MDIForm1::actual();
-        if (!principal)
-            return false;
-        if (QAction *a = principal->entrada(QStringLiteral("Mnu_alba_clienteseleccionado")))
-            a->setText(QStringLiteral("Albaranes del cliente ") + NombreClienteActual);
-        // The list's place in the window plus the pointer's.
+        if (MDIForm1 *principal = MDIForm1::actual())
+            if (QAction *a = principal->entrada(QStringLiteral("Mnu_alba_clienteseleccionado")))
+                a->setText(QStringLiteral("Albaranes del cliente ") + NombreClienteActual);
         const QPoint puntero = static_cast<QMouseEvent *>(evento)->position().toPoint();
-        const CajaTwips &lista = ventana_.Twips()[LvAlbaran];
-        const QPoint enVentana(ui::twipsToPixelsX(lista.Left()) + puntero.x(),
-                               ui::twipsToPixelsY(lista.Top()) + puntero.y());
-        principal->MostrarMenuContextual(QStringLiteral("mnu_albaranes"), ventana_.Ventana()->mapToGlobal(enVentana));
+        MostrarMenuDeLista(ventana_, LvAlbaran, LvAlbaran->viewport()->mapTo(LvAlbaran, puntero),
+                           QStringLiteral("mnu_albaranes"));
         return false;
     }
     if (objeto == txtAlba4) {

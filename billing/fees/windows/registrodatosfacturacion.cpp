@@ -5,6 +5,7 @@
 #include "billing/fees/traspasoalbaranes.h"
 #include "billing/fees/windows/frmconceptos.h"
 #include "billing/fees/windows/paginaalbaranes.h"
+#include "billing/fees/windows/paginaentregas.h"
 #include "billing/fees/windows/paginahonorarios.h"
 #include "billing/shell/windows/mdiform1.h"
 #include "billing/shell/windows/registroventanas.h"
@@ -19,6 +20,9 @@ void RegistrarDatosFacturacion()
     });
     RegistrarPaginaClientes(pc::Albaranes, [](AnfitrionClientes &ventana, QWidget *pagina) {
         return std::make_unique<PaginaAlbaranes>(ventana, pagina);
+    });
+    RegistrarPaginaClientes(pc::ACuenta, [](AnfitrionClientes &ventana, QWidget *pagina) {
+        return std::make_unique<PaginaEntregas>(ventana, pagina);
     });
     RegistrarProcedimiento(QStringLiteral("mnu_mover_albaranes_pdtes"), [] {
         MoverAlbaranesPendientes(FormaTraspaso::TodosLosClientes, 0, MDIForm1::actual());

@@ -1,0 +1,69 @@
+#include "billing/fees/entregascliente.h"
+
+#include "billing/data/programvalues.h"
+
+namespace billing {
+
+namespace {
+
+QString donde(bool todas)
+{
+    return todas ? QStringLiteral(" WHERE idcliente = ?") : QStringLiteral(" WHERE idcliente = ? AND facturado = 0");
+}
+
+Entrega entregaDe(const db::Row &f)
+{
+    return {f.integer(0), qint32(f.integer(1)), f.text(2), f.date(3), f.money(4), f.logical(5)};
+}
+
+const QString kColumnas = QStringLiteral("SELECT IdEntrega, idCliente, Descripcion, Fecha, Importe, Facturado FROM "
+                                         "ENTREGASACUENTA");
+
+} // namespace
+
+QString EntregasCliente::SelectLista(qint32 idCliente, bool todas)
+{
+    return QStringLiteral("SELECT identrega, fecha, descripcion, importe FROM entregasacuenta")
+        + donde(todas).replace(u'?', QString::number(idCliente)) + QStringLiteral(" ORDER BY fecha");
+}
+
+std::vector<Entrega> EntregasCliente::Leer(qint32 idCliente, bool todas)
+{
+    const db::RecordSet rs = BdPrincipal.query(kColumnas + donde(todas) + QStringLiteral(" ORDER BY Fecha"), {idCliente});
+    std::vector<Entrega> e;
+    e.reserve(size_t(rs.size()));
+    for (const db::Row &f : rs)
+        e.push_back(entregaDe(f));
+    return e;
+}
+
+std::optional<Entrega> EntregasCliente::LeerEntrega(qint64 id)
+{
+    const db::RecordSet rs = BdPrincipal.query(kColumnas + QStringLiteral(" WHERE IdEntrega = ?"), {id});
+    if (rs.isEmpty())
+        return std::nullopt;
+    return entregaDe(rs.first());
+}
+
+qint64 EntregasCliente::Grabar(const Entrega &e)
+{
+    if (e.id > 0) {
+        const auto cambiadas = BdPrincipal.execute(
+            QStringLiteral("UPDATE ENTREGASACUENTA SET idCliente = ?, Descripcion = ?, Fecha = ?, Importe = ?, "
+                           "Facturado = ? WHERE IdEntrega = ?"),
+            {e.idCliente, e.descripcion, e.fecha, e.importe, e.facturado, e.id});
+        if (cambiadas > 0)
+            return e.id;
+    }
+    BdPrincipal.execute(QStringLiteral("INSERT INTO ENTREGASACUENTA (idCliente, Descripcion, Fecha, Importe, Facturado) "
+                                       "VALUES (?, ?, ?, ?, ?)"),
+                        {e.idCliente, e.descripcion, e.fecha, e.importe, e.facturado});
+    return BdPrincipal.lastInsertId();
+}
+
+void EntregasCliente::Eliminar(qint64 id)
+{
+    BdPrincipal.execute(QStringLiteral("DELETE FROM ENTREGASACUENTA WHERE IdEntrega = ?"), {id});
+}
+
+} // namespace billing

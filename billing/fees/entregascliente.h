@@ -1,0 +1,42 @@
+#pragma once
+// The payments on account of a client (table ENTREGASACUENTA of the main database): what the
+// client paid before being invoiced; the billing run marks a payment invoiced once it deducts
+// it. Keys and values go into the statements bound; every operation works on BdPrincipal and
+// throws db::Error.
+//
+//   CargarListaDesdeSql(Lv, EntregasCliente::SelectLista(id, todas), 0, ...);
+//   for (const Entrega &e : EntregasCliente::Leer(id, todas)) ... e.fecha, e.importe ...
+#include "platform/db/money.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace billing {
+
+struct Entrega {
+    qint64 id = 0; // IdEntrega; 0 for a payment not stored yet
+    qint32 idCliente = 0;
+    QString descripcion;
+    QDate fecha;
+    db::Money importe;
+    bool facturado = false;
+};
+
+class EntregasCliente {
+public:
+    // The list's SELECT (key, date, description, amount) of the client's payments, the
+    // invoiced ones too with `todas`, oldest first; the client's code is written as a number.
+    static QString SelectLista(qint32 idCliente, bool todas);
+    // The same payments.
+    static std::vector<Entrega> Leer(qint32 idCliente, bool todas);
+    static std::optional<Entrega> LeerEntrega(qint64 id);
+    // Writes the payment over the stored one of its code, or adds it when there is none (a
+    // code 0, or one deleted meanwhile). The code stored.
+    static qint64 Grabar(const Entrega &entrega);
+    static void Eliminar(qint64 id);
+};
+
+} // namespace billing
