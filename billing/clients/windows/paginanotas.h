@@ -1,8 +1,10 @@
 #pragma once
 // Page 4 of the client window, "  Notas  ": the client's invoice note (NotasFactura) in one
 // text box. Any change of the text marks the page changed ("GRABAR" enabled); a load and a
-// save clear the mark. A note that cannot be read or stored is said (description and number)
-// and the mark stays, so that nothing claims a save that did not happen.
+// save clear the mark. A note that cannot be stored is said (description and number) and the
+// mark stays, so that nothing claims a save that did not happen; one that cannot be read is
+// said and leaves the box empty, the load clearing the mark as ever, so that leaving the page
+// offers nothing to store over it.
 #include "billing/clients/windows/paginacliente.h"
 
 class QLabel;

@@ -124,6 +124,12 @@ protected:
             {"Label22", 'L', [](const M &m) { return 120 + m.W - m.P - 550 - 300 - 4635; }},
             {"ToolbarAlba", 'L',
              [this](const M &m) { return m.W - m.P - 300 - (*d)[control("ToolbarAlba")].Width() - 120; }},
+            // The payments page.
+            {"PicEntregas", 'T', [](const M &m) { return m.H - 1300 - 1720; }},
+            {"PicEntregas", 'W', [](const M &m) { return m.W - m.P - 600; }},
+            {"LvEntregasCuenta", 'H', [](const M &m) { return m.H - 1300 - 1100; }},
+            {"ToolEntregas", 'L',
+             [this](const M &m) { return m.W - m.P - 300 - (*d)[control("ToolEntregas")].Width() - 120; }},
             // The obligations and case-file pages.
             {"StabObliga", 'H', [](const M &m) { return m.H - 1300 - 850; }},
             {"StabObliga", 'W', [](const M &m) { return m.W - m.P - 600; }},
@@ -166,6 +172,9 @@ protected:
         for (int c : {1, 2, 4, 5})
             fijas += albaranes->columnWidthTwips(c);
         EXPECT_EQ(columna(albaranes, 3), px((*d)[albaranes].Width() - fijas - 400));
+        billing::ListView *entregas = lista("LvEntregasCuenta");
+        EXPECT_EQ(columna(entregas, 2),
+                  px((*d)[entregas].Width() - entregas->columnWidthTwips(1) - entregas->columnWidthTwips(3) - 400));
         // The grid's concept column (its columns counted from 0): a whole number of twips
         // beside the due and amount columns of 400 and 1000.
         auto *flex = control<QTableWidget>("Flex");
@@ -228,7 +237,7 @@ TEST_F(Disposicion, WideningTheLeftPaneShrinksTheWidthsAndKeepsTheToolbarsWhereT
     const billing::MedidasVentana antes = d->Medidas();
     const auto cajas = d->Cajas(muestra());
     const std::vector<QWidget *> barras{contactos().ToolTelefonos, control("ToolbarHonorarios"),
-                                        control("ToolbarAlba")};
+                                        control("ToolbarAlba"), control("ToolEntregas")};
     std::vector<QPoint> enPantalla;
     for (QWidget *b : barras)
         enPantalla.push_back(b->mapToGlobal(QPoint(0, 0)));

@@ -131,4 +131,26 @@ TEST_F(PaginaDeNotas, ANoteThatCannotBeStoredIsSaidAndStaysToSave)
     EXPECT_EQ(guardadas(), QStringLiteral("1:Nota|"));
 }
 
+TEST_F(PaginaDeNotas, ANoteThatCannotBeReadIsSaidAndTheEmptyBoxIsNotOfferedForSaving)
+{
+    clientes(2);
+    datos(QStringLiteral("INSERT INTO NOTASFACTURA (IdCliente, Nota) VALUES (2, 'Guardada')"));
+    abrir();
+    sqlite(QStringLiteral("ALTER TABLE NOTASFACTURA RENAME TO OTRAS"));
+    test::messageBoxes().expect(QStringLiteral("no such table: NOTASFACTURA [1]"));
+    clic(2);
+    ASSERT_EQ(test::messageBoxes().shown().size(), 1u);
+    EXPECT_EQ(test::messageBoxes().shown()[0].title, QStringLiteral("ZVK Brenovia"));
+    EXPECT_TRUE(notas().TxtNotas->toPlainText().isEmpty());
+    // Leaving the page asks nothing that would store the empty box over the note.
+    EXPECT_FALSE(grabarActivo());
+    pagina(pc::Notas);
+    pagina(pc::Ficha);
+    EXPECT_EQ(test::messageBoxes().shown().size(), 1u);
+    sqlite(QStringLiteral("ALTER TABLE OTRAS RENAME TO NOTASFACTURA"));
+    clic(1);
+    clic(2);
+    EXPECT_EQ(notas().TxtNotas->toPlainText(), QStringLiteral("Guardada"));
+}
+
 } // namespace
