@@ -91,13 +91,13 @@ protected:
     }
 
     // The widget a key goes to: the control with the focus in the client window's own
-    // window. The application's focus may still be in a window that has just closed (a
-    // picker, a message) until the activation comes back, which under load can take
-    // longer than the next key.
+    // window, or in the modal window open over it. The application's focus may still be in
+    // a window that has just closed (a picker, a message) until the activation comes back,
+    // which under load can take longer than the next key.
     QWidget *foco() const
     {
         QWidget *f = QApplication::focusWidget();
-        if (f && f->window() == v->window())
+        if (f && (f->window() == v->window() || f->window() == QApplication::activeModalWidget()))
             return f;
         QWidget *propio = v->window()->focusWidget();
         return propio ? propio : v;
