@@ -15,6 +15,7 @@
 #include "platform/ui/twips.h"
 #include "tests/support/basedatosfacturacion.h"
 #include "tests/support/scripted.h"
+#include "tests/support/scriptedpickers.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/tool.h"
 
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -123,14 +125,20 @@ TEST_F(Registro, ANewRowStartsEmptyAndF9SavesIt)
         EXPECT_EQ(caja->text(), QString());
     EXPECT_TRUE(t[ModeloUnidades::kClave]->hasFocus());
     EXPECT_FALSE(w.PanelXP1->LblMenu(3)->isEnabled());
-    escribir(t[ModeloUnidades::kClave], QStringLiteral("ACT"));
+    // The picker's key is kept whole, longer than what can be typed.
+    auto pickers = test::installScriptedPickers();
+    pickers->choose(QStringLiteral("ACTAUTONOM"), QStringLiteral("Autónomos"));
+    QTest::mouseClick(w.Modelo().botonClave, Qt::LeftButton);
+    EXPECT_EQ(pickers->asked.back().titulo, QStringLiteral("Lista de claves"));
+    EXPECT_EQ(t[ModeloUnidades::kClave]->text(), QStringLiteral("ACTAUTONOM"));
+    ASSERT_TRUE(w.PanelXP1->LblMenu(3)->isEnabled());
     reemplazar(t[ModeloUnidades::kPeriodo], QStringLiteral("202401"));
     reemplazar(t[ModeloUnidades::kEnlace], QStringLiteral("000042"));
     reemplazar(t[ModeloUnidades::kUnidades], QStringLiteral("7"));
     ASSERT_TRUE(w.PanelXP1->LblMenu(3)->isEnabled());
     QTest::keyClick(t[ModeloUnidades::kUnidades], Qt::Key_F9);
     EXPECT_EQ(w.SSTab1->currentIndex(), 0);
-    EXPECT_EQ(filas(), QStringLiteral("ACT|202401|000042|7"));
+    EXPECT_EQ(filas(), QStringLiteral("ACTAUTONOM|202401|000042|7"));
     EXPECT_EQ(w.lbl_info->text(), QStringLiteral("1 registros en la lista."));
 }
 

@@ -193,10 +193,14 @@ TEST_F(Unidades, NuevoDuringANewClientSavesItUnderItsOwnCode)
 
 TEST_F(Unidades, NuevoProposesTheClientsFirstLinkCode)
 {
+    unidad("ACT", "202401", "000012", "1");
     abrirUnidades();
-    pulsarBarra("NUEVO");
+    // The window's new-row key, also from the list, where "+" is no search text.
+    enfocar(pag().ListViewUnidades);
+    tecla(Qt::Key_Plus, Qt::KeypadModifier);
     ASSERT_EQ(pestana(), 1);
     EXPECT_EQ(caja(ModeloUnidades::kEnlace)->text(), QStringLiteral("000012"));
+    EXPECT_EQ(pag().TxtBusquedaListViewUnidades->text(), QString());
     EXPECT_EQ(sqlite(QStringLiteral("SELECT CodZVK FROM CLIENTES WHERE IdCliente = 1")), QStringLiteral("000012,000034"));
 }
 
