@@ -62,6 +62,22 @@ const C kConfiguraciones[] = {
      /*teclasDelAnfitrion*/ false, /*detalleExigeSeleccion*/ false,
      /*teclaF3*/ false, /*teclaInsert*/ false, /*seleccionMultiple*/ false, /*eliminarLimpiaBusqueda*/ true,
      "Fitrado por:\n", 830, 680},
+    // Unidades
+    {C::Busqueda::Filtro, C::Cuenta::FilasListadas, "%1 registros en la lista.", "%1 registros en la lista.",
+     /*modificarLimpiaNuevo*/ true, /*modificarSoloConFilas*/ false,
+     /*eliminarSoloConSeleccion*/ true, /*eliminarVuelveALista*/ true, /*focoListaTrasEliminar*/ false,
+     /*teclaSuprimir*/ false, C::Insertar::Nuevo, /*escCierra*/ true,
+     /*enterAbreDetalle*/ true, /*teclaABusqueda*/ true, /*guardarVuelveALista*/ true,
+     /*salirSoloConFilas*/ false, ui::vbQuestion, ui::vbInformation, 8940, 5115, 400,
+     /*teclasDelAnfitrion*/ false, /*detalleExigeSeleccion*/ false,
+     /*teclaF3*/ false, /*teclaInsert*/ false, /*seleccionMultiple*/ false, /*eliminarLimpiaBusqueda*/ true,
+     "Fitrado por:\n", 830, 680, /*ordenarPorCabecera*/ false, /*estirarSegundaColumna*/ false},
+    // UnidadesCliente: as the register, with the client window's keys and "GRABAR"
+    {C::Busqueda::Filtro, C::Cuenta::FilasListadas, "", "",
+     true, false, true, true, false, false, C::Insertar::Nuevo, /*escCierra*/ false,
+     true, true, true, false, ui::vbQuestion, ui::vbInformation, 0, 0, 400,
+     /*teclasDelAnfitrion*/ true, false, false, false, false, true,
+     "", 830, 680, false, false},
 };
 // clang-format on
 
@@ -187,7 +203,7 @@ void ControladorRegistros::LlenarLista()
                 if (c_.lblFiltro)
                     c_.lblFiltro->setText(QString::fromUtf8(config_.textoFiltro) + filtro);
             }
-            if (!tomada)
+            if (!tomada || !r.listar)
                 continue;
             QTreeWidgetItem *fila = c_.lista->makeRow(r.texto, r.subelementos, r.clave);
             if (r.color.isValid()) {
@@ -281,6 +297,8 @@ void ControladorRegistros::ListView1_DblClick()
 
 void ControladorRegistros::ListView1_ColumnClick(int columna)
 {
+    if (!config_.ordenarPorCabecera)
+        return;
     // One direction for the whole list, reversed at every click, whichever the column.
     orden_ = orden_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     c_.lista->setSortOrder(orden_);

@@ -81,6 +81,8 @@ enum class MarcoRegistros {
     ObligacionesCliente,  // the client window's obligations page
     ExpedientesCliente,   // the client window's case-file page
     Conceptos,            // frmConceptos, the billing concepts catalogue
+    Unidades,             // Frm_Unidades, the unit register
+    UnidadesCliente,      // the client window's units page
 };
 
 // What differs between them: one row each (ConfiguracionDe).
@@ -121,6 +123,8 @@ struct ConfiguracionRegistros {
     const char *textoFiltro;      // lblFiltro's text before the search text
     int margenAltoLista;          // twips: list height = tab height − this
     int margenArribaBusqueda;     // twips: search box top = tab height − this
+    bool ordenarPorCabecera = true;   // a heading click sorts the list
+    bool estirarSegundaColumna = true; // the layout widens the list's second column
 };
 
 const ConfiguracionRegistros &ConfiguracionDe(MarcoRegistros marco);
@@ -135,6 +139,9 @@ struct FilaRegistro {
     QStringList textosFiltro;
     // The row's text colour (the row text and its second column); invalid: the list's own.
     QColor color;
+    // False: a stored record this list never shows (another client's), which still counts
+    // for the commands' availability.
+    bool listar = true;
 };
 
 // The question before a deletion and its title.

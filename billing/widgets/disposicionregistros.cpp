@@ -60,7 +60,7 @@ void DisposicionRegistros::Aplicar()
         lista1 = QRect(kIzquierdaLista, kArribaLista, anchoLista, altoLista);
         ui::placeInTwips(lista, lista1.x(), lista1.y(), lista1.width(), lista1.height());
     }
-    if (lista->columns() >= 2) {
+    if (estirarSegundaColumna && lista->columns() >= 2) {
         const int segunda = lista1.width() - lista->columnWidthTwips(1) - 300;
         if (segunda >= 0)
             lista->setColumnWidthTwips(2, segunda);

@@ -7,7 +7,7 @@
 //   left panel        under the header, down to the window's foot
 //   tab control       height H − header height − 700; width W − left panel width − 300
 //   list              height tab height − margenAltoLista (1550); width tab width − 250
-//   list columns      second column: list width − first column width − 300
+//   list columns      second column: list width − first column width − 300 (where asked)
 //   search box        top tab height − margenArribaBusqueda (1400); width list width − 300
 //   magnifier         top search box top + 30; left list left + list width − its width
 //   detail fields     the window's own rule, given the tab control's size
@@ -41,6 +41,7 @@ struct DisposicionRegistros {
     QSize minimo;                  // twips; empty: none
     int margenAltoLista = 1550;    // twips
     int margenArribaBusqueda = 1400;
+    bool estirarSegundaColumna = true;
     // The detail's rule, given the tab control's width and height in twips.
     std::function<void(int ancho, int alto)> detalle;
 

@@ -77,6 +77,7 @@ void VentanaRegistros::Iniciar(GanchosRegistros ganchos, std::function<void(int,
     disposicion_->minimo = QSize(config.anchoMinimo, config.altoMinimo);
     disposicion_->margenAltoLista = config.margenAltoLista;
     disposicion_->margenArribaBusqueda = config.margenArribaBusqueda;
+    disposicion_->estirarSegundaColumna = config.estirarSegundaColumna;
     disposicion_->detalle = std::move(detalle);
     connect(PicCabeza1, &PicCabeza::Resize, this, &VentanaRegistros::Form_Resize);
 

@@ -44,6 +44,8 @@ struct MessageBoxRequest {
     int icon = 0;
     int defaultButton = 0;
     QWidget *parent = nullptr;
+    // A longer text the box offers behind its details button (a list of lines, say); "" for none.
+    QString detail;
 
     static MessageBoxRequest fromStyle(const QString &text, int style, const QString &title);
 };

@@ -3,10 +3,12 @@
 #include "billing/clients/paginasclientes.h"
 #include "billing/clients/windows/paginacliente.h"
 #include "billing/fees/traspasoalbaranes.h"
+#include "billing/fees/windows/frm_unidades.h"
 #include "billing/fees/windows/frmconceptos.h"
 #include "billing/fees/windows/paginaalbaranes.h"
 #include "billing/fees/windows/paginaentregas.h"
 #include "billing/fees/windows/paginahonorarios.h"
+#include "billing/fees/windows/paginaunidades.h"
 #include "billing/shell/windows/mdiform1.h"
 #include "billing/shell/windows/registroventanas.h"
 
@@ -24,11 +26,19 @@ void RegistrarDatosFacturacion()
     RegistrarPaginaClientes(pc::ACuenta, [](AnfitrionClientes &ventana, QWidget *pagina) {
         return std::make_unique<PaginaEntregas>(ventana, pagina);
     });
+    RegistrarPaginaClientes(pc::Unidades, [](AnfitrionClientes &ventana, QWidget *pagina) {
+        return std::make_unique<PaginaUnidades>(ventana, pagina);
+    });
     RegistrarProcedimiento(QStringLiteral("mnu_mover_albaranes_pdtes"), [] {
         MoverAlbaranesPendientes(FormaTraspaso::TodosLosClientes, 0, MDIForm1::actual());
     });
     RegistrarVentana(QStringLiteral("frmConceptos"), [](QWidget *padre) -> QWidget * {
         auto *ventana = new frmConceptos(padre);
+        ventana->setAttribute(Qt::WA_DeleteOnClose);
+        return ventana;
+    });
+    RegistrarVentana(QStringLiteral("Frm_Unidades"), [](QWidget *padre) -> QWidget * {
+        auto *ventana = new Frm_Unidades(padre);
         ventana->setAttribute(Qt::WA_DeleteOnClose);
         return ventana;
     });

@@ -60,6 +60,8 @@ MsgBoxResult QtMessageBoxService::show(const MessageBoxRequest &request)
 {
     QMessageBox box(iconOf(request.icon), request.title, request.text, QMessageBox::NoButton,
                     request.parent ? request.parent : QApplication::activeWindow());
+    if (!request.detail.isEmpty())
+        box.setDetailedText(request.detail);
     const std::vector<ButtonSpec> specs = buttonsOf(request.buttons);
     for (const ButtonSpec &s : specs)
         box.addButton(s.button)->setText(QString::fromUtf8(s.caption));
