@@ -130,6 +130,17 @@ protected:
             {"LvEntregasCuenta", 'H', [](const M &m) { return m.H - 1300 - 1100; }},
             {"ToolEntregas", 'L',
              [this](const M &m) { return m.W - m.P - 300 - (*d)[control("ToolEntregas")].Width() - 120; }},
+            // The units page: the magnifier ends at the list caption's right edge, the search
+            // box fills the line to its left, the list ends 60 above it.
+            {"SSTabUnidades", 'W', [](const M &m) { return m.W - m.P - 300 - 360; }},
+            {"verLupa", 'T', [](const M &m) { return m.H - 1300 - 720 - 60 - 360 - 300 - 240; }},
+            {"verLupa", 'L', [](const M &m) { return 120 + m.W - m.P - 300 - 360 - 240 - 240; }},
+            {"TxtBusquedaListViewUnidades", 'T', [](const M &m) { return m.H - 1300 - 720 - 60 - 360 - 300 - 240; }},
+            {"TxtBusquedaListViewUnidades", 'W', [](const M &m) { return m.W - m.P - 300 - 360 - 240 - 240 - 60; }},
+            {"ListViewUnidades", 'H',
+             [](const M &m) { return m.H - 1300 - 720 - 60 - 360 - 300 - 240 - 60 - 360; }},
+            {"ToolbarUnidades", 'L',
+             [this](const M &m) { return m.W - m.P - 300 - (*d)[control("ToolbarUnidades")].Width() - 120; }},
             // The obligations and case-file pages.
             {"StabObliga", 'H', [](const M &m) { return m.H - 1300 - 850; }},
             {"StabObliga", 'W', [](const M &m) { return m.W - m.P - 600; }},
@@ -237,7 +248,8 @@ TEST_F(Disposicion, WideningTheLeftPaneShrinksTheWidthsAndKeepsTheToolbarsWhereT
     const billing::MedidasVentana antes = d->Medidas();
     const auto cajas = d->Cajas(muestra());
     const std::vector<QWidget *> barras{contactos().ToolTelefonos, control("ToolbarHonorarios"),
-                                        control("ToolbarAlba"), control("ToolEntregas")};
+                                        control("ToolbarAlba"), control("ToolEntregas"),
+                                        control("ToolbarUnidades")};
     std::vector<QPoint> enPantalla;
     for (QWidget *b : barras)
         enPantalla.push_back(b->mapToGlobal(QPoint(0, 0)));
