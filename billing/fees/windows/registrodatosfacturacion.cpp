@@ -4,7 +4,10 @@
 #include "billing/clients/windows/paginacliente.h"
 #include "billing/fees/traspasoalbaranes.h"
 #include "billing/fees/windows/frmconceptos.h"
+#include "billing/fees/windows/frmconvertirhonorarios.h"
+#include "billing/fees/windows/frmhonorariomasivo.h"
 #include "billing/fees/windows/paginaalbaranes.h"
+#include "billing/fees/windows/paginafacturas.h"
 #include "billing/fees/windows/paginahonorarios.h"
 #include "billing/shell/windows/mdiform1.h"
 #include "billing/shell/windows/registroventanas.h"
@@ -20,11 +23,25 @@ void RegistrarDatosFacturacion()
     RegistrarPaginaClientes(pc::Albaranes, [](AnfitrionClientes &ventana, QWidget *pagina) {
         return std::make_unique<PaginaAlbaranes>(ventana, pagina);
     });
+    RegistrarPaginaClientes(pc::Facturas, [](AnfitrionClientes &ventana, QWidget *pagina) {
+        return std::make_unique<PaginaFacturas>(ventana, pagina);
+    });
     RegistrarProcedimiento(QStringLiteral("mnu_mover_albaranes_pdtes"), [] {
         MoverAlbaranesPendientes(FormaTraspaso::TodosLosClientes, 0, MDIForm1::actual());
     });
     RegistrarVentana(QStringLiteral("frmConceptos"), [](QWidget *padre) -> QWidget * {
         auto *ventana = new frmConceptos(padre);
+        ventana->setAttribute(Qt::WA_DeleteOnClose);
+        return ventana;
+    });
+    // Shown modally; every opening starts afresh.
+    RegistrarVentana(QStringLiteral("FrmHonorarioMasivo"), [](QWidget *padre) -> QWidget * {
+        auto *ventana = new FrmHonorarioMasivo(padre);
+        ventana->setAttribute(Qt::WA_DeleteOnClose);
+        return ventana;
+    });
+    RegistrarVentana(QStringLiteral("frmConvertirHonorarios"), [](QWidget *padre) -> QWidget * {
+        auto *ventana = new frmConvertirHonorarios(padre);
         ventana->setAttribute(Qt::WA_DeleteOnClose);
         return ventana;
     });
