@@ -4,6 +4,7 @@
 // the documents opened (the shell's recorder), and the chart handed to a recording window.
 #include "billing/fees/windows/paginafacturas.h"
 
+#include "billing/clients/windows/modelotwips.h"
 #include "billing/fees/windows/registrodatosfacturacion.h"
 #include "billing/shell/windows/interfacesventanas.h"
 #include "tests/billing/clients/windows/ventanaclientes.h"
@@ -204,6 +205,33 @@ TEST_F(Facturas, TheChartButtonWaitsForAChartAndHandsItTheClientsSevenYears)
     EXPECT_EQ(g.EjercicioDesde, 2018);
     EXPECT_EQ(g.EjercicioHasta, 2024);
     EXPECT_EQ(g.PieGrafico, QStringLiteral("NOMBRE"));
+}
+
+TEST_F(Facturas, TheLayoutBlockFollowsTheTabControlAndSkipsNegativeSizes)
+{
+    abrirFacturas();
+    billing::ModeloTwips &g = v->Twips();
+    const auto cajas = [&] {
+        QStringList r;
+        for (QWidget *w : {static_cast<QWidget *>(pag().SSTabFacturas), pag().PictureFacturas,
+                           static_cast<QWidget *>(pag().Label14), static_cast<QWidget *>(pag().ListViewFacturas)}) {
+            const QRect c = g[w].Caja();
+            r << QStringLiteral("%1,%2,%3,%4").arg(c.x()).arg(c.y()).arg(c.width()).arg(c.height());
+        }
+        return r;
+    };
+    billing::MedidasVentana m;
+    m.TW = 12615;
+    m.TH = 7695;
+    pag().Disponer(m);
+    const QStringList dispuestas{"60,360,12255,345", "60,705,12255,6945", "0,0,12255,240", "0,240,12255,6705"};
+    EXPECT_EQ(cajas(), dispuestas);
+    pag().Disponer(m);
+    EXPECT_EQ(cajas(), dispuestas) << "a second pass changes nothing";
+    m.TW = 300;
+    m.TH = 700;
+    pag().Disponer(m);
+    EXPECT_EQ(cajas(), dispuestas) << "negative sizes are skipped";
 }
 
 } // namespace
