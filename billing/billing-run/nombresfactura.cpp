@@ -127,4 +127,19 @@ std::optional<ImagenFactura> LeerNombreImagenFactura(const QString &nombre)
     return imagen;
 }
 
+bool EsImagenDeFactura(const QString &nombre, const QString &serie, qint64 numero, QDate fecha,
+                       const std::optional<QString> &cif)
+{
+    const auto imagen = LeerNombreImagenFactura(nombre);
+    if (!imagen || !imagen->esDe(serie, numero))
+        return false;
+    if (fecha.isValid() && imagen->fecha != fechaCompacta(fecha))
+        return false;
+    if (!cif)
+        return true;
+    const QString identificador = text::trim(*cif);
+    return LimpiarNombreFichero(identificador) == identificador
+        && imagen->resto.startsWith(identificador + u' ', Qt::CaseInsensitive);
+}
+
 } // namespace billing

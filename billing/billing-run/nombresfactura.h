@@ -66,4 +66,15 @@ struct ImagenFactura {
 // The parts of an image's name; nothing for a name of another kind ("Fac000123.PDF").
 std::optional<ImagenFactura> LeerNombreImagenFactura(const QString &nombre);
 
+// Whether the file `nombre` is the archive image of the invoice of that series and number
+// (ImagenFactura::esDe), read from the name, never taken as a pattern: of the date `fecha`
+// when it is valid, and written under the tax identifier `cif` when one is given, which is
+// compared without blanks around it, without regard to case and followed by the blank that
+// ends it. An identifier that NombreImagenFactura could not write as it is ("*", "../x")
+// matches no file.
+//
+//   EsImagenDeFactura("a_000007_20240303_B12345678 NOMBRE.pdf", "A", 7, {2024, 3, 3}, "B12345678") // true
+bool EsImagenDeFactura(const QString &nombre, const QString &serie, qint64 numero, QDate fecha = {},
+                       const std::optional<QString> &cif = std::nullopt);
+
 } // namespace billing

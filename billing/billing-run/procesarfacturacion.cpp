@@ -800,8 +800,7 @@ QStringList ProcesarFacturacion::ArchivarFacturas()
         } else {
             // One image per series and number: the earlier ones go, found by their names.
             fallos += EscribirFactura(f.IdCliente, definitivo, [&](const QString &otro) {
-                const auto imagen = LeerNombreImagenFactura(otro);
-                return imagen && imagen->esDe(entrada_.Text[7], f.numero);
+                return EsImagenDeFactura(otro, entrada_.Text[7], f.numero);
             });
         }
         anfitrion_.AvanzarProgreso(++hechos);

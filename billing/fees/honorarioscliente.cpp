@@ -20,11 +20,15 @@ Honorario honorarioDe(const db::Row &f)
 
 } // namespace
 
+std::optional<qint16> LeerCodigoConcepto(const QString &texto) { return text::toInt16(text::val(texto)); }
+
+QString MensajeConcepto() { return QStringLiteral("El código de concepto debe estar entre -32768 y 32767."); }
+
 DetalleLeido LeerDetalleHonorario(const EntradaHonorario &e)
 {
-    const auto concepto = text::toInt16(text::val(e.concepto));
+    const auto concepto = LeerCodigoConcepto(e.concepto);
     if (!concepto)
-        return {std::nullopt, QStringLiteral("El código de concepto debe estar entre -32768 y 32767.")};
+        return {std::nullopt, MensajeConcepto()};
     const ImporteLeido importe = LeerImporte(e.importe);
     if (importe.estado != LecturaImporte::Valido)
         return {std::nullopt, MensajeImporte(importe.estado)};

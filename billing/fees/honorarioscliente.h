@@ -50,6 +50,11 @@ struct DetalleLeido {
     QString error; // why it was refused
 };
 
+// The concept code typed: the leading number of the text (0 for none), a whole number of the
+// 16-bit column; nullopt outside it, refused with MensajeConcepto().
+std::optional<qint16> LeerCodigoConcepto(const QString &texto);
+QString MensajeConcepto();
+
 // The fee the detail describes: the concept code is the leading number of its text (a whole
 // number of the 16-bit column), the amount a Spanish amount (importetecleado.h), the key the
 // text as typed when "per unit" is ticked (at most 10 characters) and "" otherwise. Refused

@@ -1,5 +1,6 @@
 #include "billing/invoices/copiasfactura.h"
 
+#include "billing/billing-run/nombresfactura.h"
 #include "platform/fs/paths.h"
 #include "platform/text/strings.h"
 
@@ -40,9 +41,7 @@ QStringList CopiasFactura::Imagenes(const NombresPdfFacturas &nombres, const QSt
                                     qint64 numero, QDate fecha)
 {
     return ficheros(carpeta, [&](const QString &nombre) {
-        const auto imagen = nombres.LeerImagen(nombre);
-        return imagen && imagen->numero == numero && MismaSerie(imagen->serie, serie)
-            && (!fecha.isValid() || imagen->fecha == fecha);
+        return nombres.LeerImagen(nombre) && EsImagenDeFactura(nombre, serie, numero, fecha);
     });
 }
 

@@ -5,8 +5,11 @@
 #include "billing/fees/traspasoalbaranes.h"
 #include "billing/fees/windows/frm_unidades.h"
 #include "billing/fees/windows/frmconceptos.h"
+#include "billing/fees/windows/frmconvertirhonorarios.h"
+#include "billing/fees/windows/frmhonorariomasivo.h"
 #include "billing/fees/windows/paginaalbaranes.h"
 #include "billing/fees/windows/paginaentregas.h"
+#include "billing/fees/windows/paginafacturas.h"
 #include "billing/fees/windows/paginahonorarios.h"
 #include "billing/fees/windows/paginaunidades.h"
 #include "billing/shell/windows/mdiform1.h"
@@ -29,6 +32,9 @@ void RegistrarDatosFacturacion()
     RegistrarPaginaClientes(pc::Unidades, [](AnfitrionClientes &ventana, QWidget *pagina) {
         return std::make_unique<PaginaUnidades>(ventana, pagina);
     });
+    RegistrarPaginaClientes(pc::Facturas, [](AnfitrionClientes &ventana, QWidget *pagina) {
+        return std::make_unique<PaginaFacturas>(ventana, pagina);
+    });
     RegistrarProcedimiento(QStringLiteral("mnu_mover_albaranes_pdtes"), [] {
         MoverAlbaranesPendientes(FormaTraspaso::TodosLosClientes, 0, MDIForm1::actual());
     });
@@ -39,6 +45,17 @@ void RegistrarDatosFacturacion()
     });
     RegistrarVentana(QStringLiteral("Frm_Unidades"), [](QWidget *padre) -> QWidget * {
         auto *ventana = new Frm_Unidades(padre);
+        ventana->setAttribute(Qt::WA_DeleteOnClose);
+        return ventana;
+    });
+    // Shown modally; every opening starts afresh.
+    RegistrarVentana(QStringLiteral("FrmHonorarioMasivo"), [](QWidget *padre) -> QWidget * {
+        auto *ventana = new FrmHonorarioMasivo(padre);
+        ventana->setAttribute(Qt::WA_DeleteOnClose);
+        return ventana;
+    });
+    RegistrarVentana(QStringLiteral("frmConvertirHonorarios"), [](QWidget *padre) -> QWidget * {
+        auto *ventana = new frmConvertirHonorarios(padre);
         ventana->setAttribute(Qt::WA_DeleteOnClose);
         return ventana;
     });
