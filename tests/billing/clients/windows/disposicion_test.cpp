@@ -130,6 +130,11 @@ protected:
             {"LvEntregasCuenta", 'H', [](const M &m) { return m.H - 1300 - 1100; }},
             {"ToolEntregas", 'L',
              [this](const M &m) { return m.W - m.P - 300 - (*d)[control("ToolEntregas")].Width() - 120; }},
+            // The invoices page.
+            {"PictureFacturas", 'W', [](const M &m) { return m.W - m.P - 300 - 360; }},
+            {"PictureFacturas", 'H', [](const M &m) { return m.H - 1300 - 750; }},
+            {"PictureFacturas", 'L', [](const M &) { return 60; }},
+            {"ListViewFacturas", 'H', [](const M &m) { return m.H - 1300 - 750 - 240; }},
             // The units page: the magnifier ends at the list caption's right edge, the search
             // box fills the line to its left, the list ends 60 above it.
             {"SSTabUnidades", 'W', [](const M &m) { return m.W - m.P - 300 - 360; }},
