@@ -1,11 +1,13 @@
 #include "billing/fees/windows/constructorpagina.h"
 
-
 #include "control/windows/velnod.h"
+#include "platform/ui/twips.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace billing {
 
@@ -35,10 +37,12 @@ QToolBar *ConstructorPagina::barra(QWidget *padre, const char *nombre, const QRe
                                    std::initializer_list<const char *> ocultos)
 {
     QToolBar *b = CrearBarra(padre, nombre, botones);
-    twips_.Colocar(b, caja.x(), caja.y(), caja.width(), caja.height());
     for (const char *clave : ocultos)
         if (QAction *a = BotonDe(b, QString::fromUtf8(clave)))
             a->setVisible(false);
+    // Never narrower than its buttons: a narrower bar would hide some behind its overflow arrow.
+    const int ancho = std::max(caja.width(), ui::pixelsToTwipsX(b->sizeHint().width()));
+    twips_.Colocar(b, caja.x(), caja.y(), ancho, caja.height());
     AlPulsar(b, b, accion);
     return b;
 }

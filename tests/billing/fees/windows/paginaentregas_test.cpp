@@ -11,6 +11,7 @@
 #include "platform/db/statementobserver.h"
 #include "platform/fs/programdir.h"
 #include "platform/report/report.h"
+#include "platform/ui/twips.h"
 #include "tests/billing/clients/windows/ventanaclientes.h"
 #include "tests/platform/report/support.h"
 #include "tests/support/modal.h"
@@ -335,7 +336,11 @@ TEST_F(Entregas, TheLayoutPassFollowsTheWindowAndSkipsNegativeSteps)
     billing::ModeloTwips &g = v->Twips();
     PaginaEntregas &p = pag();
     p.Disponer({14000, 9000, 3375, 10325, 7700});
-    EXPECT_EQ(g[p.ToolEntregas].Left(), 8810);
+    // The toolbar is never narrower than its buttons, so none hides behind an overflow arrow.
+    const int anchoBarra = g[p.ToolEntregas].Width();
+    EXPECT_GE(anchoBarra, 1395);
+    EXPECT_GE(ui::twipsToPixelsX(anchoBarra), p.ToolEntregas->sizeHint().width());
+    EXPECT_EQ(g[p.ToolEntregas].Left(), 10325 - anchoBarra - 120);
     for (QWidget *w : {static_cast<QWidget *>(p.Label7), static_cast<QWidget *>(p.LvEntregasCuenta),
                        static_cast<QWidget *>(p.Label8), p.PicEntregas})
         EXPECT_EQ(g[w].Width(), 10025) << w->objectName().toStdString();
@@ -346,7 +351,7 @@ TEST_F(Entregas, TheLayoutPassFollowsTheWindowAndSkipsNegativeSteps)
                 10025 - p.LvEntregasCuenta->columnWidthTwips(1) - p.LvEntregasCuenta->columnWidthTwips(3) - 400, 15);
     // Too narrow and too low a window: those steps leave what they would set.
     p.Disponer({600, 1000, 300, 1000, 1500});
-    EXPECT_EQ(g[p.ToolEntregas].Left(), 8810);
+    EXPECT_EQ(g[p.ToolEntregas].Left(), 10325 - anchoBarra - 120);
     EXPECT_EQ(g[p.LvEntregasCuenta].Width(), 10025);
     EXPECT_EQ(g[p.LvEntregasCuenta].Height(), 400);
     EXPECT_EQ(g[p.PicEntregas].Top(), 5980);

@@ -232,7 +232,7 @@ TEST_F(Honorarios, TwoFeesOfOneConceptAreEachTheirOwn)
     EXPECT_EQ(g[pag().SSTabHonorarios].Width(), g[v->StabClientes].Width() - 120);
     EXPECT_EQ(g[pag().Flex].Width(), g[pag().SSTabHonorarios].Width() - 120);
     EXPECT_EQ(pag().Flex->horizontalHeader()->sectionSize(1), ui::twipsToPixelsX(g[pag().Flex].Width() - 1750));
-    EXPECT_EQ(g[pag().ToolbarHonorarios].Left(), g[pag().SSTabHonorarios].Width() - 1035 - 120);
+    EXPECT_EQ(g[pag().ToolbarHonorarios].Left(), g[pag().SSTabHonorarios].Width() - g[pag().ToolbarHonorarios].Width() - 120);
     EXPECT_EQ(pag().Flex->horizontalHeaderItem(2)->textAlignment(), int(Qt::AlignCenter));
     EXPECT_TRUE(pag().Flex->isColumnHidden(0));
     EXPECT_TRUE(pag().Flex->isColumnHidden(4));
