@@ -3,7 +3,7 @@
 #include "billing/cases/tareas.h"
 #include "billing/cases/windows/detalletarea.h"
 #include "billing/cases/windows/frm_aportaciones.h"
-#include "billing/cases/windows/partesregistro.h"
+#include "billing/widgets/partesregistro.h"
 #include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/widgets/controladorregistros.h"

@@ -2,7 +2,7 @@
 
 #include "billing/cases/aportaciones.h"
 #include "billing/cases/windows/camposvelnod.h"
-#include "billing/cases/windows/partesregistro.h"
+#include "billing/widgets/partesregistro.h"
 #include "billing/data/ejecucionventana.h"
 #include "billing/shell/version.h"
 #include "billing/widgets/listview.h"

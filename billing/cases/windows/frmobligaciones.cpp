@@ -1,7 +1,7 @@
 #include "billing/cases/windows/frmobligaciones.h"
 
 #include "billing/cases/catalogoobligaciones.h"
-#include "billing/cases/windows/partesregistro.h"
+#include "billing/widgets/partesregistro.h"
 #include "billing/shell/version.h"
 #include "billing/widgets/controladorregistros.h"
 #include "billing/widgets/disposicionregistros.h"

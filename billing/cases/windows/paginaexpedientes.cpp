@@ -4,7 +4,7 @@
 #include "billing/cases/windows/detalletarea.h"
 #include "billing/cases/windows/etiquetabusquedaclientes.h"
 #include "billing/cases/windows/frmimportarexpediente.h"
-#include "billing/cases/windows/partesregistro.h"
+#include "billing/widgets/partesregistro.h"
 #include "billing/clients/windows/modelotwips.h"
 #include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"

@@ -3,7 +3,7 @@
 #include "billing/cases/obligacionescliente.h"
 #include "billing/cases/windows/camposvelnod.h"
 #include "billing/cases/windows/etiquetabusquedaclientes.h"
-#include "billing/cases/windows/partesregistro.h"
+#include "billing/widgets/partesregistro.h"
 #include "billing/clients/windows/modelotwips.h"
 #include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"

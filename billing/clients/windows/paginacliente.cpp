@@ -74,4 +74,14 @@ std::vector<FabricaComplemento> FabricasDeComplementos()
 }
 } // namespace detalle
 
+std::function<void(bool)> MarcaDelAnfitrion(AnfitrionClientes &ventana)
+{
+    return [&ventana](bool si) {
+        if (si)
+            ventana.MarcarCambios();
+        else
+            ventana.QuitarCambios();
+    };
+}
+
 } // namespace billing

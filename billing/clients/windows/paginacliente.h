@@ -167,6 +167,9 @@ public:
     virtual void Form_Resize() = 0;
 };
 
+// A page's "GRABAR" mark carried to the client window's save button: set or cleared.
+std::function<void(bool)> MarcaDelAnfitrion(AnfitrionClientes &ventana);
+
 using FabricaPagina = std::function<std::unique_ptr<PaginaCliente>(AnfitrionClientes &ventana, QWidget *pagina)>;
 using FabricaComplemento =
     std::function<std::unique_ptr<ComplementoFicha>(AnfitrionClientes &ventana, QWidget *ficha)>;

@@ -71,12 +71,7 @@ PaginaUnidades::PaginaUnidades(AnfitrionClientes &ventana, QWidget *pagina) : ve
     ModeloUnidades::Configuracion cfg{1020, 480, "Command5", {}, {}, {}};
     cfg.codigosCliente = [this] { return UnidadesFacturacion::CodigosEnlace(campoFicha(kEnlace)); };
     cfg.enlaceNuevo = [this] { return UnidadesFacturacion::CodigosEnlace(campoFicha(kEnlace)).value(0); };
-    cfg.grabarHabilitado = [this](bool si) {
-        if (si)
-            ventana_.MarcarCambios();
-        else
-            ventana_.QuitarCambios();
-    };
+    cfg.grabarHabilitado = MarcaDelAnfitrion(ventana_);
     modelo_ = std::make_unique<ModeloUnidades>(std::move(cfg), detalle, colocar);
 
     mandos_ = std::make_unique<BarraRegistro>(ToolbarUnidades);

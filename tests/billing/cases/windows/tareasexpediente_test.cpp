@@ -5,7 +5,7 @@
 #include "tests/billing/cases/windows/clientesexpedientes.h"
 
 #include "billing/cases/windows/detalletarea.h"
-#include "billing/cases/windows/partesregistro.h"
+#include "billing/widgets/partesregistro.h"
 #include "billing/shell/windows/frm_buscador.h"
 
 #include <QCalendarWidget>
