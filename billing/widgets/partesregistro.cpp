@@ -7,6 +7,8 @@
 #include <QTabWidget>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace billing {
 
 QToolBar *CrearBarra(QWidget *padre, const char *nombre, std::span<const BotonBarra> botones)
@@ -27,6 +29,11 @@ QToolBar *CrearBarra(QWidget *padre, const char *nombre, std::span<const BotonBa
             a->setToolTip(QString::fromUtf8(b.consejo));
     }
     return barra;
+}
+
+int AnchoBarra(const QToolBar *barra, int disenoTwips)
+{
+    return std::max(disenoTwips, ui::pixelsToTwipsX(barra->sizeHint().width()));
 }
 
 QAction *BotonDe(const QToolBar *barra, const QString &clave)

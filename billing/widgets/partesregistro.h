@@ -27,6 +27,9 @@ struct BotonBarra {
 };
 
 QToolBar *CrearBarra(QWidget *padre, const char *nombre, std::span<const BotonBarra> botones);
+// The width in twips a toolbar is placed with: its design width, or what its shown buttons need
+// when that is more (a narrower bar would hide some behind its overflow arrow).
+int AnchoBarra(const QToolBar *barra, int disenoTwips);
 // The button of a key; nullptr when the toolbar has none.
 QAction *BotonDe(const QToolBar *barra, const QString &clave);
 // Runs `accion` with the key of the button triggered.

@@ -136,7 +136,7 @@ DetalleExpediente::DetalleExpediente(VentanaExpedientes ventana, AnfitrionExpedi
 
     Toolbar3 = CrearBarra(pagina, "Toolbar3", kToolbar3);
     Toolbar3->setMovable(false);
-    colocar(Toolbar3, 120, 2880, 1395, 330);
+    colocar(Toolbar3, 120, 2880, AnchoBarra(Toolbar3, 1395), 330);
     AlPulsar(Toolbar3, this, [this](const QString &clave) {
         EjecutarEnVentana(anfitrion_.Ventana(), [&] { Toolbar3_ButtonClick(clave); });
     });

@@ -52,7 +52,7 @@ PaginaExpedientes::PaginaExpedientes(AnfitrionClientes &ventana, QWidget *pagina
     const Colocar colocar = [&g](QWidget *w, int l, int t, int a, int h) { g.Colocar(w, l, t, a, h); };
 
     ToolEx = CrearBarra(pagina, "ToolEx", kToolEx);
-    g.Colocar(ToolEx, 7020, 360, 1815, 330);
+    g.Colocar(ToolEx, 7020, 360, AnchoBarra(ToolEx, 1815), 330);
 
     sstab1Expe = CrearPestanasRegistro(pagina, "sstab1Expe");
     QWidget *lista = sstab1Expe->widget(ControladorRegistros::kPestanaLista);

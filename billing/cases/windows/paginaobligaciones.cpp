@@ -63,7 +63,7 @@ PaginaObligaciones::PaginaObligaciones(AnfitrionClientes &ventana, QWidget *pagi
     const Colocar colocar = [&g](QWidget *w, int l, int t, int a, int h) { g.Colocar(w, l, t, a, h); };
 
     ToolObliga = CrearBarra(pagina, "ToolObliga", kToolObliga);
-    g.Colocar(ToolObliga, 7200, 360, 1455, 330);
+    g.Colocar(ToolObliga, 7200, 360, AnchoBarra(ToolObliga, 1455), 330);
 
     StabObliga = CrearPestanasRegistro(pagina, "StabObliga");
     QWidget *lista = StabObliga->widget(ControladorRegistros::kPestanaLista);

@@ -6,6 +6,7 @@
 #include "billing/data/programvalues.h"
 #include "billing/data/shellservices.h"
 #include "billing/widgets/listview.h"
+#include "billing/widgets/partesregistro.h"
 #include "platform/text/strings.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/keys.h"
@@ -104,7 +105,7 @@ void PaginaContactos::construir(QWidget *pagina)
         QObject::connect(a, &QAction::triggered, ToolTelefonos, [this, clave] { ToolTelefonos_ButtonClick(clave); });
     }
     // Never narrower than its buttons, which would hide some behind the extension arrow.
-    g.Colocar(ToolTelefonos, 7560, 360, std::max(1095, ui::pixelsToTwipsX(ToolTelefonos->sizeHint().width())), 330);
+    g.Colocar(ToolTelefonos, 7560, 360, AnchoBarra(ToolTelefonos, 1095), 330);
 
     Label5 = new QLabel(kTitulo, pagina);
     Label5->setObjectName(QStringLiteral("Label5"));

@@ -1,13 +1,10 @@
 #include "billing/fees/windows/constructorpagina.h"
 
 #include "control/windows/velnod.h"
-#include "platform/ui/twips.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QToolBar>
-
-#include <algorithm>
 
 namespace billing {
 
@@ -40,9 +37,7 @@ QToolBar *ConstructorPagina::barra(QWidget *padre, const char *nombre, const QRe
     for (const char *clave : ocultos)
         if (QAction *a = BotonDe(b, QString::fromUtf8(clave)))
             a->setVisible(false);
-    // Never narrower than its buttons: a narrower bar would hide some behind its overflow arrow.
-    const int ancho = std::max(caja.width(), ui::pixelsToTwipsX(b->sizeHint().width()));
-    twips_.Colocar(b, caja.x(), caja.y(), ancho, caja.height());
+    twips_.Colocar(b, caja.x(), caja.y(), AnchoBarra(b, caja.width()), caja.height());
     AlPulsar(b, b, accion);
     return b;
 }

@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QTableWidget>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -341,3 +342,19 @@ TEST_F(Disposicion, AStretchedColumnThatCannotTakeWhatIsLeftKeepsItsWidth)
 }
 
 } // namespace
+
+TEST_F(Disposicion, EveryPageToolbarShowsAllItsButtonsAtEverySize)
+{
+    abrirVentana();
+    const char *barras[] = {"ToolTelefonos", "ToolbarHonorarios", "ToolbarAlba", "ToolEntregas",
+                            "ToolbarUnidades", "ToolEx", "ToolObliga"};
+    for (QSize tamano : {QSize(10950, 7005), QSize(16995, 10005)}) {
+        d->Tamano(tamano.width(), tamano.height());
+        for (const char *nombre : barras) {
+            // Narrower than its size hint, a toolbar moves buttons behind its overflow arrow.
+            QToolBar *b = control<QToolBar>(nombre);
+            if (b)
+                EXPECT_GE(b->width(), b->sizeHint().width()) << nombre << " at " << tamano.width();
+        }
+    }
+}
