@@ -5,6 +5,7 @@
 #include "billing/cases/windows/etiquetabusquedaclientes.h"
 #include "billing/cases/windows/frmimportarexpediente.h"
 #include "billing/widgets/partesregistro.h"
+#include "billing/clients/windows/constructorpagina.h"
 #include "billing/clients/windows/modelotwips.h"
 #include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
@@ -50,6 +51,7 @@ PaginaExpedientes::PaginaExpedientes(AnfitrionClientes &ventana, QWidget *pagina
 {
     ModeloTwips &g = ventana.Twips();
     const Colocar colocar = [&g](QWidget *w, int l, int t, int a, int h) { g.Colocar(w, l, t, a, h); };
+    ConstructorPagina constructor(g);
 
     ToolEx = CrearBarra(pagina, "ToolEx", kToolEx);
     g.Colocar(ToolEx, 7020, 360, AnchoBarra(ToolEx, 1815), 330);
@@ -59,19 +61,13 @@ PaginaExpedientes::PaginaExpedientes(AnfitrionClientes &ventana, QWidget *pagina
     QWidget *detalle = sstab1Expe->widget(ControladorRegistros::kPestanaDetalle);
     g.Colocar(sstab1Expe, 60, 720, 12065, 6895);
 
-    Label13 = new QLabel(QStringLiteral(" Lista de expedientes"), lista);
-    Label13->setObjectName(QStringLiteral("Label13"));
-    g.Colocar(Label13, 120, 60, 11765, 255);
-    LvEx = new ListView(lista);
-    LvEx->setObjectName(QStringLiteral("LvEx"));
+    Label13 = constructor.crear<QLabel>(lista, "Label13", 120, 60, 11765, 255, QStringLiteral(" Lista de expedientes"));
+    LvEx = constructor.crear<ListView>(lista, "LvEx", 120, 360, 6495, 3975);
     LvEx->addColumn(QStringLiteral("Expediente"), 1440);
     LvEx->addColumn(QStringLiteral("Plantilla"), 1440);
     LvEx->addColumn(QStringLiteral("Descripción"), 3000);
     LvEx->addColumn(QStringLiteral("Finalizado"), 800);
-    g.Colocar(LvEx, 120, 360, 6495, 3975);
-    TxtBusquedaEx = new QLineEdit(lista);
-    TxtBusquedaEx->setObjectName(QStringLiteral("TxtBusquedaEx"));
-    g.Colocar(TxtBusquedaEx, 120, 4435, 6495, 285);
+    TxtBusquedaEx = constructor.crear<QLineEdit>(lista, "TxtBusquedaEx", 120, 4435, 6495, 285);
     lblcadena = EtiquetaBusquedaClientes(ventana);
 
     detalle_ = new DetalleExpediente(VentanaExpedientes::Cliente, *this, detalle, colocar);

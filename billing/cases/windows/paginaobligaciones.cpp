@@ -4,6 +4,7 @@
 #include "billing/cases/windows/camposvelnod.h"
 #include "billing/cases/windows/etiquetabusquedaclientes.h"
 #include "billing/widgets/partesregistro.h"
+#include "billing/clients/windows/constructorpagina.h"
 #include "billing/clients/windows/modelotwips.h"
 #include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
@@ -61,6 +62,7 @@ PaginaObligaciones::PaginaObligaciones(AnfitrionClientes &ventana, QWidget *pagi
 {
     ModeloTwips &g = ventana.Twips();
     const Colocar colocar = [&g](QWidget *w, int l, int t, int a, int h) { g.Colocar(w, l, t, a, h); };
+    ConstructorPagina constructor(g);
 
     ToolObliga = CrearBarra(pagina, "ToolObliga", kToolObliga);
     g.Colocar(ToolObliga, 7200, 360, AnchoBarra(ToolObliga, 1455), 330);
@@ -70,30 +72,20 @@ PaginaObligaciones::PaginaObligaciones(AnfitrionClientes &ventana, QWidget *pagi
     QWidget *detalle = StabObliga->widget(ControladorRegistros::kPestanaDetalle);
     g.Colocar(StabObliga, 60, 720, 12015, 6845);
 
-    Label10 = new QLabel(QStringLiteral(" Relación de obligaciones"), lista);
-    Label10->setObjectName(QStringLiteral("Label10"));
-    g.Colocar(Label10, 120, 60, 11715, 255);
-    LvObliga = new ListView(lista);
-    LvObliga->setObjectName(QStringLiteral("LvObliga"));
+    Label10 = constructor.crear<QLabel>(lista, "Label10", 120, 60, 11715, 255, QStringLiteral(" Relación de obligaciones"));
+    LvObliga = constructor.crear<ListView>(lista, "LvObliga", 120, 360, 11715, 5745);
     LvObliga->addColumn(QStringLiteral("Obligación"), 6000);
     LvObliga->addColumn(QStringLiteral("Vencimiento"), 2000);
-    g.Colocar(LvObliga, 120, 360, 11715, 5745);
-    TxtBusquedaObliga = new QLineEdit(lista);
-    TxtBusquedaObliga->setObjectName(QStringLiteral("TxtBusquedaObliga"));
-    g.Colocar(TxtBusquedaObliga, 120, 6145, 11715, 285);
+    TxtBusquedaObliga = constructor.crear<QLineEdit>(lista, "TxtBusquedaObliga", 120, 6145, 11715, 285);
     lblcadena = EtiquetaBusquedaClientes(ventana);
 
-    fraDatosObliga = new QFrame(detalle);
-    fraDatosObliga->setObjectName(QStringLiteral("fraDatosObliga"));
+    fraDatosObliga = constructor.crear<QFrame>(detalle, "fraDatosObliga", 120, 60, 11715, 6295);
     fraDatosObliga->setFrameShape(QFrame::StyledPanel);
-    g.Colocar(fraDatosObliga, 120, 60, 11715, 6295);
     lbldetalle = ui::titleLabel(kDetalle, fraDatosObliga);
     lbldetalle->setObjectName(QStringLiteral("lbldetalle"));
     g.Colocar(lbldetalle, 0, 0, 11715, 255);
-    Image1 = new QLabel(fraDatosObliga);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1 = constructor.crear<QLabel>(fraDatosObliga, "Image1", 10815, 360, 480, 480);
     Image1->setPixmap(QApplication::style()->standardIcon(QStyle::SP_FileDialogInfoView).pixmap(ui::twipsToPixelsX(480)));
-    g.Colocar(Image1, 10815, 360, 480, 480);
     for (const DefinicionCampo &d : kCampos) {
         velnod::Velnod *v = CrearCampo(fraDatosObliga, "Velnod1obli", d, colocar);
         v->setEnabled(false); // filled by the pickers only
@@ -109,13 +101,9 @@ PaginaObligaciones::PaginaObligaciones(AnfitrionClientes &ventana, QWidget *pagi
     };
     cmdBuscarObligacion = boton("cmdBuscarObligacion", 480);
     cmdBuscarDevengo = boton("cmdBuscarDevengo", 900);
-    Label1_11 = new QLabel(QStringLiteral(" Notas:"), fraDatosObliga);
-    Label1_11->setObjectName(QStringLiteral("Label1_11"));
-    g.Colocar(Label1_11, 120, 1320, 11415, 255);
-    txtobli2 = new QPlainTextEdit(fraDatosObliga);
-    txtobli2->setObjectName(QStringLiteral("txtobli_2"));
+    Label1_11 = constructor.crear<QLabel>(fraDatosObliga, "Label1_11", 120, 1320, 11415, 255, QStringLiteral(" Notas:"));
+    txtobli2 = constructor.crear<QPlainTextEdit>(fraDatosObliga, "txtobli_2", 120, 1560, 11415, 4695);
     txtobli2->setTabChangesFocus(true);
-    g.Colocar(txtobli2, 120, 1560, 11415, 4695);
     QObject::connect(txtobli2, &QPlainTextEdit::textChanged, pagina, [this] { controlador_->CampoCambiado(); });
     QObject::connect(cmdBuscarObligacion, &QPushButton::clicked, pagina,
                      [this] { EjecutarEnVentana(ventana_.Ventana(), [this] { cmdBuscarObligacion_Click(); }); });

@@ -7,7 +7,7 @@
 #include "billing/data/programvalues.h"
 #include "billing/fees/albaranescliente.h"
 #include "billing/fees/traspasoalbaranes.h"
-#include "billing/fees/windows/constructorpagina.h"
+#include "billing/clients/windows/constructorpagina.h"
 #include "billing/fees/windows/estadobotones.h"
 #include "billing/fees/windows/menulista.h"
 #include "billing/shell/ejerciciodetrabajo.h"

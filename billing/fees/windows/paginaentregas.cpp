@@ -6,7 +6,7 @@
 #include "billing/data/programvalues.h"
 #include "billing/fees/entregascliente.h"
 #include "billing/fees/recibo.h"
-#include "billing/fees/windows/constructorpagina.h"
+#include "billing/clients/windows/constructorpagina.h"
 #include "billing/fees/windows/estadobotones.h"
 #include "billing/fees/windows/menulista.h"
 #include "billing/widgets/listfill.h"

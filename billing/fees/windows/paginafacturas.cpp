@@ -3,7 +3,7 @@
 #include "billing/clients/windows/frmclientes.h"
 #include "billing/clients/windows/paginaficha.h"
 #include "billing/data/programvalues.h"
-#include "billing/fees/windows/constructorpagina.h"
+#include "billing/clients/windows/constructorpagina.h"
 #include "billing/shell/ejerciciodetrabajo.h"
 #include "billing/shell/windows/interfacesventanas.h"
 #include "billing/shell/windows/registroventanas.h"

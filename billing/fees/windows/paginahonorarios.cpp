@@ -8,7 +8,7 @@
 #include "billing/fees/catalogoconceptos.h"
 #include "billing/fees/honorarioscliente.h"
 #include "billing/fees/reglasdevengo.h"
-#include "billing/fees/windows/constructorpagina.h"
+#include "billing/clients/windows/constructorpagina.h"
 #include "billing/widgets/codepickers.h"
 #include "platform/text/parse.h"
 #include "platform/ui/clock.h"

@@ -4,7 +4,7 @@
 #include "billing/clients/windows/frmclientes.h"
 #include "billing/clients/windows/paginaficha.h"
 #include "billing/fees/unidadesfacturacion.h"
-#include "billing/fees/windows/constructorpagina.h"
+#include "billing/clients/windows/constructorpagina.h"
 #include "billing/fees/windows/modelounidades.h"
 #include "billing/widgets/listview.h"
 #include "billing/widgets/mandosregistro.h"

@@ -1,4 +1,4 @@
-#include "billing/fees/windows/constructorpagina.h"
+#include "billing/clients/windows/constructorpagina.h"
 
 #include "control/windows/velnod.h"
 
