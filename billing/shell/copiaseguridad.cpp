@@ -14,8 +14,10 @@
 #include "platform/zip/zip.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <stdexcept>
@@ -102,6 +104,57 @@ void anadirLinea(QFile &catalogo, const QString &linea)
                              .arg(catalogo.fileName(), catalogo.errorString()));
 }
 
+// Appends `nombres` to the catalogue `ruta`, after `origen` as its first line when it is new
+// or empty.
+void escribirCatalogo(const QString &ruta, const QString &origen, const QStringList &nombres)
+{
+    QFile lista(ruta);
+    if (!lista.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw FalloCopia(QStringLiteral("No se pudo escribir el catálogo %1: %2").arg(ruta, lista.errorString()));
+    if (lista.size() == 0)
+        anadirLinea(lista, origen);
+    for (const QString &n : nombres)
+        anadirLinea(lista, n);
+    lista.close();
+}
+
+// Creates the folders of the relative path `nombre` inside `carpeta`, one at a time: a
+// `carpeta` that has gone is not made again.
+void crearSubcarpetas(const QString &carpeta, const QString &nombre)
+{
+    QString ruta = carpeta;
+    const QStringList partes = nombre.split(QLatin1Char('/'));
+    for (qsizetype i = 0; i + 1 < partes.size(); ++i) {
+        ruta = conSeparador(ruta) + partes[i];
+        if (!QFileInfo(ruta).isDir() && !QDir().mkdir(ruta))
+            throw FalloCopia(QStringLiteral("No se pudo crear la carpeta %1").arg(ruta));
+    }
+}
+
+// The files of the invoice archive under `carpetaDatos`, as paths relative to it, sorted;
+// nothing below `excluida` (a backup folder made inside the archive).
+QStringList ficherosDelArchivo(const QString &carpetaDatos, const QString &excluida)
+{
+    static const QRegularExpression carpetas(QStringLiteral("^((E-)?Facturas[0-9]{4}|FacturasPorEmail)$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QDir datos(carpetaDatos);
+    const QString real = QFileInfo(excluida).canonicalFilePath();
+    const QString fuera = real.isEmpty() ? QString() : conSeparador(real);
+    QStringList rutas;
+    for (const QFileInfo &carpeta : datos.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!carpetas.match(carpeta.fileName()).hasMatch())
+            continue;
+        QDirIterator it(carpeta.filePath(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo f = it.nextFileInfo();
+            if (fuera.isEmpty() || !f.canonicalFilePath().startsWith(fuera))
+                rutas << datos.relativeFilePath(f.filePath());
+        }
+    }
+    rutas.sort();
+    return rutas;
+}
+
 // Opens the main database again, whatever happened to the copy.
 void reabrirBaseDatos()
 {
@@ -133,27 +186,34 @@ int CopiaSeguridad::CopiarFicheros(const QString &patron, const QString &catalog
     origen = conSeparador(origen);
 
     const QStringList nombres = ficherosDelGrupo(origen, patron);
-    QFile lista(carpetaCopia + catalogo + QStringLiteral(".lbk"));
-    if (!lista.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw FalloCopia(QStringLiteral("No se pudo escribir el catálogo %1: %2")
-                             .arg(lista.fileName(), lista.errorString()));
-    if (lista.size() == 0)
-        anadirLinea(lista, origen);
-    for (const QString &n : nombres)
-        anadirLinea(lista, n);
-    lista.close();
+    escribirCatalogo(carpetaCopia + catalogo + QStringLiteral(".lbk"), origen, nombres);
+    comprimirGrupo(origen, nombres, carpetaCopia);
+    return int(nombres.size());
+}
 
+int CopiaSeguridad::CopiarArchivoFacturas(const QString &carpetaDatos, const QString &catalogo,
+                                          const QString &carpetaCopia)
+{
+    const QString origen = conSeparador(carpetaDatos);
+    const QStringList nombres = ficherosDelArchivo(origen, carpetaCopia);
+    escribirCatalogo(carpetaCopia + catalogo + QStringLiteral(".lbk"), origen, nombres);
+    comprimirGrupo(origen, nombres, carpetaCopia);
+    return int(nombres.size());
+}
+
+void CopiaSeguridad::comprimirGrupo(const QString &origen, const QStringList &nombres, const QString &carpetaCopia)
+{
     if (progreso_)
         progreso_->grupoIniciado(int(nombres.size()));
     for (const QString &n : nombres) {
         const QString destino = carpetaCopia + n + QStringLiteral(".LBF");
         if (progreso_)
             progreso_->ficheroIniciado(destino);
+        crearSubcarpetas(carpetaCopia, n);
         comprimir(origen + n, destino);
     }
     if (progreso_)
         progreso_->grupoTerminado();
-    return int(nombres.size());
 }
 
 void CopiaSeguridad::copiarGrupos(const QString &carpetaCopia, const QString &base)
@@ -179,6 +239,8 @@ void CopiaSeguridad::copiarGrupos(const QString &carpetaCopia, const QString &ba
         if (QDir::isAbsolutePath(carpeta))
             carpeta = fs::resolvePath(carpeta);
         copiados = CopiarFicheros(nombre, base + QStringLiteral("MDB"), carpetaCopia, carpeta);
+        if (copiados >= 0)
+            carpetaDatos_ = carpeta;
     } catch (...) {
         reabrirBaseDatos();
         throw;
@@ -187,11 +249,16 @@ void CopiaSeguridad::copiarGrupos(const QString &carpetaCopia, const QString &ba
     // A backup without the main database is not reported as complete.
     if (copiados <= 0)
         sinBaseDatos_ = true;
+    // The archive sits beside the database it belongs to, where a restore puts it again.
+    if (!carpetaDatos_.isEmpty())
+        archivados_ = CopiarArchivoFacturas(carpetaDatos_, base + QStringLiteral("FACTURAS"), carpetaCopia);
 }
 
 QString CopiaSeguridad::Iniciar()
 {
     sinBaseDatos_ = false;
+    archivados_ = -1;
+    carpetaDatos_.clear();
     QString destino = ElegirCarpeta(ventana_, QStringLiteral("Indique dónde desea crear la copia:"));
     if (destino.isEmpty())
         return {};
@@ -214,10 +281,6 @@ QString CopiaSeguridad::Iniciar()
             QFile herramienta(fs::programDir() + QLatin1Char('/') + recuperador);
             if (!herramienta.copy(carpetaCopia + QStringLiteral("Restaurar.exe")))
                 throw FalloCopia(QStringLiteral("No se pudo copiar el recuperador: %1").arg(herramienta.errorString()));
-        } else {
-            ui::MsgBox(QStringLiteral("No se encontró el recuperador. Tendrá que localizarlo y copiarlo en la "
-                                      "carpeta si necesita recuperar la copia"),
-                       ui::vbInformation, kAviso, ventana_);
         }
     } catch (const FalloCopia &e) {
         ui::MsgBox(QStringLiteral("No se ha podido completar la copia de seguridad.\n") + e.texto()
@@ -227,13 +290,24 @@ QString CopiaSeguridad::Iniciar()
         return {};
     }
 
-    const QString ubicacion = QStringLiteral("La copia está ubicada en la carpeta ") + carpetaCopia;
+    QString detalle = QStringLiteral("La copia está ubicada en la carpeta ") + carpetaCopia + QLatin1Char('\n');
+    if (archivados_ < 0)
+        detalle += QStringLiteral("No se ha copiado el archivo de facturas.");
+    else if (archivados_ == 0)
+        detalle += QStringLiteral("No se ha encontrado ningún fichero del archivo de facturas en la carpeta ")
+            + conSeparador(carpetaDatos_) + QLatin1Char('.');
+    else if (archivados_ == 1)
+        detalle += QStringLiteral("Se ha copiado 1 fichero del archivo de facturas.");
+    else
+        detalle += QStringLiteral("Se han copiado %1 ficheros del archivo de facturas.").arg(archivados_);
+    detalle += QStringLiteral("\nLas instrucciones para recuperar la copia están en el capítulo "
+                              "«Copia de seguridad» del manual.");
     if (sinBaseDatos_) {
-        ui::MsgBox(QStringLiteral("Proceso finalizado sin copiar la base de datos principal.\n") + ubicacion,
+        ui::MsgBox(QStringLiteral("Proceso finalizado sin copiar la base de datos principal.\n") + detalle,
                    ui::vbExclamation, QStringLiteral("Copia generada"), ventana_);
         return {};
     }
-    ui::MsgBox(QStringLiteral("Proceso finalizado con éxito\n") + ubicacion, ui::vbInformation,
+    ui::MsgBox(QStringLiteral("Proceso finalizado con éxito\n") + detalle, ui::vbInformation,
                QStringLiteral("Copia generada"), ventana_);
     return carpetaCopia;
 }

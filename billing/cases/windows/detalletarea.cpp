@@ -222,8 +222,20 @@ void DetalleTarea::Command1Exp_Click()
     BuscadorTexto.clear();
     AbrirVentanaComo<VentanaBuscador>(QStringLiteral("frm_buscador"), Apertura::Modal, expediente_.Anfitrion().Ventana(),
                                       [](VentanaBuscador &b) { b.setTag(kEmpleados); });
-    if (!BuscadorTexto.isEmpty())
-        PonerValor(Velnod2Ex[7], BuscadorTexto);
+    if (BuscadorTexto.isEmpty())
+        return;
+    // A longer name than the field holds is refused, never cut.
+    const qsizetype largo = text::trim(BuscadorTexto).size();
+    if (largo > Velnod2Ex[7]->length()) {
+        ui::MsgBox(QStringLiteral("El nombre «%1» tiene %2 caracteres y en «Encargado tarea» caben %3. Acórtelo en "
+                                  "la tabla de empleados o escriba el encargado a mano.")
+                       .arg(text::trim(BuscadorTexto))
+                       .arg(largo)
+                       .arg(Velnod2Ex[7]->length()),
+                   ui::vbInformation, QStringLiteral("Aviso"), expediente_.Anfitrion().Ventana());
+        return;
+    }
+    PonerValor(Velnod2Ex[7], BuscadorTexto);
 }
 
 void DetalleTarea::Velnod2Ex_Change(int indice)

@@ -35,9 +35,8 @@ inline QString sqliteAnswer(const QString &path, const QString &sql)
 }
 
 const QString kCarpeta = QStringLiteral("VUVODA_21122026_100000"); // the scripted clock's now
-const QString kRecuperador = QStringLiteral(
-    "No se encontró el recuperador. Tendrá que localizarlo y copiarlo en la carpeta si necesita "
-    "recuperar la copia");
+const QString kManual = QStringLiteral(
+    "Las instrucciones para recuperar la copia están en el capítulo «Copia de seguridad» del manual.");
 
 class BackupCopy : public test::ScriptedTest {
 protected:
@@ -89,9 +88,19 @@ protected:
         return QDir(backup).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
 
-    QString success() const
+    // The closing message of a backup with the main database, whose archive line is
+    // `archivo` (by default: the data folder holds no archive).
+    QString success(QString archivo = {}) const
     {
-        return QStringLiteral("Proceso finalizado con éxito\nLa copia está ubicada en la carpeta ") + backup;
+        if (archivo.isNull())
+            archivo = noArchive(data.path());
+        return QStringLiteral("Proceso finalizado con éxito\nLa copia está ubicada en la carpeta ") + backup
+            + QLatin1Char('\n') + archivo + QLatin1Char('\n') + kManual;
+    }
+    static QString noArchive(const QString &folder)
+    {
+        return QStringLiteral("No se ha encontrado ningún fichero del archivo de facturas en la carpeta ") + folder
+            + QStringLiteral("/.");
     }
 };
 

@@ -12,7 +12,6 @@ using namespace backuptest;
 TEST_F(BackupCopy, CopiesTemplatesSettingsAndDatabasesWithCataloguesWhileTheDatabaseIsOpen)
 {
     test::dialogs().folders.push_back(destination.path());
-    test::messageBoxes().expect(kRecuperador);
     test::messageBoxes().expect(success());
 
     billing::CopiaSeguridad copia;
@@ -20,8 +19,8 @@ TEST_F(BackupCopy, CopiesTemplatesSettingsAndDatabasesWithCataloguesWhileTheData
 
     EXPECT_EQ(test::dialogs().asked.at(0).title, QStringLiteral("Indique dónde desea crear la copia:"));
     EXPECT_EQ(backupFiles(), (QStringList{"9FREC.RPT.LBF", "9Fac0001.rpt.LBF", "TEMPORAL.MDB.LBF",
-                                          "Tarvelo.mdb.LBF", kCarpeta + ".lbk", kCarpeta + "MDB.lbk",
-                                          "ZVK.INI.LBF"}));
+                                          "Tarvelo.mdb.LBF", kCarpeta + ".lbk", kCarpeta + "FACTURAS.lbk",
+                                          kCarpeta + "MDB.lbk", "ZVK.INI.LBF"}));
     EXPECT_EQ(readFile(backup + kCarpeta + ".lbk"),
               (program.path() + "/\r\n9FREC.RPT\r\n9Fac0001.rpt\r\nZVK.INI\r\nTEMPORAL.MDB\r\n").toUtf8());
     EXPECT_EQ(readFile(backup + kCarpeta + "MDB.lbk"), (data.path() + "/\r\nTarvelo.mdb\r\n").toUtf8());
@@ -44,6 +43,59 @@ TEST_F(BackupCopy, CopiesTemplatesSettingsAndDatabasesWithCataloguesWhileTheData
     EXPECT_EQ(BdPrincipal.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")).toInteger(), 500);
 }
 
+TEST_F(BackupCopy, TheInvoiceArchiveBesideTheDatabaseHasACatalogueOfItsOwn)
+{
+    const auto put = [this](const QString &name, const QByteArray &content) {
+        QDir().mkpath(QFileInfo(data.filePath(name)).absolutePath());
+        QFile f(data.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    };
+    const QByteArray pdf = QByteArray("%PDF-1.4\r\n") + QByteArray(3000, '\0') + "\xe2\x82\xac\r\n%%EOF";
+    // Copied: every ordinary file of the three kinds of folder, found without regard to case,
+    // names holding ".EXE" too (a client's name is part of them).
+    const QStringList archive{"E-FACTURAS2025/00000007.xml", "Facturas2026/2026 A 000001 Peña.EXE SL.pdf",
+                              "Facturas2026/Fac000001.PDF", "FacturasPorEmail/2026/000001_31122026_000001.pdf",
+                              "facturasporemail/2025/Enviado 000001.pdf"};
+    for (const QString &name : archive)
+        put(name, pdf + name.toUtf8());
+    // Not copied: hidden files, other folders, a file named like a folder.
+    for (const char *name : {"Facturas2026/.oculto.pdf", "Facturas/viejo.pdf", "FacturasViejas/f.pdf",
+                             "Facturas20261/f.pdf", "Documentos/f.pdf", "Facturas2027"})
+        put(QString::fromUtf8(name), "no");
+
+    test::dialogs().folders.push_back(destination.path());
+    test::messageBoxes().expect(success(QStringLiteral("Se han copiado 5 ficheros del archivo de facturas.")));
+    EXPECT_EQ(billing::CopiaSeguridad().Iniciar(), backup);
+
+    QStringList sorted = archive;
+    sorted.sort();
+    EXPECT_EQ(readFile(backup + kCarpeta + "FACTURAS.lbk"),
+              ((QStringList{data.path() + "/"} + sorted).join("\r\n") + "\r\n").toUtf8());
+    for (const QString &name : archive) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(uncompressed(backup + name + ".LBF"), pdf + name.toUtf8());
+    }
+    EXPECT_FALSE(QFileInfo::exists(backup + "Facturas2026/.oculto.pdf.LBF"));
+    EXPECT_FALSE(QFileInfo::exists(backup + "Facturas"));
+    EXPECT_FALSE(QFileInfo::exists(backup + "Facturas20261"));
+
+    // A backup made inside the archive does not copy itself; one file reads as one.
+    QDir(data.path()).removeRecursively();
+    QDir().mkpath(data.path());
+    makeDatabase(mainDb, 1);
+    put(QStringLiteral("Facturas2026/Fac000001.PDF"), pdf);
+    test::clock().current = test::clock().current.addSecs(1);
+    const QString inside = data.filePath(QStringLiteral("FacturasPorEmail"));
+    QDir().mkpath(inside);
+    backup = inside + QStringLiteral("/VUVODA_21122026_100001/");
+    test::dialogs().folders.push_back(inside);
+    test::messageBoxes().expect(success(QStringLiteral("Se ha copiado 1 fichero del archivo de facturas.")));
+    EXPECT_EQ(billing::CopiaSeguridad().Iniciar(), backup);
+    EXPECT_EQ(readFile(backup + "VUVODA_21122026_100001FACTURAS.lbk"),
+              (data.path() + "/\r\nFacturas2026/Fac000001.PDF\r\n").toUtf8());
+}
+
 TEST_F(BackupCopy, MainDatabaseInTheProgramFolderIsListedTwiceAndTheRecoveryToolGoesAlong)
 {
     BdPrincipal.close();
@@ -55,7 +107,7 @@ TEST_F(BackupCopy, MainDatabaseInTheProgramFolderIsListedTwiceAndTheRecoveryTool
     program.write(QStringLiteral("fenwaldo.EXE"), "recovery tool");
 
     test::dialogs().folders.push_back(destination.path() + "/"); // a trailing separator is kept single
-    test::messageBoxes().expect(success());
+    test::messageBoxes().expect(success(noArchive(program.path())));
     EXPECT_EQ(billing::CopiaSeguridad().Iniciar(), backup);
 
     EXPECT_TRUE(readFile(backup + kCarpeta + ".lbk").endsWith("\r\nTEMPORAL.MDB\r\nTarvelo.mdb\r\n"));
@@ -74,7 +126,6 @@ TEST_F(BackupCopy, TheDatabaseInUseIsCopiedWhenTheSettingsNameAnotherOne)
     setDatabasePath(next);
 
     test::dialogs().folders.push_back(destination.path());
-    test::messageBoxes().expect(kRecuperador);
     test::messageBoxes().expect(success());
     EXPECT_EQ(billing::CopiaSeguridad().Iniciar(), backup);
     EXPECT_EQ(readFile(backup + kCarpeta + "MDB.lbk"), (data.path() + "/\r\nTarvelo.mdb\r\n").toUtf8());
@@ -85,15 +136,16 @@ TEST_F(BackupCopy, TheDatabaseInUseIsCopiedWhenTheSettingsNameAnotherOne)
 TEST_F(BackupCopy, WithoutDatabasePathTheSourceIsAskedForAndASkippedGroupIsNamed)
 {
     setDatabasePath(QString());
-    const QString tail = QStringLiteral(".\nLa copia está ubicada en la carpeta ") + backup;
-    const QString notCopied = QStringLiteral("Proceso finalizado sin copiar la base de datos principal") + tail;
+    const auto notCopied = [this](const QString &archive) {
+        return QStringLiteral("Proceso finalizado sin copiar la base de datos principal.\nLa copia está ubicada "
+                              "en la carpeta ") + backup + "\n" + archive + "\n" + kManual;
+    };
 
     // The source choice is cancelled: the group is skipped, the rest goes on.
     test::dialogs().folders = {destination.path(), std::nullopt};
     test::messageBoxes().expect(
         QStringLiteral("No se ha localizado una ruta para inciar la copia, se aborta el proceso"));
-    test::messageBoxes().expect(kRecuperador);
-    test::messageBoxes().expect(notCopied);
+    test::messageBoxes().expect(notCopied(QStringLiteral("No se ha copiado el archivo de facturas.")));
     EXPECT_EQ(billing::CopiaSeguridad().Iniciar(), QString());
     EXPECT_EQ(test::dialogs().asked.at(1).title,
               QStringLiteral("Indique la ruta origen de los ficheros (carpeta Z):"));
@@ -106,9 +158,7 @@ TEST_F(BackupCopy, WithoutDatabasePathTheSourceIsAskedForAndASkippedGroupIsNamed
     test::clock().current = test::clock().current.addSecs(1);
     backup = destination.path() + QStringLiteral("/VUVODA_21122026_100001/");
     test::dialogs().folders = {destination.path(), credentials::keyFolder()};
-    test::messageBoxes().expect(kRecuperador);
-    test::messageBoxes().expect(QStringLiteral("Proceso finalizado sin copiar la base de datos principal.\n"
-                                               "La copia está ubicada en la carpeta ") + backup);
+    test::messageBoxes().expect(notCopied(noArchive(credentials::keyFolder())));
     billing::CopiaSeguridad().Iniciar();
     EXPECT_EQ(readFile(backup + "VUVODA_21122026_100001MDB.lbk"), (credentials::keyFolder() + "/\r\n").toUtf8());
     EXPECT_EQ(backupFiles().filter(".LBF").size(), 4);
@@ -119,7 +169,6 @@ TEST_F(BackupCopy, WithoutDatabasePathTheSourceIsAskedForAndASkippedGroupIsNamed
     test::dialogs().folders = {destination.path(), data.path()};
     QFile(data.filePath("x")).open(QIODevice::WriteOnly);
     QFile(data.filePath("tool.exe")).open(QIODevice::WriteOnly);
-    test::messageBoxes().expect(kRecuperador);
     test::messageBoxes().expect(success());
     EXPECT_EQ(billing::CopiaSeguridad().Iniciar(), backup);
     EXPECT_EQ(readFile(backup + "VUVODA_21122026_100002MDB.lbk"),

@@ -269,6 +269,36 @@ TEST_F(TareasExpediente, TheEmployeeInChargeIsChosenFromTheTableOrTyped)
     EXPECT_EQ(tareas(QStringLiteral("Encargado")), QStringLiteral("Luis Pardo Gestoría externa"));
 }
 
+TEST_F(TareasExpediente, AnEmployeeNameLongerThanTheFieldIsRefusedNotCut)
+{
+    const QString cabe = QStringLiteral("A") + QString(54, QLatin1Char('n')); // the field's 55
+    const QString largo = QStringLiteral("B") + QString(63, QLatin1Char('n')); // the editor's 64
+    datos(QStringLiteral("INSERT INTO EMPLEADOS (Empleado) VALUES ('%1'), ('%2');").arg(cabe, largo));
+    abrirDetalle();
+    tarea3("AÑADIR");
+    teclear(campoTarea(1), QStringLiteral("Con encargado"));
+    const auto elegir = [this](int fila) {
+        test::whenModal(QStringLiteral("frm_buscador"), [fila](QWidget *w) {
+            auto *b = static_cast<billing::frm_buscador *>(w);
+            b->lv_datos->selectRow(fila);
+            QTest::mouseClick(b->cmdSeleccionar, Qt::LeftButton);
+        });
+        QTest::mouseClick(tarea().Command1Exp, Qt::LeftButton);
+    };
+    elegir(1);
+    EXPECT_EQ(billing::ValorCampo(campoTarea(7)), cabe);
+    test::messageBoxes().expect(QStringLiteral("El nombre «") + largo
+                                + QStringLiteral("» tiene 64 caracteres y en «Encargado tarea» caben 55. Acórtelo en "
+                                                 "la tabla de empleados o escriba el encargado a mano."));
+    elegir(2);
+    EXPECT_EQ(billing::ValorCampo(campoTarea(7)), cabe) << "the field keeps what it held";
+    QApplication::setActiveWindow(v->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v->window()));
+    enfocar(campoTarea(7));
+    tecla(Qt::Key_F9);
+    EXPECT_EQ(tareas(QStringLiteral("Encargado")), cabe);
+}
+
 TEST_F(TareasExpediente, TheTreeMarksTasksAndDerivesTheCaseFilesMark)
 {
     datos(QStringLiteral("INSERT INTO TAREAS (Id, IdTarea, IdExpediente, IdCliente, Descripcion, SwAcabado) VALUES "

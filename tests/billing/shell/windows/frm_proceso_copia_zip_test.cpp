@@ -20,7 +20,6 @@ TEST_F(BackupCopy, WindowRunsTheCopyFromItsButtonAndReturnsToIdle)
     EXPECT_FALSE(window.lbl_total->isVisible());
 
     test::dialogs().folders.push_back(destination.path());
-    test::messageBoxes().expect(kRecuperador);
     test::messageBoxes().expect(success());
     QTest::mouseClick(window.command1, Qt::LeftButton);
 
