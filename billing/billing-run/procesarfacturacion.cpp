@@ -262,6 +262,7 @@ void ProcesarFacturacion::Preparar()
     e.temporal.execute(QStringLiteral("PRAGMA synchronous = OFF"));
     e.temporal.query(QStringLiteral("PRAGMA journal_mode = PERSIST"));
     e.temporal.execute(QStringLiteral("DELETE FROM INFORMES"));
+    anfitrion_.Punto(PuntoFacturacion::Iniciado);
 
     e.espera.emplace();
 
@@ -446,10 +447,15 @@ void ProcesarFacturacion::Facturar()
     try {
         for (const FilaResumen &fila : resumen_) {
             FacturarCliente(fila, std::move(lineas[fila.IdCliente]));
-            if (e.copiaPorFactura)
+            anfitrion_.Punto(PuntoFacturacion::FacturaHecha);
+            if (e.copiaPorFactura) {
                 CopiaFactura(facturas_.back());
-            if (entrada_.salida == SalidaFacturacion::EFactura)
+                anfitrion_.Punto(PuntoFacturacion::CopiaEscrita);
+            }
+            if (entrada_.salida == SalidaFacturacion::EFactura) {
                 EFactura(facturas_.back());
+                anfitrion_.Punto(PuntoFacturacion::EFacturaEscrita);
+            }
             ++e.numero;
             ++e.contador;
             anfitrion_.AvanzarProgreso(e.contador);
@@ -675,6 +681,7 @@ void ProcesarFacturacion::Completar()
         return;
     }
     SalidaFacturas();
+    anfitrion_.Punto(PuntoFacturacion::SalidaHecha);
     e.espera.reset();
     if (!e.fallosSalida.isEmpty())
         ui::MsgBox(QStringLiteral("No se pudo completar la salida de las facturas:\r") + e.fallosSalida.join(u'\r'),
@@ -696,8 +703,10 @@ void ProcesarFacturacion::Completar()
         return;
     // Saved: a file that fails now does not stop the others, and the commit stands.
     QStringList fallos = e.ficheros.Colocar();
+    anfitrion_.Punto(PuntoFacturacion::Colocados);
     fallos += GenerarFacturasPorEmail();
     fallos += ArchivarFacturas();
+    anfitrion_.Punto(PuntoFacturacion::Terminado);
     if (fallos.isEmpty())
         ui::MsgBox(QStringLiteral("Proceso concluido"), ui::vbInformation, QStringLiteral("Aviso"),
                    anfitrion_.Ventana());
@@ -767,6 +776,7 @@ QStringList ProcesarFacturacion::GenerarFacturasPorEmail()
                 const auto anterior = LeerNombreFacturaEmail(nombre);
                 return anterior && !anterior->enviado && anterior->esDe(f->IdCliente, f->numero);
             });
+        anfitrion_.Punto(PuntoFacturacion::EmailEscrito);
         anfitrion_.AvanzarProgreso(++hechos);
     }
     anfitrion_.OcultarProgreso();
@@ -803,6 +813,7 @@ QStringList ProcesarFacturacion::ArchivarFacturas()
                 return EsImagenDeFactura(otro, entrada_.Text[7], f.numero);
             });
         }
+        anfitrion_.Punto(PuntoFacturacion::ImagenArchivada);
         anfitrion_.AvanzarProgreso(++hechos);
     }
     espera.reset();
@@ -813,6 +824,7 @@ QStringList ProcesarFacturacion::ArchivarFacturas()
 bool ProcesarFacturacion::Grabar()
 {
     Estado &e = *estado_;
+    anfitrion_.Punto(PuntoFacturacion::AntesDeGrabar);
     try {
         e.transaccion->commit();
     } catch (...) {
@@ -823,6 +835,7 @@ bool ProcesarFacturacion::Grabar()
     }
     e.transaccion.reset();
     fin_ = Fin::Grabado;
+    anfitrion_.Punto(PuntoFacturacion::Grabado);
     return true;
 }
 

@@ -56,6 +56,21 @@ public:
     virtual void Solicitar() = 0;
 };
 
+// The points a run passes, in their order; the per-invoice ones once for each invoice.
+enum class PuntoFacturacion {
+    Iniciado,        // the transaction begun, the report rows of the last run deleted
+    FacturaHecha,    // an invoice's rows written, its PDF copy or electronic invoice not yet
+    CopiaEscrita,    // an invoice's PDF copy written under its temporary name
+    EFacturaEscrita, // an invoice's electronic invoice written under its temporary name
+    SalidaHecha,     // the invoices printed or shown
+    AntesDeGrabar,   // confirmed; the commit comes next
+    Grabado,         // committed; no file put in place yet
+    Colocados,       // the PDF copies and electronic invoices in place
+    EmailEscrito,    // an invoice's e-mail file in place
+    ImagenArchivada, // an invoice's archive image in place
+    Terminado,       // every file written, before the last box
+};
+
 // The window the run belongs to.
 class AnfitrionFacturacion {
 public:
@@ -70,6 +85,8 @@ public:
     virtual void PonerSiguienteNumero(const QString &numero) { (void)numero; }
     // The parent of the run's boxes.
     virtual QWidget *Ventana() { return nullptr; }
+    // The run has reached `punto` (a test may stop it there).
+    virtual void Punto(PuntoFacturacion punto) { (void)punto; }
 };
 
 // One client to invoice, as the selection sums its notes.

@@ -207,6 +207,32 @@ TEST(SettingsFile, AWriteChangesOnlyItsKey)
     EXPECT_EQ(LeerIni(ini, "Facturación", "BaseDatos", ""), "C:\\ZVK\\Tarvelo.mdb");
 }
 
+TEST(SettingsFile, AKeyOfALaterSectionIsNotTheEarlierSectionsKey)
+{
+    const QByteArray before = "[Facturación]\r\n"
+                              "Ejercicio=2025\r\n"
+                              "\r\n"
+                              "[Remesas]\r\n"
+                              "TipoIVA=7\r\n"
+                              "Texto=?\r\n";
+    test::TempProgramDir dir;
+    dir.write("ZVK.INI", before);
+    const QString ini = dir.file("ZVK.INI");
+    EXPECT_EQ(LeerIni(ini, "Facturación", "TipoIVA", "21"), "21");
+    EXPECT_EQ(LeerIni(ini, "Facturación", "Texto", "def"), "def");
+
+    ASSERT_TRUE(GrabarIni(ini, "Facturación", "TipoIVA", "16"));
+    EXPECT_EQ(utf8(dir.read("ZVK.INI")), "[Facturación]\r\n"
+                                         "Ejercicio=2025\r\n"
+                                         "TipoIVA=16\r\n"
+                                         "\r\n"
+                                         "[Remesas]\r\n"
+                                         "TipoIVA=7\r\n"
+                                         "Texto=?\r\n");
+    EXPECT_EQ(LeerIni(ini, "Facturación", "TipoIVA", "21"), "16");
+    EXPECT_EQ(LeerIni(ini, "Remesas", "TipoIVA", "21"), "7");
+}
+
 TEST(SettingsFile, ALastLineEndingInALoneCrIsKeptAsItWasWhenLinesFollowIt)
 {
     const struct {

@@ -38,6 +38,49 @@ TEST(VenceEnMes, TheCodesOfTheTable)
     }
 }
 
+// Every month of every code, as a calendar: "x" where the code falls due, from January to
+// December, without the settings Trimestral and Semestral and with them.
+TEST(VenceEnMes, TheCalendarOfEveryCode)
+{
+    const QString kTrimestral = QStringLiteral("Enero, Abril, Julio y Octubre");
+    const QString kSemestral = QStringLiteral("Marzo y Septiembre");
+    const struct {
+        const char *codigo;
+        const char *sinAjustes, *conAjustes; // EFMAMJJASOND
+    } codigos[] = {
+        {"M", "xxxxxxxxxxxx", "xxxxxxxxxxxx"},
+        {"B", ".x.x.x.x.x.x", ".x.x.x.x.x.x"},
+        {"T", "..x..x..x..x", "x..x..x..x.."},
+        {"C", "...x...x...x", "...x...x...x"},
+        {"S", ".....x.....x", "..x.....x..."},
+        {"A", "...........x", "...........x"},
+        {"1", "x...........", "x..........."},
+        {"2", ".x..........", ".x.........."},
+        {"3", "..x.........", "..x........."},
+        {"4", "...x........", "...x........"},
+        {"5", "....x.......", "....x......."},
+        {"6", ".....x......", ".....x......"},
+        {"7", "......x.....", "......x....."},
+        {"8", ".......x....", ".......x...."},
+        {"9", "........x...", "........x..."},
+        {"10", ".........x..", ".........x.."},
+        {"11", "..........x.", "..........x."},
+        {"12", "...........x", "...........x"},
+    };
+    const auto calendario = [](const QString &codigo, const QString &trimestral, const QString &semestral) {
+        QString meses;
+        for (const char *mes : {"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio", "Agosto",
+                                "Septiembre", "Octubre", "Noviembre", "Diciembre"})
+            meses += VenceEnMes(codigo, QString::fromUtf8(mes), trimestral, semestral) ? u'x' : u'.';
+        return meses;
+    };
+    for (const auto &c : codigos) {
+        const QString codigo = QString::fromUtf8(c.codigo);
+        EXPECT_EQ(calendario(codigo, {}, {}), QString::fromUtf8(c.sinAjustes)) << c.codigo;
+        EXPECT_EQ(calendario(codigo, kTrimestral, kSemestral), QString::fromUtf8(c.conAjustes)) << c.codigo;
+    }
+}
+
 // One accrual case on real files: the fees and counts it starts from, the month, the fee lines
 // a committed run leaves (client|text|amount) and the unit rows left (link code|key|count).
 struct Caso {
@@ -125,6 +168,14 @@ const Caso kCasos[] = {
          d.honorario(1, 3, QStringLiteral("T"), 30);
      },
      {},
+     {}},
+    {"Semestral set", "Marzo",
+     [](test::Facturacion &f) {
+         auto &d = static_cast<Devengo &>(f);
+         d.ajuste(QStringLiteral("Facturación"), QStringLiteral("Semestral"), QStringLiteral("Marzo y Septiembre"));
+         d.honorario(1, 3, QStringLiteral("S"), 40);
+     },
+     {"1|Cuentas anuales |40"},
      {}},
     {"m and 03", "Marzo",
      [](test::Facturacion &f) {

@@ -84,13 +84,18 @@ TEST_F(Facturas, NumbersTakenOrOutOfRangeAreRefusedAndNothingIsSaved)
     factura(101, "A ");
     factura(200, " ");
     factura(300, "B ");
+    factura(400, "c "); // a series stored in small letters
     const QString antes = volcado();
     const struct {
         const char *primero, *serie;
         const char *mensaje; // nullptr: accepted
     } casos[] = {
+        // Either end of the range the run would write (two invoices) on a taken number.
         {"100", "A", "La factura 101 de la serie A ya existe. Cambie el número de la primera factura."},
+        {"101", "A", "La factura 101 de la serie A ya existe. Cambie el número de la primera factura."},
         {"100", "a", "La factura 101 de la serie A ya existe. Cambie el número de la primera factura."},
+        {"400", "C", "La factura 400 de la serie C ya existe. Cambie el número de la primera factura."},
+        {"399", "c", "La factura 400 de la serie C ya existe. Cambie el número de la primera factura."},
         {"199", "", "La factura 200 sin serie ya existe. Cambie el número de la primera factura."},
         {"299", "B", "La factura 300 de la serie B ya existe. Cambie el número de la primera factura."},
         {"abc", "", "El número de la primera factura (\"abc\") no es válido: ha de ser un número entero de 1 en "
@@ -116,8 +121,9 @@ TEST_F(Facturas, NumbersTakenOrOutOfRangeAreRefusedAndNothingIsSaved)
         EXPECT_EQ(caja.title, QStringLiteral("Facturación"));
         EXPECT_EQ(volcado(), antes);
     }
-    // Another series, or numbers past the taken ones, are free.
-    for (const auto &[primero, serie] : {std::pair{"100", "B"}, std::pair{"102", "A"}, std::pair{"100", "C"}}) {
+    // Another series, or numbers just below or past the taken ones, are free.
+    for (const auto &[primero, serie] : {std::pair{"100", "B"}, std::pair{"102", "A"}, std::pair{"100", "C"},
+                                         std::pair{"99", "A"}, std::pair{"401", "C"}}) {
         SCOPED_TRACE(std::string(primero) + " " + serie);
         bd.execute(QStringLiteral("UPDATE Albaranes2026 SET Facturado = 0"));
         billing::EntradaFacturacion e = entrada();
@@ -125,7 +131,8 @@ TEST_F(Facturas, NumbersTakenOrOutOfRangeAreRefusedAndNothingIsSaved)
         e.Text[7] = QString::fromUtf8(serie);
         EXPECT_EQ(grabar(e), Fin::Grabado);
     }
-    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM Facturas2026 WHERE IdFactura = 100")), QStringList{"2"});
+    EXPECT_EQ(filas(QStringLiteral("SELECT Serie FROM Facturas2026 WHERE IdFactura = 100 ORDER BY Serie")),
+              (QStringList{"A ", "B ", "C "}));
 }
 
 TEST_F(Facturas, TheMarksTakeTheSelectedNotesAndEveryPendingPaymentAndARollbackUndoesThem)

@@ -1,7 +1,7 @@
 // How a run ends: its output (prints and copies, the viewer, the pre-billing report), the
 // question, commit or rollback, the files put in place after a good commit (the PDF copies,
 // the e-mail hand-off, the archive) and none after any other end, the failures it reports,
-// and a run killed at any moment.
+// and a run killed at each of its points and at random moments.
 #include "billing/billing-run/ficherosproceso.h"
 #include "billing/billing-run/nombresfactura.h"
 #include "platform/report/error.h"
@@ -56,7 +56,18 @@ protected:
             r << m.captured();
         return r;
     }
+    // The kill tests: the run they kill, what they check after each kill.
+    struct Matanza {
+        QStringList argumentos;       // of the child
+        QStringList previo, posterior; // the tables before and after the run
+        qint64 duracion = 0, grabado = 0; // an uninterrupted run's length and commit, in ms
+    } matanza;
+    void prepararMatanza(const QString &salida, int clientes);
+    QStringList estadoTablas() const;
+    void deNuevo();
+    QString comprobarTrasMatar();
     void matarEnCualquierMomento(const QString &salida, int muertes);
+    void matarEnCadaPunto(const QString &salida);
     QStringList impresiones() const
     {
         QStringList r;
@@ -477,9 +488,10 @@ TEST_F(Salida, ACommitThatFailsBusyShowsTheErrorAndSavesNothing)
     EXPECT_EQ(ventana.siguienteNumero, QStringLiteral("1"));
 }
 
-// The kill test's child: a printed run with a PDF copy of each invoice, or with electronic
-// output ("efactura"), OK answered. It prints when the run has committed (the PDF hand-offs
-// begin) and when it ends, in milliseconds from its start.
+// The kill tests' child: a printed run with a PDF copy of each invoice, or with electronic
+// output ("efactura"), OK answered. It prints when the run has committed and when it ends, in
+// milliseconds from its start. Given a point and a count, it kills itself when it reaches that
+// point for that time.
 ZVK_TEST_CHILD(facturarImpreso)
 {
     QElapsedTimer reloj;
@@ -495,17 +507,23 @@ ZVK_TEST_CHILD(facturarImpreso)
     visor.carpeta = args.value(1);
     struct Ventana final : billing::AnfitrionFacturacion {
         QElapsedTimer *reloj = nullptr;
-        bool avisado = false;
-        void MostrarProgreso(int, const QString &estado) override
+        int parada = -1;
+        int veces = 0;
+        void Punto(billing::PuntoFacturacion punto) override
         {
-            if (!avisado && !estado.startsWith(QStringLiteral("Imprimiendo"))) {
-                avisado = true;
+            if (punto == billing::PuntoFacturacion::Grabado) {
                 std::printf("grabado %lld\n", static_cast<long long>(reloj->elapsed()));
                 std::fflush(stdout);
             }
+            if (int(punto) == parada && --veces == 0)
+                ::kill(::getpid(), SIGKILL);
         }
     } ventana;
     ventana.reloj = &reloj;
+    if (args.size() >= 5) {
+        ventana.parada = args.value(3).toInt();
+        ventana.veces = args.value(4).toInt();
+    }
     billing::EntradaFacturacion e;
     e.Text[4] = QStringLiteral("1");
     e.Text[5] = QStringLiteral("21/12/2026");
@@ -520,13 +538,12 @@ ZVK_TEST_CHILD(facturarImpreso)
     return proceso.fin() == Fin::Grabado ? 0 : 1;
 }
 
-// A run of `salida` over some hundred clients killed `muertes` times, once in each stretch of
-// its length: the files stay sound, the tables are as before the run or as after it, and
-// no final-named file belongs to an invoice that is not saved.
-void Salida::matarEnCualquierMomento(const QString &salida, int muertes)
+// A run of `salida` (the child's argument) over `clientes` clients, every third billed by
+// e-mail, each with a note and a payment on account; the files as they are before it kept,
+// and the tables after an uninterrupted run, with its length and the moment of its commit.
+void Salida::prepararMatanza(const QString &salida, int clientes)
 {
-    constexpr int kClientes = 100;
-    for (int id = 1; id <= kClientes; ++id) {
+    for (int id = 1; id <= clientes; ++id) {
         test::Cliente c;
         c.id = id;
         c.nombre = QStringLiteral("CLIENTE %1").arg(id);
@@ -537,40 +554,18 @@ void Salida::matarEnCualquierMomento(const QString &salida, int muertes)
     }
     bd.close();
     billing::BdPrincipal.close();
-    const QString original = dir.file(QStringLiteral("original.mdb"));
-    QFile::copy(base, original);
-    const QString temporalOriginal = dir.file(QStringLiteral("temporal-original.mdb"));
-    QFile::copy(temporal, temporalOriginal);
-    const QString tablas = QStringLiteral(
-        "SELECT 'F', IdFactura, IdCliente, Base, \"Líquido\", Serie FROM Facturas2026 UNION ALL "
-        "SELECT 'A', IdAlbaran, IdCliente, Facturado, IdFactura, ORDEN FROM Albaranes2026 UNION ALL "
-        "SELECT 'W', IdAlbaran, IdCliente, Facturado, IdFactura, ORDEN FROM \"FACTURACIÓN\" UNION ALL "
-        "SELECT 'E', IdEntrega, idCliente, Facturado, Importe, NULL FROM ENTREGASACUENTA ORDER BY 1, 2");
-    const auto estado = [&] {
-        db::Database d = db::Database::open(base);
-        const QStringList r = filas(d, tablas);
-        d.close();
-        return r;
-    };
-    const auto deNuevo = [&] {
-        for (const QString &f : {base, temporal, base + QStringLiteral("-journal"), temporal + QStringLiteral("-journal")})
-            QFile::remove(f);
-        QFile::copy(original, base);
-        QFile::copy(temporalOriginal, temporal);
-        for (const char *c : {"Facturas2026", "FacturasPorEmail", "E-Facturas2026", "impresiones"})
-            QDir(datos + QLatin1Char('/') + QString::fromUtf8(c)).removeRecursively();
-        QDir().mkpath(datos + QStringLiteral("/impresiones"));
-    };
-    const QStringList previo = estado();
+    QFile::copy(base, dir.file(QStringLiteral("original.mdb")));
+    QFile::copy(temporal, dir.file(QStringLiteral("temporal-original.mdb")));
+    matanza.previo = estadoTablas();
     deNuevo();
-    const QStringList argumentos = {base, datos + QStringLiteral("/impresiones"), salida};
+    matanza.argumentos = {base, datos + QStringLiteral("/impresiones"), salida};
     QElapsedTimer reloj;
     reloj.start();
     QByteArray salidaHijo;
-    ASSERT_EQ(test::runChild(QStringLiteral("facturarImpreso"), argumentos, &salidaHijo, 120000), 0);
-    const qint64 duracion = reloj.elapsed();
-    const QStringList posterior = estado();
-    ASSERT_NE(posterior, previo);
+    ASSERT_EQ(test::runChild(QStringLiteral("facturarImpreso"), matanza.argumentos, &salidaHijo, 120000), 0);
+    matanza.duracion = reloj.elapsed();
+    matanza.posterior = estadoTablas();
+    ASSERT_NE(matanza.posterior, matanza.previo);
     // When the commit came, in the parent's time (the child counts from its own start).
     const auto marca = [&](const char *que) {
         const QRegularExpressionMatch m =
@@ -578,60 +573,162 @@ void Salida::matarEnCualquierMomento(const QString &salida, int muertes)
         return m.hasMatch() ? m.captured(1).toLongLong() : -1;
     };
     ASSERT_GE(marca("grabado"), 0) << salidaHijo.toStdString();
-    const qint64 grabado = marca("grabado") + (duracion - marca("fin"));
+    matanza.grabado = marca("grabado") + (matanza.duracion - marca("fin"));
+}
 
+// The tables a run writes, row by row.
+QStringList Salida::estadoTablas() const
+{
+    static const QString tablas = QStringLiteral(
+        "SELECT 'F', IdFactura, IdCliente, Base, \"Líquido\", Serie FROM Facturas2026 UNION ALL "
+        "SELECT 'A', IdAlbaran, IdCliente, Facturado, IdFactura, ORDEN FROM Albaranes2026 UNION ALL "
+        "SELECT 'W', IdAlbaran, IdCliente, Facturado, IdFactura, ORDEN FROM \"FACTURACIÓN\" UNION ALL "
+        "SELECT 'E', IdEntrega, idCliente, Facturado, Importe, NULL FROM ENTREGASACUENTA ORDER BY 1, 2");
+    db::Database d = db::Database::open(base);
+    const QStringList r = filas(d, tablas);
+    d.close();
+    return r;
+}
+
+// The databases and folders as they were before the run.
+void Salida::deNuevo()
+{
+    for (const QString &f : {base, temporal, base + QStringLiteral("-journal"), temporal + QStringLiteral("-journal")})
+        QFile::remove(f);
+    QFile::copy(dir.file(QStringLiteral("original.mdb")), base);
+    QFile::copy(dir.file(QStringLiteral("temporal-original.mdb")), temporal);
+    for (const char *c : {"Facturas2026", "FacturasPorEmail", "E-Facturas2026", "impresiones"})
+        QDir(datos + QLatin1Char('/') + QString::fromUtf8(c)).removeRecursively();
+    QDir().mkpath(datos + QStringLiteral("/impresiones"));
+}
+
+// After a killed run: both files sound, the tables as before the run or as after it (which,
+// "antes" or "después"), and no final-named file of an invoice that is not saved.
+QString Salida::comprobarTrasMatar()
+{
+    for (const QString &f : {base, temporal}) {
+        db::Database d = db::Database::open(f);
+        EXPECT_EQ(d.scalar(QStringLiteral("PRAGMA integrity_check")).toText(), QStringLiteral("ok")) << f.toStdString();
+        d.close();
+    }
+    const QStringList ahora = estadoTablas();
+    const QString tablas = ahora == matanza.previo      ? QStringLiteral("antes")
+                           : ahora == matanza.posterior ? QStringLiteral("después")
+                                                        : QStringLiteral("MEZCLADAS");
+    QSet<qint64> grabadas;
+    {
+        db::Database d = db::Database::open(base);
+        for (const db::Row &r : d.query(QStringLiteral("SELECT IdFactura FROM Facturas2026")))
+            grabadas.insert(r.integer(0));
+    }
+    for (const QString &n : ficheros(QStringLiteral("Facturas2026"))) {
+        if (n.endsWith(billing::kSufijoTemporal))
+            continue;
+        const auto imagen = billing::LeerNombreImagenFactura(n);
+        const qint64 numero = imagen ? imagen->numero.toLongLong() : n.mid(3, n.size() - 7).toLongLong();
+        EXPECT_TRUE(grabadas.contains(numero)) << n.toStdString();
+    }
+    for (const QString &n : ficheros(QStringLiteral("FacturasPorEmail/2026"))) {
+        if (n.endsWith(billing::kSufijoTemporal))
+            continue;
+        const auto f = billing::LeerNombreFacturaEmail(n);
+        EXPECT_TRUE(f && grabadas.contains(f->numero.toLongLong())) << n.toStdString();
+    }
+    for (const QString &n : ficheros(QStringLiteral("E-Facturas2026"))) {
+        if (n.endsWith(billing::kSufijoTemporal))
+            continue;
+        EXPECT_TRUE(grabadas.contains(n.chopped(4).toLongLong())) << n.toStdString();
+    }
+    return tablas;
+}
+
+// A run of `salida` over a hundred clients killed `muertes` times, once at a random moment of
+// each stretch of its length: half of them up to the commit, half after it, so that kills land
+// inside the writes too (the database's commit, a PDF half written, a rename).
+void Salida::matarEnCualquierMomento(const QString &salida, int muertes)
+{
+    prepararMatanza(salida, 100);
+    if (HasFatalFailure())
+        return;
     const quint32 semilla = QRandomGenerator::global()->generate();
     std::printf("kill test seed %u, uninterrupted run %lld ms, committed after %lld ms\n", semilla,
-                static_cast<long long>(duracion), static_cast<long long>(grabado));
+                static_cast<long long>(matanza.duracion), static_cast<long long>(matanza.grabado));
     QRandomGenerator azar(semilla);
+    const qint64 grabado = matanza.grabado, duracion = matanza.duracion;
     for (int k = 0; k < muertes; ++k) {
-        // One moment in each stretch of the run: half of them up to the commit, half after
-        // it, so that the kills cover it all.
         const int antes = muertes / 2;
         const int espera = k < antes ? int(grabado * (k + azar.generateDouble()) / antes)
                                      : int(grabado + (duracion - grabado) * (k - antes + azar.generateDouble())
                                                          / (muertes - antes));
         SCOPED_TRACE("kill after " + std::to_string(espera) + " ms, seed " + std::to_string(semilla));
         deNuevo();
-        auto hijo = test::startChild(QStringLiteral("facturarImpreso"), argumentos);
+        auto hijo = test::startChild(QStringLiteral("facturarImpreso"), matanza.argumentos);
         ASSERT_TRUE(hijo->waitForStarted());
         QThread::msleep(espera);
         ::kill(pid_t(hijo->processId()), SIGKILL);
         hijo->waitForFinished(10000);
+        const QString tablas = comprobarTrasMatar();
+        EXPECT_NE(tablas, QStringLiteral("MEZCLADAS"));
+        std::printf("killed after %d ms: tables %s\n", espera, qPrintable(tablas));
+    }
+    billing::BdPrincipal = db::Database::open(base);
+    bd = billing::BdPrincipal;
+}
 
-        for (const QString &f : {base, temporal}) {
-            db::Database d = db::Database::open(f);
-            EXPECT_EQ(d.scalar(QStringLiteral("PRAGMA integrity_check")).toText(), QStringLiteral("ok")) << f.toStdString();
-            d.close();
-        }
-        const QStringList ahora = estado();
-        EXPECT_TRUE(ahora == previo || ahora == posterior);
-        std::printf("killed after %d ms: tables %s\n", espera,
-                    ahora == previo ? "before the run" : ahora == posterior ? "after the run" : "MIXED");
-        QSet<qint64> grabadas;
-        {
-            db::Database d = db::Database::open(base);
-            for (const db::Row &r : d.query(QStringLiteral("SELECT IdFactura FROM Facturas2026")))
-                grabadas.insert(r.integer(0));
-        }
-        // Every final-named file belongs to an invoice of the table.
-        for (const QString &n : ficheros(QStringLiteral("Facturas2026"))) {
-            if (n.endsWith(billing::kSufijoTemporal))
-                continue;
-            const auto imagen = billing::LeerNombreImagenFactura(n);
-            const qint64 numero = imagen ? imagen->numero.toLongLong() : n.mid(3, n.size() - 7).toLongLong();
-            EXPECT_TRUE(grabadas.contains(numero)) << n.toStdString();
-        }
-        for (const QString &n : ficheros(QStringLiteral("FacturasPorEmail/2026"))) {
-            if (n.endsWith(billing::kSufijoTemporal))
-                continue;
-            const auto f = billing::LeerNombreFacturaEmail(n);
-            ASSERT_TRUE(f) << n.toStdString();
-            EXPECT_TRUE(grabadas.contains(f->numero.toLongLong())) << n.toStdString();
-        }
-        for (const QString &n : ficheros(QStringLiteral("E-Facturas2026")))
-            if (!n.endsWith(billing::kSufijoTemporal))
-                EXPECT_TRUE(grabadas.contains(n.chopped(4).toLongLong())) << n.toStdString();
+// The points where the run is killed, every phase of it: before and after each kind of file
+// (the report rows, the PDF copies or electronic invoices under their temporary names, the
+// prints, the files put in place, the e-mail files, the archive images), just before and just
+// after the commit, and the first and the last of the per-invoice ones. Four clients, the
+// third billed by e-mail.
+struct PuntoDeMuerte {
+    const char *salida; // the child's output: "impresora" or "efactura"
+    billing::PuntoFacturacion punto;
+    int vez;            // killed the vez-th time it is reached
+    const char *tablas; // "antes" or "después" of the run
+};
+
+using P = billing::PuntoFacturacion;
+const PuntoDeMuerte kPuntosDeMuerte[] = {
+    {"impresora", P::Iniciado, 1, "antes"},
+    {"impresora", P::FacturaHecha, 1, "antes"},
+    {"impresora", P::CopiaEscrita, 1, "antes"},
+    {"impresora", P::CopiaEscrita, 4, "antes"},
+    {"impresora", P::SalidaHecha, 1, "antes"},
+    {"impresora", P::AntesDeGrabar, 1, "antes"},
+    {"impresora", P::Grabado, 1, "después"},
+    {"impresora", P::Colocados, 1, "después"},
+    {"impresora", P::EmailEscrito, 1, "después"},
+    {"impresora", P::ImagenArchivada, 1, "después"},
+    {"impresora", P::ImagenArchivada, 4, "después"},
+    {"impresora", P::Terminado, 1, "después"},
+    {"efactura", P::Iniciado, 1, "antes"},
+    {"efactura", P::FacturaHecha, 4, "antes"},
+    {"efactura", P::EFacturaEscrita, 1, "antes"},
+    {"efactura", P::EFacturaEscrita, 4, "antes"},
+    {"efactura", P::SalidaHecha, 1, "antes"},
+    {"efactura", P::AntesDeGrabar, 1, "antes"},
+    {"efactura", P::Grabado, 1, "después"},
+    {"efactura", P::Colocados, 1, "después"},
+    {"efactura", P::EmailEscrito, 1, "después"},
+    {"efactura", P::ImagenArchivada, 1, "después"},
+    {"efactura", P::Terminado, 1, "después"},
+};
+
+void Salida::matarEnCadaPunto(const QString &salida)
+{
+    prepararMatanza(salida, 4);
+    if (HasFatalFailure())
+        return;
+    for (const PuntoDeMuerte &p : kPuntosDeMuerte) {
+        if (salida != QLatin1String(p.salida))
+            continue;
+        SCOPED_TRACE("killed at point " + std::to_string(int(p.punto)) + ", time " + std::to_string(p.vez));
+        deNuevo();
+        auto hijo = test::startChild(QStringLiteral("facturarImpreso"),
+                                     matanza.argumentos + QStringList{QString::number(int(p.punto)), QString::number(p.vez)});
+        ASSERT_TRUE(hijo->waitForFinished(60000));
+        EXPECT_EQ(hijo->exitStatus(), QProcess::CrashExit) << "the run never reached the point";
+        EXPECT_EQ(comprobarTrasMatar(), QString::fromUtf8(p.tablas));
     }
     billing::BdPrincipal = db::Database::open(base);
     bd = billing::BdPrincipal;
@@ -647,6 +744,18 @@ TEST_F(Salida, AnElectronicRunKilledAtAnyMomentLeavesNoXmlOfAnUnsavedInvoice)
     ASSERT_TRUE(QFile::copy(test::sourceDir() + QStringLiteral("/templates/efactura.xsd"),
                             dir.file(QStringLiteral("efactura.xsd"))));
     matarEnCualquierMomento(QStringLiteral("efactura"), 8);
+}
+
+TEST_F(Salida, ARunKilledAtEachOfItsPointsLeavesTheTablesBeforeOrAfterAndNoFileOfAnUnsavedInvoice)
+{
+    matarEnCadaPunto(QStringLiteral("impresora"));
+}
+
+TEST_F(Salida, AnElectronicRunKilledAtEachOfItsPointsLeavesNoXmlOfAnUnsavedInvoice)
+{
+    ASSERT_TRUE(QFile::copy(test::sourceDir() + QStringLiteral("/templates/efactura.xsd"),
+                            dir.file(QStringLiteral("efactura.xsd"))));
+    matarEnCadaPunto(QStringLiteral("efactura"));
 }
 
 } // namespace

@@ -91,4 +91,67 @@ TEST(EnteroALetra, WholeNumbers)
     EXPECT_THROW(EnteroALetra(QStringLiteral("1000000000000000")), std::out_of_range);
 }
 
+// The words that follow no rule, in each group: units, after a hundred, thousands, millions.
+TEST(EnteroALetra, TheIrregularWordsOfEachGroup)
+{
+    const Caso casos[] = {
+        {"10", "diez"},
+        {"11", "once"},
+        {"12", "doce"},
+        {"13", "trece"},
+        {"14", "catorce"},
+        {"15", "quince"},
+        {"16", "dieciseis"},
+        {"17", "diecisiete"},
+        {"18", "dieciocho"},
+        {"19", "diecinueve"},
+        {"20", "veinte"},
+        {"21", "veintiuna"},
+        {"22", "veintidos"},
+        {"23", "veintitres"},
+        {"24", "veinticuatro"},
+        {"25", "veinticinco"},
+        {"26", "veintiseis"},
+        {"27", "veintisiete"},
+        {"28", "veintiocho"},
+        {"29", "veintinueve"},
+        {"100", "cien"},
+        {"500", "quinientos"},
+        {"700", "setecientos"},
+        {"900", "novecientos"},
+        {"110", "ciento diez"},
+        {"111", "ciento once"},
+        {"119", "ciento diecinueve"},
+        {"121", "ciento veintiuna"},
+        {"511", "quinientos once"},
+        {"715", "setecientos quince"},
+        {"929", "novecientos veintinueve"},
+        {"1011", "mil once"},
+        {"1100", "mil cien"},
+        {"11000", "once mil"},
+        {"15000", "quince mil"},
+        {"17000", "diecisiete mil"},
+        {"21000", "veintiún mil"},
+        {"22000", "veintidos mil"},
+        {"29000", "veintinueve mil"},
+        {"111000", "ciento once mil"},
+        {"500000", "quinientos mil"},
+        {"700000", "setecientos mil"},
+        {"900000", "novecientos mil"},
+        {"11000000", "once millones"},
+        {"16000000", "dieciseis millones"},
+        {"21000000", "veintiún millones"},
+        {"23000000", "veintitres millones"},
+        {"100000000", "cien millones"},
+        {"500000000", "quinientos millones"},
+        {"700000000", "setecientos millones"},
+        {"900000000", "novecientos millones"},
+        {"11011011", "once millones once mil once"},
+        {"111111111", "ciento once millones ciento once mil ciento once"},
+        {"515715915", "quinientos quince millones setecientos quince mil novecientos quince"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(EnteroALetra(QString::fromUtf8(c.entrada)), QString::fromUtf8(c.palabras)) << c.entrada;
+}
+
 } // namespace

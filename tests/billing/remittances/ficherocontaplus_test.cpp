@@ -89,6 +89,39 @@ TEST_F(Contaplus, PesetasAreExactAndRoundHalfToEven)
     EXPECT_EQ(FicheroContaplus::ConPunto(-1180), QStringLiteral("-1180.00"));
 }
 
+// Amounts whose pesetas end in exactly half a peseta, and their neighbours, in the debit, the
+// credit and the VAT line's base of the file written.
+TEST_F(Contaplus, ExactHalvesOfAPesetaGoToTheEvenPesetaInTheFile)
+{
+    const struct {
+        const char *euros, *pesetas;
+    } casos[] = {
+        {"250", "41596.00"},      // 41 596.5
+        {"750", "124790.00"},     // 124 789.5
+        {"-250", "-41596.00"},
+        {"-750", "-124790.00"},
+        {"250,01", "41598.00"},   // 41 598.1636
+        {"249,99", "41595.00"},   // 41 594.8363
+        {"1.250", "207982.00"},   // 207 982.5
+    };
+    std::vector<Apunte> lineas;
+    for (const auto &c : casos) {
+        lineas.push_back(remtest::apunte("001", "430", "1", "Cliente", c.euros, c.euros));
+        lineas.push_back(remtest::apunte("001", "700", "0", "N/Fra. 9", " ", c.euros));
+        lineas.push_back(remtest::apunte("001", "477", "0", "N/Fra. 9", " ", "0"));
+    }
+    QFile f(escribir(lineas, 21));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> registros = f.readAll().split('\n');
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        SCOPED_TRACE(casos[i].euros);
+        const QByteArray &cliente = registros.at(qsizetype(i) * 3), &iva = registros.at(qsizetype(i) * 3 + 2);
+        EXPECT_EQ(cliente.mid(38, 16).trimmed(), QByteArray(casos[i].pesetas)) << "debit";
+        EXPECT_EQ(cliente.mid(79, 16).trimmed(), QByteArray(casos[i].pesetas)) << "credit";
+        EXPECT_EQ(iva.mid(103, 16).trimmed(), QByteArray(casos[i].pesetas)) << "base";
+    }
+}
+
 TEST_F(Contaplus, ValuesLongerThanTheirFieldsOrTextsOutsideWindows1252AreRefusedKeepingTheEarlierFile)
 {
     const QString ruta = escribir(ejemplo(), 18);

@@ -288,4 +288,47 @@ TEST(Norma19, CentsRoundHalfAwayFromZero)
     EXPECT_EQ(FicheroNorma19::Centimos(euros("0")), 0);
 }
 
+// The ten-digit amount fields at their edge: the largest receipt and the largest total are
+// written whole, in the receipt's record and both totals; a cent more is refused.
+TEST(Norma19, TenDigitAmountsAtTheirEdge)
+{
+    const struct {
+        const char *caso;
+        std::vector<const char *> liquidos;
+        const char *recibo, *total; // the first receipt's amount and both totals as written
+        const char *falta;          // nullptr: accepted
+    } casos[] = {
+        {"largest receipt", {"99999999.99"}, "9999999999", "9999999999", nullptr},
+        {"rounded to the largest receipt", {"99999999.9949"}, "9999999999", "9999999999", nullptr},
+        {"total of ten digits", {"99999999.98", "0.01"}, "9999999998", "9999999999", nullptr},
+        {"a receipt a cent over", {"100000000.00"}, nullptr, nullptr,
+         "Factura 57, cliente 000012 MUÑOZ €UROS SL: el importe no cabe en 10 cifras"},
+        {"a receipt rounded over", {"99999999.995"}, nullptr, nullptr,
+         "Factura 57, cliente 000012 MUÑOZ €UROS SL: el importe no cabe en 10 cifras"},
+        {"a total a cent over", {"99999999.99", "0.01"}, nullptr, nullptr,
+         "El importe total de la remesa no cabe en 10 cifras"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        std::vector<ReciboRemesa> recibos;
+        for (const char *liquido : c.liquidos) {
+            recibos.push_back(munoz());
+            recibos.back().liquido = euros(liquido);
+        }
+        FicheroNorma19 fichero(cabecera("B12345678", "ASESORIA LOPEZ SL", false));
+        if (c.falta) {
+            EXPECT_EQ(fichero.Comprobar(recibos), QStringList{QString::fromUtf8(c.falta)});
+            continue;
+        }
+        EXPECT_EQ(fichero.Comprobar(recibos), QStringList());
+        const QList<QByteArray> registros = fichero.Componer(recibos).split('\n');
+        ASSERT_EQ(registros.size(), qsizetype(recibos.size()) + 5);
+        EXPECT_EQ(registros.at(2).mid(88, 10), QByteArray(c.recibo));
+        for (qsizetype r : {registros.size() - 3, registros.size() - 2}) {
+            EXPECT_EQ(registros.at(r).mid(88, 10), QByteArray(c.total)) << registros.at(r).left(4).constData();
+            EXPECT_EQ(registros.at(r).size(), 163);
+        }
+    }
+}
+
 } // namespace
