@@ -174,10 +174,11 @@ QString oneLine(QString s)
     return s;
 }
 
-// Reads the whole regular file at `path`. Only "not found" counts as no file (*exists false,
-// nothing read); any other failure returns false. Asking first whether the file exists is not
-// safe: the answer may be "no" for a moment while another program renames a new file over it.
-bool readWhole(const QString &path, QByteArray *data, bool *exists)
+// Reads the whole regular file at `path`, and its mode. Only "not found" counts as no file
+// (*exists false, nothing read); any other failure returns false. Asking first whether the
+// file exists is not safe: the answer may be "no" for a moment while another program renames
+// a new file over it.
+bool readWhole(const QString &path, QByteArray *data, bool *exists, mode_t *mode)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -187,6 +188,7 @@ bool readWhole(const QString &path, QByteArray *data, bool *exists)
     *exists = true;
     struct stat st;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    *mode = st.st_mode & 07777;
     char buffer[8192];
     while (ok) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -269,7 +271,8 @@ bool GrabarIni(const QString &file, const QString &section, const QString &key,
     // Read again under the lock: another program may have written since.
     QByteArray bytes;
     bool exists = false;
-    if (!readWhole(path, &bytes, &exists))
+    mode_t mode = 0;
+    if (!readWhole(path, &bytes, &exists, &mode))
         return false;
     const QString before = text::decodeUtf8OrWindows1252(bytes);
     IniText ini = IniText::parse(before);
@@ -290,5 +293,12 @@ bool GrabarIni(const QString &file, const QString &section, const QString &key,
     const QString after = ini.join();
     if (after == before && exists)
         return true;
-    return fs::writeFileAtomically(path, after.toUtf8());
+    if (!fs::writeFileAtomically(path, after.toUtf8()))
+        return false;
+    // The new file keeps the mode of the one it replaced, whoever may read it.
+    struct stat st;
+    const QByteArray name = QFile::encodeName(path);
+    if (exists && ::stat(name.constData(), &st) == 0 && (st.st_mode & 07777) != mode)
+        ::chmod(name.constData(), mode);
+    return true;
 }

@@ -6,7 +6,7 @@
 // written in UTF-8; a file that is not valid UTF-8 is read as Windows-1252. Several programs
 // write one file: each write re-reads it under an advisory lock and replaces it atomically,
 // so writers of different keys lose nothing; lines other than the written key stay as
-// they were.
+// they were, and a file replaced keeps its mode.
 #include <QString>
 
 // The longest value LeerIni returns by default.

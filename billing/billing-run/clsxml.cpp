@@ -28,6 +28,21 @@ void recorrerHojas(xml::Node inicio, const std::function<void(xml::Node)> &hoja)
     }
 }
 
+// The text as an XML 1.0 document can hold it: control characters, U+FFFE, U+FFFF and
+// halves of surrogate pairs standing alone become blanks.
+QString textoXml(const QString &valor)
+{
+    QString t = text::blankControls(valor);
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c.isHighSurrogate() && i + 1 < t.size() && t.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate() || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
+            t[i] = u' ';
+    }
+    return t;
+}
+
 // A leaf emptied: a text goes, so that its element ends empty.
 void vaciar(xml::Node hoja)
 {
@@ -132,7 +147,7 @@ xml::Node ClsXML::Buscar(xml::Node inicio, const QString &ruta, int ocurrencia)
 void ClsXML::ValorNodo(xml::Node inicio, const QString &ruta, const QString &valor, int ocurrencia)
 {
     if (xml::Node n = Buscar(inicio, ruta, ocurrencia))
-        n.setText(valor);
+        n.setText(textoXml(valor));
 }
 
 void ClsXML::CloneNode(xml::Node inicio, const QString &ruta)
@@ -193,7 +208,11 @@ ClsXML::Documento ClsXML::FormatoXML(Documento &documento)
     ui::WaitCursor espera;
     QByteArray texto = documento->serialize();
     texto.replace("><", ">\r\n<");
-    documento = std::make_shared<xml::Document>(std::move(xml::Document::parse(texto).document));
+    xml::Document::Parsed leido = xml::Document::parse(texto);
+    // A document that does not read back would be saved empty: that is a failure.
+    if (!leido.ok)
+        throw xml::Error(QStringLiteral("El documento XML no se puede leer de nuevo: ") + leido.reason, leido.line);
+    documento = std::make_shared<xml::Document>(std::move(leido.document));
     return documento;
 }
 

@@ -15,7 +15,8 @@
 // counted, joined by "\" and compared without regard to case; an occurrence (from 0) picks
 // one of the nodes sharing a path, in document order. A path that matches nothing is no
 // error. Failures of the XML layer (a missing or invalid schema, a schema whose types contain
-// themselves) are thrown as xml::Error; ComprobarFichero alone reports through a box.
+// themselves, a document that does not read back) are thrown as xml::Error; ComprobarFichero
+// alone reports through a box.
 #include "platform/xml/document.h"
 #include "platform/xml/schema.h"
 
@@ -47,7 +48,9 @@ public:
     // case); empty when there is none. It is the class's own document until the next call.
     Documento CrearEsquema(const QString &raiz);
 
-    // The text of the node at the path: whatever it held is replaced by that one text.
+    // The text of the node at the path: whatever it held is replaced by that one text, its
+    // characters that XML 1.0 cannot hold (control characters such as U+0001 or the manual
+    // line break U+000B, line breaks and tabs too, U+FFFE, U+FFFF, a lone surrogate) as blanks.
     void ValorNodo(xml::Node inicio, const QString &ruta, const QString &valor, int ocurrencia);
     // A deep copy of the first node at the path, as the last child of its parent, or right
     // before it when it is a child of `inicio`.
@@ -65,7 +68,8 @@ public:
     xml::Node BlanquearCerosXML(xml::Node inicio);
     // The document's text with a line break between every two adjacent tags, parsed anew;
     // `documento` is set to the new document, which is returned. The class's own document
-    // is not changed. A text that does not parse gives an empty document.
+    // is not changed. A text that does not parse (an empty document among them) throws
+    // xml::Error and leaves `documento` as it was.
     Documento FormatoXML(Documento &documento);
     // FicheroXML, read as bytes (its encoding from its declaration), its line breaks and the
     // blanks between tags removed, parsed; a missing file or a text that does not parse gives

@@ -3,6 +3,8 @@
 #include "platform/text/format.h"
 #include "platform/text/strings.h"
 
+#include <QFile>
+
 namespace billing {
 
 namespace {
@@ -37,6 +39,8 @@ void GenerarEFactura(ClsXML &xml, const DatosEFactura &d, const QString &fichero
     xml.setFicheroXML(fichero);
     xml.setFicheroXSD(esquema);
     ClsXML::Documento doc = xml.CrearEsquema(QStringLiteral("XML-CCI"));
+    if (doc->root().isNull())
+        throw xml::Error(QStringLiteral("El esquema %1 no declara el elemento XML-CCI").arg(esquema));
     const auto poner = [&](const QString &ruta, const QString &valor, int ocurrencia = 0) {
         xml.ValorNodo(doc->node(), ruta, valor, ocurrencia);
     };
@@ -112,6 +116,13 @@ void GenerarEFactura(ClsXML &xml, const DatosEFactura &d, const QString &fichero
     xml.FormatoXML(doc);
     // The serialiser writes the declaration of version 1.0 and ISO-8859-1 itself.
     doc->save(xml.FicheroXML(), "ISO-8859-1");
+    // What was saved must read back as the document built, never as an empty one.
+    QFile guardado(xml.FicheroXML());
+    if (!guardado.open(QIODevice::ReadOnly))
+        throw xml::Error(QStringLiteral("No se puede leer el fichero %1: %2").arg(xml.FicheroXML(), guardado.errorString()));
+    const xml::Document::Parsed leido = xml::Document::parse(guardado.readAll());
+    if (!leido.ok || leido.document.root().isNull())
+        throw xml::Error(QStringLiteral("El fichero %1 no se puede leer: %2").arg(xml.FicheroXML(), leido.reason), leido.line);
 }
 
 } // namespace billing

@@ -40,7 +40,9 @@ QString TextoTipoEFactura(db::Money tipo);
 QString TipoPersonaEFactura(const std::optional<QString> &identificador);
 
 // Builds the document of `datos` with `xml` from the schema `esquema` and saves it as
-// `fichero`. Failures (the schema, the file) are thrown.
+// `fichero`; texts carry blanks where XML cannot hold a character. Failures are thrown (a
+// schema without "XML-CCI", a document or a saved file that does not read back, a file that
+// cannot be written), so that the run fails rather than keep an empty or partial file.
 void GenerarEFactura(ClsXML &xml, const DatosEFactura &datos, const QString &fichero, const QString &esquema);
 
 } // namespace billing

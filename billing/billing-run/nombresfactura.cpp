@@ -137,7 +137,8 @@ bool EsImagenDeFactura(const QString &nombre, const QString &serie, qint64 numer
         return false;
     if (!cif)
         return true;
-    const QString identificador = text::trim(*cif);
+    // As the name was written: control characters as blanks.
+    const QString identificador = text::trim(text::blankControls(*cif));
     return LimpiarNombreFichero(identificador) == identificador
         && imagen->resto.startsWith(identificador + u' ', Qt::CaseInsensitive);
 }

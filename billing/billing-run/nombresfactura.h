@@ -51,7 +51,8 @@ std::optional<FicheroFacturaEmail> LeerNombreFacturaEmail(const QString &nombre)
 // An invoice image of the archive (Facturas<year>): the series and "_" (nothing without a
 // series), the number with six digits at least, "_", the invoice date as yyyymmdd, "_", the
 // client's tax identifier, one blank, the client's name, ".PDF"; the identifier and the name
-// go through LimpiarNombreFichero. "A_000123_20240131_B12345678 EMPRESA SL.PDF".
+// go through LimpiarNombreFichero (a line break of a name is a blank).
+// "A_000123_20240131_B12345678 EMPRESA SL.PDF".
 QString NombreImagenFactura(const QString &serie, qint64 numero, QDate fecha, const QString &cif,
                             const QString &nombre);
 struct ImagenFactura {

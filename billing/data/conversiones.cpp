@@ -74,7 +74,7 @@ QString LimpiarNombreFichero(const QString &texto)
 {
     if (text::trim(texto).isEmpty())
         return texto;
-    QString nombre = texto;
+    QString nombre = text::blankControls(texto);
     nombre.replace(u'\\', u'_');
     nombre.replace(u'/', u'_');
     for (QChar quitado : {u'*', u'?', u'"', u'<', u'>'})

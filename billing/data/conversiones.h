@@ -23,7 +23,8 @@ double TextoANumero(const QString &texto);
 QString BlancoSiVacio(const QString &texto);
 
 // The text usable as a file name: "\", "/" and "|" become "_"; "*", "?", '"', "<" and ">"
-// go. A text of blanks only comes back unchanged.
+// go; control characters (a line break of a name) become blanks. A text of blanks only comes
+// back unchanged.
 QString LimpiarNombreFichero(const QString &texto);
 
 // The number with two decimals and a point, no grouping: 1234.5 gives "1234.50".

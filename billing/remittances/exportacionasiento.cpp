@@ -7,7 +7,7 @@
 #include "platform/fs/paths.h"
 #include "platform/fs/programdir.h"
 #include "platform/report/error.h"
-#include "platform/sheet/textworkbook.h"
+#include "platform/sheet/workbook.h"
 #include "platform/shell/shell.h"
 #include "platform/text/strings.h"
 #include "platform/ui/messagebox.h"
@@ -27,26 +27,67 @@ bool pregunta(const QString &texto)
     return ui::MsgBox(texto, ui::vbYesNo | ui::vbQuestion, kAviso) == ui::vbYes;
 }
 
+// The amount of a "Debe", "Haber" or "Saldo" cell: nothing when it is blank; `valido`
+// false when it is no amount.
+std::optional<db::Money> importeCelda(const QString &celda, bool &valido)
+{
+    valido = true;
+    const QString t = text::trim(celda);
+    if (t.isEmpty())
+        return std::nullopt;
+    try {
+        if (const auto m = db::Money::fromSpanish(t))
+            return m;
+    } catch (const db::MoneyError &) {
+    }
+    valido = false;
+    return std::nullopt;
+}
+
 // A "Debe", "Haber" or "Saldo" cell as the listing stores it: null when blank.
 db::Value valorListado(const QString &celda)
 {
-    const QString t = text::trim(celda);
-    if (t.isEmpty())
-        return {};
-    try {
-        if (const auto m = db::Money::fromSpanish(t))
-            return m->roundedToDecimals(2, db::Rounding::HalfEven);
-    } catch (const db::MoneyError &) {
-    }
+    bool valido = false;
+    if (const auto m = importeCelda(celda, valido))
+        return m->roundedToDecimals(2, db::Rounding::HalfEven);
     return {};
 }
+
+// The columns the workbook writes as numbers.
+constexpr bool esImporte(int columna) { return columna == Apunte::Debe || columna == Apunte::Haber; }
+
+// The shown lines whose "Debe" or "Haber" is no amount, which the workbook cannot write as
+// a number, one text per line ("Asiento 001, línea 3: el Haber no es un importe").
+QStringList faltasLibro(const ModeloAsiento &modelo)
+{
+    QStringList faltas;
+    int linea = 0;
+    for (const LineaMostrada &l : modelo.Mostrado()) {
+        ++linea;
+        QStringList propias;
+        for (int c : {int(Apunte::Debe), int(Apunte::Haber)}) {
+            bool valido = false;
+            importeCelda(l.apunte[c], valido);
+            if (!valido)
+                propias << (c == Apunte::Debe ? QStringLiteral("el Debe") : QStringLiteral("el Haber"))
+                               + QStringLiteral(" no es un importe");
+        }
+        if (!propias.isEmpty())
+            faltas << QStringLiteral("Asiento %1, línea %2: ").arg(l.apunte[Apunte::Asiento]).arg(linea)
+                          + propias.join(QStringLiteral("; "));
+    }
+    return faltas;
+}
+
+QString rutaLibro() { return fs::programFile(QString::fromLatin1(ExportacionAsiento::kLibro)); }
 
 } // namespace
 
 const QStringList &ExportacionAsiento::FicherosIntercambio()
 {
+    // "ASIENTOS.XLS" is the workbook's name of earlier versions.
     static const QStringList nombres{QStringLiteral("ASIENTOS.TXT"), QStringLiteral("ASIENTOS.LOT"),
-                                     QStringLiteral("ASIENTOS.XLS")};
+                                     QStringLiteral("ASIENTOS.XLSX"), QStringLiteral("ASIENTOS.XLS")};
     return nombres;
 }
 
@@ -60,17 +101,20 @@ void ExportacionAsiento::BorrarFicherosIntercambio()
 
 bool ExportacionAsiento::GenerarFicheroExcel(const ModeloAsiento &modelo)
 {
-    std::vector<QStringList> filas;
+    std::vector<sheet::Row> filas;
     filas.reserve(modelo.Mostrado().size());
     for (const LineaMostrada &l : modelo.Mostrado()) {
-        QStringList celdas;
-        for (int c = Apunte::Asiento; c <= Apunte::Haber; ++c)
-            celdas << text::trim(l.apunte[c]);
-        filas.push_back(celdas);
+        sheet::Row celdas;
+        for (int c = Apunte::Asiento; c <= Apunte::Haber; ++c) {
+            bool valido = false;
+            const auto importe = esImporte(c) ? importeCelda(l.apunte[c], valido) : std::nullopt;
+            celdas.push_back(importe ? sheet::Cell::number(importe->toDouble()) : sheet::Cell::text(text::trim(l.apunte[c])));
+        }
+        filas.push_back(std::move(celdas));
     }
-    const QString ruta = fs::programFile(QString::fromLatin1(kLibro));
+    const QString ruta = rutaLibro();
     QString error;
-    if (!sheet::TextWorkbook::write(ruta, filas, &error)) {
+    if (!sheet::Workbook::write(ruta, filas, &error)) {
         ui::MsgBox(QStringLiteral("No se pudo escribir el fichero ") + ruta + QStringLiteral(": ") + error,
                    ui::vbCritical, kAviso);
         return false;
@@ -101,14 +145,12 @@ bool ExportacionAsiento::GenerarFicheroIntercambio(ModeloAsiento &modelo, const 
     const FicheroContaplus contaplus(fecha, FicheroContaplus::LeerTipoIva());
     const std::vector<Apunte> lineas = modelo.ApuntesMostrados();
     // The lines are checked before the earlier files go, so a refused export keeps them.
-    if (!libro) {
-        if (const QStringList faltas = contaplus.Comprobar(lineas); !faltas.isEmpty()) {
-            espera.restore();
-            ui::MsgBox(QStringLiteral("No se ha generado el fichero ") + FicheroContaplus::Ruta()
-                           + QStringLiteral(":\r") + faltas.join(u'\r'),
-                       ui::vbCritical, kAviso);
-            return false;
-        }
+    if (const QStringList faltas = libro ? faltasLibro(modelo) : contaplus.Comprobar(lineas); !faltas.isEmpty()) {
+        espera.restore();
+        ui::MsgBox(QStringLiteral("No se ha generado el fichero ") + (libro ? rutaLibro() : FicheroContaplus::Ruta())
+                       + QStringLiteral(":\r") + faltas.join(u'\r'),
+                   ui::vbCritical, kAviso);
+        return false;
     }
     BorrarFicherosIntercambio();
     const bool escrito = libro ? GenerarFicheroExcel(modelo) : contaplus.GenerarFicheroTexto(lineas);

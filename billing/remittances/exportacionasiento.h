@@ -20,22 +20,25 @@ namespace billing {
 class ExportacionAsiento {
 public:
     // The export files of the program folder, in the order they are deleted.
-    static const QStringList &FicherosIntercambio(); // "ASIENTOS.TXT", "ASIENTOS.LOT", "ASIENTOS.XLS"
-    // The workbook's name as it is written.
-    static constexpr const char *kLibro = "asientos.xls";
+    // "ASIENTOS.TXT", "ASIENTOS.LOT", "ASIENTOS.XLSX" and the earlier workbook "ASIENTOS.XLS".
+    static const QStringList &FicherosIntercambio();
+    // The workbook's name as it is written: an OOXML workbook, named after its format.
+    static constexpr const char *kLibro = "asientos.xlsx";
 
     // GenerarFicheroIntercambio: "Primero genere el asiento" for an empty entry; the questions
     // for an unbalanced entry (`descuadre` is the difference shown) and for a filter in force;
     // the shown list sorted by "orden"; the lines checked for the chosen format before any
-    // earlier file is deleted; the files deleted; the workbook ("EXCEL", any case) or the
-    // accounting import file written; "Proceso concluido" once the file is in place. A refusal
-    // or failure is told instead and keeps the earlier files of a refusal. True when written.
+    // earlier file is deleted (for the workbook: a "Debe" or "Haber" that is no amount); the
+    // files deleted; the workbook ("EXCEL", any case) or the accounting import file written;
+    // "Proceso concluido" once the file is in place. A refusal or failure is told instead and
+    // keeps the earlier files of a refusal. True when written.
     static bool GenerarFicheroIntercambio(ModeloAsiento &modelo, const QString &descuadre,
                                           const QString &formato, QDate fecha);
     // Deletes the export files in any letter case; failures are let be.
     static void BorrarFicherosIntercambio();
-    // The workbook of the shown lines: one row each, "Asiento" to "Haber" trimmed (columns A
-    // to J), no header. False, with the file and the reason told, when it cannot be written.
+    // The workbook of the shown lines: one row each, "Asiento" to "Haber" (columns A to J), no
+    // header; texts trimmed, "Debe" and "Haber" as numbers shown with two decimals, blank
+    // ones as empty cells. False, with the file and the reason told, when it cannot be written.
     static bool GenerarFicheroExcel(const ModeloAsiento &modelo);
 
     // ImprimirAsiento: "Nada que mostrar" for an empty entry; otherwise INFORMETMP emptied and
@@ -45,7 +48,7 @@ public:
     static void ImprimirAsiento(const ModeloAsiento &modelo, const QString &label22, const QString &label23,
                                 AnfitrionInforme &anfitrion);
 
-    // "Ver último fichero generado": "asientos.txt", else "asientos.lot", else "asientos.xls"
+    // "Ver último fichero generado": "asientos.txt", else "asientos.lot", else "asientos.xlsx"
     // (any case) opened with its default program; "Primero genere un fichero de intercambio"
     // when there is none.
     static void VerUltimoFichero();

@@ -64,13 +64,14 @@ struct Registro {
         }
         std::memcpy(r + posicion - 1 + ancho - n, s, size_t(n));
     }
-    // A text from the left, cut to the field.
+    // A text from the left, cut to the field; control characters as blanks, so that a line
+    // break of a description never splits the record.
     void izquierda(int posicion, int ancho, QStringView s, const char *nombre)
     {
         const int n = std::min(int(s.size()), ancho);
         char *p = r + posicion - 1;
         for (int i = 0; i < n; ++i) {
-            const char16_t c = s[i].unicode();
+            const char16_t c = text::isControl(s[i].unicode()) ? u' ' : s[i].unicode();
             const int b = c < 0x80 ? int(c) : text::byteOfChar(c, text::CodePage::Windows1252);
             if (b < 0 || (c >= 0xD800 && c <= 0xDFFF)) {
                 falta(nombre, QStringLiteral(" tiene caracteres que el fichero no admite"));
@@ -112,6 +113,18 @@ int centimos(std::int64_t c, char *s)
     s[m++] = char('0' + c / 10 % 10);
     s[m++] = char('0' + c % 10);
     return m;
+}
+// The last four digits of the number a field's leading digits make, however many they are
+// ("12345" gives 2345, "0000000000012345" too).
+std::int64_t ultimasCuatroCifras(const QString &campo)
+{
+    std::int64_t n = 0;
+    for (QChar c : campo.trimmed()) {
+        if (c < u'0' || c > u'9')
+            break;
+        n = (n * 10 + (c.unicode() - u'0')) % 10000;
+    }
+    return n;
 }
 std::int64_t aCentimos(db::Money m) { return db::divideRounded(m.units(), 100, db::Rounding::HalfEven); }
 int pesetas(db::Money m, char *s)
@@ -155,18 +168,20 @@ void FicheroContaplus::escribir(const std::vector<Apunte> &lineas, char *destino
     std::int64_t facturaVentas = 0;
     char fecha[9];
     std::memcpy(fecha, text::formatDate(fecha_, u"yyyymmdd").toLatin1().leftJustified(8, ' ').constData(), 8);
-    char tipo[16];
+    // The rate as "00.00": at least two digits before the point; a sign before them when it
+    // is negative, which leaves it too long for its field.
+    char tipo[32];
     const std::int64_t ct = aCentimos(tipoIva_);
-    int nt = entero(ct / 100, tipo + 1);
-    if (nt == 1) { // "00.00": at least two digits before the point
-        tipo[0] = '0';
-        ++nt;
-    } else {
-        std::memmove(tipo, tipo + 1, size_t(nt));
-    }
+    const std::int64_t absoluto = ct < 0 ? -ct : ct;
+    int nt = 0;
+    if (ct < 0)
+        tipo[nt++] = '-';
+    if (absoluto < 1000)
+        tipo[nt++] = '0';
+    nt += entero(absoluto / 100, tipo + nt);
     tipo[nt++] = '.';
-    tipo[nt++] = char('0' + ct % 100 / 10);
-    tipo[nt++] = char('0' + ct % 10);
+    tipo[nt++] = char('0' + absoluto % 100 / 10);
+    tipo[nt++] = char('0' + absoluto % 10);
 
     char s[48];
     char *r = destino;
@@ -185,7 +200,7 @@ void FicheroContaplus::escribir(const std::vector<Apunte> &lineas, char *destino
 
         char16_t subcuenta[8];
         prefijo(a[Apunte::Cuenta], subcuenta);
-        std::int64_t numero = ValorNumerico(a[Apunte::Subcuenta]) % 10000; // its last four digits
+        std::int64_t numero = ultimasCuatroCifras(a[Apunte::Subcuenta]);
         for (int k = 7; k >= 4; --k, numero /= 10)
             subcuenta[k] = char16_t(u'0' + numero % 10);
         const bool ventas = es(subcuenta, "7000");
@@ -194,7 +209,7 @@ void FicheroContaplus::escribir(const std::vector<Apunte> &lineas, char *destino
             std::memcpy(subcuentaVentas, subcuenta, sizeof subcuenta);
             hayVentas = true;
             baseVentas = h;
-            const QString descripcion = text::trim(a[Apunte::Descripcion]);
+            const QString descripcion = text::trim(text::blankControls(a[Apunte::Descripcion]));
             facturaVentas = ValorNumerico(descripcion.mid(descripcion.lastIndexOf(u' ') + 1));
         }
         g.derecha(1, 6, s, entero(ValorNumerico(a[Apunte::Asiento]), s), "el número de asiento");

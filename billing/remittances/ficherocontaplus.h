@@ -8,10 +8,12 @@
 //
 // Sales lines (account completed with "0000" beginning "7000") set the carried counterpart
 // subaccount, base and invoice number (the last word of the trimmed description); VAT lines
-// ("4770") write them, with the rate "00.00". Amounts always with a point; pesetas are the
-// amount × 166.386 in exact integer arithmetic, rounded half to even. A right-aligned value
-// longer than its field, or a text Windows-1252 cannot hold, is a fault Comprobar names
-// (entry and line): nothing is ever cut but the 25-character concept.
+// ("4770") write them, with the rate "00.00". The subaccount ends in the last four digits of
+// "Subcuenta", however long it is. Amounts always with a point; pesetas are the amount ×
+// 166.386 in exact integer arithmetic, rounded half to even. Control characters of the texts
+// are written as blanks, so no record is ever split. A right-aligned value longer than its
+// field (a negative VAT rate among them), or a text Windows-1252 cannot hold, is a fault
+// Comprobar names (entry and line): nothing is ever cut but the 25-character concept.
 #include "billing/remittances/apunte.h"
 #include "platform/db/money.h"
 

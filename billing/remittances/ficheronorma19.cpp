@@ -25,7 +25,8 @@ bool soloCifras(QStringView s)
     return true;
 }
 
-// The characters of `s` that Windows-1252 cannot hold, each once.
+// The characters of `s` that Windows-1252 cannot hold, each once; control characters
+// are not among them (they are written as blanks).
 QString sinCodigo(QStringView s)
 {
     QString faltan;
@@ -36,7 +37,8 @@ QString sinCodigo(QStringView s)
             c = QChar::surrogateToUcs4(s.at(i), s.at(i + 1));
             largo = 2;
         }
-        if (text::byteOfChar(c, text::CodePage::Windows1252) < 0) {
+        // Control characters are written as blanks.
+        if (!text::isControl(c) && text::byteOfChar(c, text::CodePage::Windows1252) < 0) {
             const QString ch = s.mid(i, largo).toString();
             if (!faltan.contains(ch))
                 faltan += ch;
@@ -80,7 +82,7 @@ struct Linea {
     static char byte(QChar c)
     {
         const char16_t u = c.unicode();
-        if (u < 0x20 || u == 0x7F)
+        if (text::isControl(u))
             return ' '; // a line break of a memo would break the record
         if (u < 0x80)
             return char(u);
@@ -183,7 +185,8 @@ void celdaImporte(char *celda, QStringView etiqueta, db::Money valor)
     l.texto(etiqueta.left(std::max(0, sitio - 1)), std::max(0, sitio)).texto(v, 40 - std::max(0, sitio));
 }
 
-QString tasa(db::Money m) { return text::numberText(m.toDouble()); }
+// A rate as the label writes it; nothing when the column holds no value.
+QString tasa(const std::optional<db::Money> &m) { return m ? text::numberText(m->toDouble()) : QString(); }
 
 // The client's account: bank, branch, control digits and account number.
 Linea &cuentaCliente(Linea &l, const ReciboRemesa &r)
@@ -247,13 +250,16 @@ QStringList FicheroNorma19::Comprobar(const std::vector<ReciboRemesa> &recibos) 
             motivos << QStringLiteral("el cliente no tiene nombre");
         const Parte banco = parteCuenta(r.banco, 4), agencia = parteCuenta(r.agencia, 4),
                     cuenta = parteCuenta(r.cuenta, 10), digitos = digitosCuenta(r.digitos);
-        if (banco.falta || agencia.falta || cuenta.falta)
+        const bool bien = !banco.mala && !agencia.mala && !cuenta.mala;
+        const bool todoCeros = bien && (banco.texto + agencia.texto + cuenta.texto).count(u'0') == 18;
+        // An account number of zeros under a real bank and branch is no account: the bank
+        // returns the receipt.
+        const bool cuentaCeros = bien && !cuenta.falta && !todoCeros && cuenta.texto.count(u'0') == 10;
+        if (banco.falta || agencia.falta || cuenta.falta || cuentaCeros)
             motivos << QStringLiteral("falta la cuenta bancaria");
         if (banco.mala || agencia.mala || cuenta.mala || digitos.mala)
             motivos << QStringLiteral("la cuenta bancaria no son cifras de su longitud");
-        if (!motivos.contains(QStringLiteral("falta la cuenta bancaria"))
-            && !banco.mala && !agencia.mala && !cuenta.mala
-            && (banco.texto + agencia.texto + cuenta.texto).count(u'0') == 18)
+        if (!banco.falta && !agencia.falta && !cuenta.falta && todoCeros)
             motivos << QStringLiteral("la cuenta bancaria es todo ceros");
         QString textos = text::fitLeft(r.nombre, 40) + r.cifCliente;
         if (datos_.detallado)

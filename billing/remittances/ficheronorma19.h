@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace billing {
@@ -57,7 +58,10 @@ struct ReciboRemesa {
     QString nombre;
     QString cifCliente;
     QDate fechaFactura;
-    db::Money base, tipoIva, cuotaIva, tipoIrpf, cuotaIrpf, liquido;
+    db::Money base, cuotaIva, cuotaIrpf, liquido;
+    // The rates; none when the column holds no value (the detailed receipt's label then
+    // begins with "% IVA ").
+    std::optional<db::Money> tipoIva, tipoIrpf;
     QString banco, agencia, digitos, cuenta;
     // The grouped delivery-note lines in their order (detailed format only).
     std::vector<LineaRecibo> lineas;
@@ -73,8 +77,10 @@ public:
 
     // What keeps the file from being written, one text per fault: a header value that does
     // not fit its field, and per receipt ("Factura 57, cliente 000012 GARCIA: ...") a
-    // negative or over-long amount, a client without name, an account that is missing, not
-    // digits or all zeros, a text Windows-1252 cannot hold; last, a total beyond 10 digits.
+    // negative or over-long amount, a client without name, an account that is missing (an
+    // account number of zeros included), not digits or all zeros, a text Windows-1252 cannot
+    // hold; last, a total beyond 10 digits. Control characters are no fault: every text is
+    // written with them as blanks.
     // Empty when the file can be written.
     QStringList Comprobar(const std::vector<ReciboRemesa> &recibos) const;
 

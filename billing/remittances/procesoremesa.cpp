@@ -239,9 +239,11 @@ bool ProcesoRemesa::Ejecutar(CamposRemesa &c)
             r.cifCliente = f.text("CIF");
             r.fechaFactura = f.date("Fecha");
             r.base = f.money("Base");
-            r.tipoIva = f.money("TipoIVA");
+            if (!f.isNull("TipoIVA"))
+                r.tipoIva = f.money("TipoIVA");
             r.cuotaIva = f.money("IVA");
-            r.tipoIrpf = f.money("TipoIRPF");
+            if (!f.isNull("TipoIRPF"))
+                r.tipoIrpf = f.money("TipoIRPF");
             r.cuotaIrpf = f.money("IRPF");
             r.liquido = f.money(esquema::Liquido);
             r.banco = f.text("Banco");

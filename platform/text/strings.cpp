@@ -81,4 +81,13 @@ QString fitRight(QStringView s, int width)
     return QString(width - s.size(), u' ') + s.toString();
 }
 
+QString blankControls(QStringView s)
+{
+    QString out = s.toString();
+    for (QChar &c : out)
+        if (isControl(c.unicode()))
+            c = u' ';
+    return out;
+}
+
 } // namespace text

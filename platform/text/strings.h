@@ -22,4 +22,12 @@ QString trimRight(QStringView s);
 QString fitLeft(QStringView s, int width);
 QString fitRight(QStringView s, int width);
 
+// Whether a character is a control character: U+0000 to U+001F (line breaks, tabs, the
+// manual line break U+000B of text pasted from a word processor), U+007F and U+0080 to U+009F.
+constexpr bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+// The text with every control character as one blank, so that a text written into a
+// fixed-width record, an XML document or a file name keeps its place and its length:
+// "Fra.\r\n57" gives "Fra.  57".
+QString blankControls(QStringView s);
+
 } // namespace text

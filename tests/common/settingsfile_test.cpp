@@ -10,6 +10,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 namespace {
@@ -287,6 +289,23 @@ TEST(SettingsFile, AFailedWriteReportsFalseAndChangesNothing)
     QDir(dir.path()).mkdir("ZVK.INI");
     EXPECT_FALSE(GrabarIni(dir.file("ZVK.INI"), "S", "K", "v"));
     EXPECT_EQ(LeerIni(dir.file("ZVK.INI"), "S", "K", "def"), "def");
+}
+
+TEST(SettingsFile, AWriteKeepsTheModeOfTheFileItReplaces)
+{
+    test::TempProgramDir dir;
+    const QString ini = dir.file("ZVK.INI");
+    const mode_t antes = ::umask(077); // a new file would get 0600
+    for (const mode_t modo : {mode_t(0644), mode_t(0640), mode_t(0664), mode_t(0600)}) {
+        dir.write("ZVK.INI", "[Facturación]\r\nEjercicio=2025\r\n");
+        ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), modo), 0);
+        EXPECT_TRUE(GrabarIni(ini, "Facturación", "Ejercicio", "2026"));
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(ini).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, modo) << std::oct << modo;
+        EXPECT_EQ(LeerIni(ini, "Facturación", "Ejercicio", ""), "2026");
+    }
+    ::umask(antes);
 }
 
 TEST(SettingsFile, TwoProgramsWritingAtOnceLoseNoKey)

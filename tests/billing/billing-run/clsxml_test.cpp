@@ -6,6 +6,7 @@
 #include "tests/support/tempdir.h"
 
 #include <QFile>
+#include <string_view>
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,6 +128,28 @@ TEST_F(Documento, TextsGoToTheOccurrenceOfThePathAndReplaceWhatItHeld)
     EXPECT_TRUE(d->serialize().startsWith("<Raiz><A>a0</A><A>a1</A><Lista>")) << d->serialize().constData();
 }
 
+TEST_F(Documento, CharactersXmlCannotHoldAreWrittenAsBlanks)
+{
+    const struct {
+        std::u16string_view valor, escrito;
+    } casos[] = {
+        {u"Nota\u0001pegada", u"Nota pegada"},
+        {u"Cierre\u000Banual", u"Cierre anual"},
+        {u"Fra.\r\n57\t", u"Fra.  57 "},
+        {u"a\uFFFEb\uFFFFc", u"a b c"},
+        {std::u16string_view(u"x\xD800y\xDC00z", 5), u"x y z"}, // halves of a pair standing alone
+        {u"Año 𐐨 € & <b>", u"Año 𐐨 € & <b>"},
+    };
+    ClsXML::Documento d = xml.CrearEsquema(QStringLiteral("Raiz"));
+    for (const auto &c : casos) {
+        const QString valor = QStringView(c.valor.data(), qsizetype(c.valor.size())).toString();
+        xml.ValorNodo(d->node(), QStringLiteral("Raiz\\A"), valor, 0);
+        EXPECT_EQ(d->root().firstChild().text(), QStringView(c.escrito.data(), qsizetype(c.escrito.size())).toString());
+        const ClsXML::Documento leido = leer(d->serialize());
+        EXPECT_FALSE(leido->root().isNull()) << "the document reads back";
+    }
+}
+
 TEST_F(Documento, ClearingRemovesEmptyNodesPassByPass)
 {
     ClsXML::Documento d = leer("<r><o><i>   </i></o><k>v</k><e/><m><n><p/></n></m></r>");
@@ -172,6 +195,14 @@ TEST_F(Documento, FormattingPutsALineBreakBetweenTagsInANewDocument)
     ClsXML::Documento roto = leer("<a/>");
     roto->root().setText(QStringLiteral("x"));
     EXPECT_EQ(xml.FormatoXML(roto)->serialize(), QByteArray("<a>x</a>"));
+    // A document that does not read back, or an empty one, is an error; the argument stays.
+    for (ClsXML::Documento malo : {leer("<a/>"), std::make_shared<xml::Document>()}) {
+        if (malo->root())
+            malo->root().setText(QStringLiteral("\u0001"));
+        const ClsXML::Documento antes = malo;
+        EXPECT_THROW(xml.FormatoXML(malo), xml::Error);
+        EXPECT_EQ(malo, antes);
+    }
 }
 
 TEST_F(Documento, ReadingAFileDropsLineBreaksAndTheBlanksBetweenTags)

@@ -6,7 +6,9 @@
 #include "tests/billing/billing-run/facturacion.h"
 #include "tests/platform/report/support.h"
 
+#include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,6 +86,62 @@ TEST_F(EFactura, TheFileOfInvoice17IsTheOneWrittenByHandFromTheNodeTable)
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.out.contains(QStringLiteral("Contabilidad del año 2006 &amp; cierre (&#8364;)")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("<FechaExpedición>20061231</FechaExpedición>")));
+}
+
+TEST_F(EFactura, NotesHoldingControlCharactersAreWrittenWithBlanksInTheirPlace)
+{
+    test::Cliente c;
+    c.id = 1;
+    c.cif = QStringLiteral("B12345678");
+    c.girar = true;
+    cliente(c);
+    albaran(1, QDate(2006, 12, 1), QStringLiteral("Nota\u0001pegada"), 100);
+    albaran(1, QDate(2006, 12, 2), QStringLiteral("Cierre\u000Banual"), 80); // a manual line break
+    billing::EntradaFacturacion e = electronica(QStringLiteral("31/12/2006"));
+    e.Text[4] = QStringLiteral("18");
+    ASSERT_EQ(grabarElectronica(e), Fin::Grabado);
+    const QString fichero = datos + QStringLiteral("/E-Facturas2006/00000018.xml");
+    EXPECT_EQ(leer(fichero), leer(test::sourceDir() + QStringLiteral("/tests/billing/billing-run/efactura/00000018.xml")));
+    esValido(fichero);
+}
+
+// A schema the document cannot be built from, or a file it cannot be saved as: the run ends
+// with its error box and rollback, and leaves no electronic invoice at all.
+TEST_F(EFactura, ADocumentThatCannotBeBuiltOrSavedFailsTheRunAndLeavesNoFile)
+{
+    const struct {
+        const char *caso;
+        std::function<void()> preparar;
+    } casos[] = {
+        {"a schema without XML-CCI",
+         [&] {
+             dir.write(QStringLiteral("efactura.xsd"), "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+                                                       "<xs:element name=\"Otro\" type=\"xs:string\"/></xs:schema>");
+         }},
+        {"a schema that does not parse", [&] { dir.write(QStringLiteral("efactura.xsd"), "<xs:schema"); }},
+        {"a file that cannot be written",
+         [&] { QDir().mkpath(datos + QStringLiteral("/E-Facturas2026/00000001.xml") + billing::kSufijoTemporal); }},
+    };
+    test::Cliente c;
+    c.id = 1;
+    cliente(c);
+    albaran(1, QDate(2026, 3, 1), QStringLiteral("Uno"), 100);
+    const QString antes = volcado();
+    const QByteArray esquemaBueno = leer(esquema);
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        dir.write(QStringLiteral("efactura.xsd"), esquemaBueno);
+        caso.preparar();
+        test::messageBoxes().answer(ui::vbOK);
+        EXPECT_EQ(ejecutar(electronica()), Fin::Error);
+        const ui::MessageBoxRequest &caja = test::messageBoxes().shown().back();
+        EXPECT_TRUE(caja.text.startsWith(QStringLiteral("Error de proceso "))) << caja.text.toStdString();
+        EXPECT_EQ(caja.icon, ui::vbExclamation);
+        EXPECT_FALSE(test::messageBoxes().texts().contains(QStringLiteral("Proceso concluido")));
+        EXPECT_EQ(volcado(), antes);
+        EXPECT_EQ(ficheros(QStringLiteral("E-Facturas2026")), QStringList());
+        QDir(datos + QStringLiteral("/E-Facturas2026")).removeRecursively();
+    }
 }
 
 TEST_F(EFactura, ValuesOfRatesTotalsAndAnExemptClient)

@@ -30,6 +30,8 @@ TEST(EsImagenDeFactura, ReadsTheNameAndComparesItsPartsLiterally)
         {"A_000007_20240304_B12345678 NOMBRE.PDF", "A", 7, QDate(), QStringLiteral("B12345678"), true},
         {"A_000007_20240303_X9999999 OTRO.PDF", "A", 7, marzo, QStringLiteral("B12345678"), false},
         {"A_000007_20240303_X9999999 OTRO.PDF", "A", 7, marzo, cualquiera, true},
+        // Control characters of the identifier are blanks, as the name was written.
+        {"A_000007_20240303_B1 2 NOMBRE.PDF", "A", 7, marzo, QStringLiteral("B1\t2"), true},
         // The identifier ends at its blank: a shorter one is another client's.
         {"A_000007_20240303_B12345678 NOMBRE.PDF", "A", 7, marzo, QStringLiteral("B1234567"), false},
         // Nothing of the identifier acts as a pattern or reaches a path.

@@ -327,6 +327,7 @@ TEST(NombresFactura, TheNamesOfTheInvoiceFiles)
         {"", 123, "B1", "García/Hijos", "000123_20240131_B1 García_Hijos.PDF"},
         {"", 123, "B1", "¿Qué? *Nuevo* <SL> \"Uno\" a|b \\c", "000123_20240131_B1 ¿Qué Nuevo SL Uno a_b _c.PDF"},
         {"", 123, "../x", "N", "000123_20240131_.._x N.PDF"},
+        {"", 123, "B1\n", "PEREZ\r\nGARCIA\tSL\u000B", "000123_20240131_B1  PEREZ  GARCIA SL .PDF"},
         {"X-1", 1234567, "B1", "N", "X-1_1234567_20240131_B1 N.PDF"},
     };
     for (const auto &i : imagenes) {

@@ -85,6 +85,7 @@ TEST(Conversiones, TextsForStorageAndFileNames)
     EXPECT_EQ(LimpiarNombreFichero(QStringLiteral("A/B \"C\"")), QStringLiteral("A_B C"));
     EXPECT_EQ(LimpiarNombreFichero(QStringLiteral(" a\\b|c*?<>: d ")), QStringLiteral(" a_b_c: d "));
     EXPECT_EQ(LimpiarNombreFichero(QStringLiteral("   ")), QStringLiteral("   "));
+    EXPECT_EQ(LimpiarNombreFichero(QStringLiteral("PEREZ\r\nGARCIA\tSL\u000B")), QStringLiteral("PEREZ  GARCIA SL "));
 
     EXPECT_EQ(NombreFicheroDeRuta(QStringLiteral("C:\\ZVK\\Datos\\Tarvelo.mdb")), QStringLiteral("Tarvelo.mdb"));
     EXPECT_EQ(NombreFicheroDeRuta(QStringLiteral("/home/zvk/Facturas/0001.pdf")), QStringLiteral("0001.pdf"));

@@ -19,6 +19,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 using billing::Apunte;
@@ -43,7 +45,8 @@ protected:
     {
         dir.write(QStringLiteral("Asientos.txt"), "anterior");
         dir.write(QStringLiteral("asientos.LOT"), "lote");
-        dir.write(QStringLiteral("ASIENTOS.xls"), "libro");
+        dir.write(QStringLiteral("ASIENTOS.xlsx"), "libro");
+        dir.write(QStringLiteral("asientos.XLS"), "libro de antes");
     }
     QStringList ficheros() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
     bool exportar(ModeloAsiento &m, const char *formato = "CONTAPLUS")
@@ -64,7 +67,7 @@ TEST_F(Exportacion, AnEmptyEntryIsRefused)
     anteriores();
     test::messageBoxes().expect(QStringLiteral("Primero genere el asiento"));
     EXPECT_FALSE(exportar(m));
-    EXPECT_EQ(ficheros().size(), 3);
+    EXPECT_EQ(ficheros().size(), 4);
 }
 
 TEST_F(Exportacion, TheImportFileIsTheGoldenFileAndTheEarlierFilesGoInAnyCase)
@@ -91,7 +94,7 @@ TEST_F(Exportacion, AnUnbalancedEntryAsksNoKeepsTheFilesYesWritesIt)
     EXPECT_FALSE(exportar(m));
     EXPECT_EQ(test::messageBoxes().shown().back().buttons, ui::vbYesNo);
     EXPECT_EQ(test::messageBoxes().shown().back().title, QStringLiteral("Aviso"));
-    EXPECT_EQ(ficheros().size(), 3) << "the earlier files are kept";
+    EXPECT_EQ(ficheros().size(), 4) << "the earlier files are kept";
     test::messageBoxes().expect(pregunta, ui::vbYes);
     esperaTexto();
     test::messageBoxes().expect(kConcluido);
@@ -114,15 +117,15 @@ TEST_F(Exportacion, AFilteredEntryAsksAndYesExportsOnlyTheShownLines)
     const QString pregunta = QStringLiteral("El asiento tiene aplicado un filtro, ¿Desea continuar?");
     test::messageBoxes().expect(pregunta, ui::vbNo);
     EXPECT_FALSE(exportar(m, "excel"));
-    EXPECT_EQ(ficheros().size(), 3);
+    EXPECT_EQ(ficheros().size(), 4);
     test::messageBoxes().expect(pregunta, ui::vbYes);
     test::messageBoxes().expect(kConcluido);
     EXPECT_TRUE(exportar(m, "excel"));
-    EXPECT_EQ(ficheros(), QStringList{"asientos.xls"});
-    EXPECT_EQ(test::leerLibro(fichero("asientos.xls")), QStringLiteral("3 10 True\n"
-                                                             "002|430|000123|||||N/Fra. 57|118|\n"
-                                                             "002|700|0|||||N/Fra. 57||100\n"
-                                                             "002|477|0|||||N/Fra. 57||18\n"));
+    EXPECT_EQ(ficheros(), QStringList{"asientos.xlsx"});
+    EXPECT_EQ(test::leerLibro(fichero("asientos.xlsx")), QStringLiteral("3 10 False\n"
+                                                              "002|430|000123|||||N/Fra. 57|118[#,##0.00]|\n"
+                                                              "002|700|0|||||N/Fra. 57||100[#,##0.00]\n"
+                                                              "002|477|0|||||N/Fra. 57||18[#,##0.00]\n"));
 }
 
 TEST_F(Exportacion, TheWorkbookHasTenColumnsWithTheBalanceFilledAndNoHeader)
@@ -133,7 +136,54 @@ TEST_F(Exportacion, TheWorkbookHasTenColumnsWithTheBalanceFilledAndNoHeader)
     ASSERT_EQ(m.Mostrado()[0].apunte[Apunte::Saldo], QStringLiteral("118,00"));
     test::messageBoxes().expect(kConcluido);
     EXPECT_TRUE(exportar(m, "EXCEL"));
-    EXPECT_TRUE(test::leerLibro(fichero("asientos.xls")).startsWith(QStringLiteral("3 10 True\n001|430|000123|")));
+    EXPECT_TRUE(test::leerLibro(fichero("asientos.xlsx")).startsWith(QStringLiteral("3 10 False\n001|430|000123|")));
+}
+
+TEST_F(Exportacion, TheWorkbookIsNamedAfterItsFormatItsAmountsSumAndItHasTheModeOfTheImportFile)
+{
+    ModeloAsiento m;
+    m.Cargar({apunte("001", "430", "000123", "N/Fra.\r\n57", "103,46", " "),
+              apunte("001", "700", "0", "N/Fra. 57", " ", "85,5"), apunte("001", "477", "0", "N/Fra. 57", " ", "17,96")});
+    const billing::SumasAsiento sumas = m.RecalcularSumas();
+    const mode_t antes = ::umask(022);
+    esperaTexto();
+    test::messageBoxes().expect(kConcluido);
+    const bool texto = exportar(m);
+    test::messageBoxes().expect(kConcluido);
+    const bool libro = exportar(m, "EXCEL");
+    ::umask(antes);
+    ASSERT_TRUE(texto && libro);
+    const QString ruta = fichero("asientos.xlsx");
+    EXPECT_EQ(test::leerLibro(ruta), QStringLiteral("3 10 False\n"
+                                                    "001|430|000123|||||N/Fra.  57|103.46[#,##0.00]|\n"
+                                                    "001|700|0|||||N/Fra. 57||85.5[#,##0.00]\n"
+                                                    "001|477|0|||||N/Fra. 57||17.96[#,##0.00]\n"));
+    EXPECT_EQ(test::sumaLibro(ruta, QStringLiteral("I")).replace(u'.', u','), sumas.debe);
+    EXPECT_EQ(test::sumaLibro(ruta, QStringLiteral("J")).replace(u'.', u','), sumas.haber);
+    EXPECT_EQ(sumas.debe, QStringLiteral("103,46"));
+    EXPECT_TRUE(test::runTool(QStringLiteral("file"), {QStringLiteral("-b"), ruta}).startsWith("Microsoft Excel 2007+"));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(ruta).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u) << "as the import file written before it";
+}
+
+TEST_F(Exportacion, AnAmountTheWorkbookCannotWriteAsANumberRefusesTheExportBeforeAnythingIsDeleted)
+{
+    std::vector<Apunte> a = ejemplo();
+    a[2][Apunte::Haber] = QStringLiteral("18a");
+    ModeloAsiento m;
+    m.Cargar(a);
+    anteriores();
+    test::messageBoxes().expect(QStringLiteral("El asiento está descuadrado, ¿Desea continuar?"), ui::vbYes);
+    test::messageBoxes().answer(ui::vbOK);
+    EXPECT_FALSE(exportar(m, "EXCEL"));
+    const ui::MessageBoxRequest &caja = test::messageBoxes().shown().back();
+    // The earlier workbook is named as it stands, in its letter case.
+    EXPECT_EQ(caja.text, QStringLiteral("No se ha generado el fichero ") + fichero("ASIENTOS.xlsx")
+                             + QStringLiteral(":\nAsiento 001, línea 3: el Haber no es un importe"))
+        << caja.text.toStdString();
+    EXPECT_EQ(caja.icon, ui::vbCritical);
+    EXPECT_EQ(ficheros().size(), 4) << "the earlier files are kept";
 }
 
 TEST_F(Exportacion, TheShownListIsSortedByTheTextOfOrden)
@@ -166,7 +216,7 @@ TEST_F(Exportacion, ALineTheImportFileCannotHoldRefusesTheExportBeforeAnythingIs
     test::messageBoxes().answer(ui::vbOK);
     EXPECT_FALSE(exportar(m));
     EXPECT_TRUE(test::messageBoxes().shown().back().text.startsWith(QStringLiteral("No se ha generado el fichero ")));
-    EXPECT_EQ(ficheros().size(), 3) << "the earlier files are kept";
+    EXPECT_EQ(ficheros().size(), 4) << "the earlier files are kept";
     EXPECT_EQ(dir.read(QStringLiteral("Asientos.txt")), "anterior");
 }
 
@@ -177,7 +227,7 @@ TEST_F(Exportacion, AFileThatCannotBeWrittenIsToldInsteadOfProcesoConcluido)
     for (const char *formato : {"CONTAPLUS", "EXCEL"}) {
         SCOPED_TRACE(formato);
         QDir(dir.path()).mkdir(QStringLiteral("ASIENTOS.TXT")); // folders where the files would go
-        QDir(dir.path()).mkdir(QStringLiteral("asientos.xls"));
+        QDir(dir.path()).mkdir(QStringLiteral("asientos.xlsx"));
         if (QLatin1String(formato) == QLatin1String("CONTAPLUS"))
             esperaTexto();
         test::messageBoxes().answer(ui::vbOK);
@@ -270,14 +320,14 @@ TEST_F(Exportacion, TheLastFileIsOpenedWithItsProgramInTheirOrder)
     test::messageBoxes().expect(QStringLiteral("Primero genere un fichero de intercambio"));
     ExportacionAsiento::VerUltimoFichero();
     EXPECT_TRUE(test::shell().opened.empty());
-    dir.write(QStringLiteral("ASIENTOS.XLS"), "x");
+    dir.write(QStringLiteral("ASIENTOS.XLSX"), "x");
     ExportacionAsiento::VerUltimoFichero();
     dir.write(QStringLiteral("Asientos.Lot"), "x");
     ExportacionAsiento::VerUltimoFichero();
     dir.write(QStringLiteral("asientos.TXT"), "x");
     ExportacionAsiento::VerUltimoFichero();
     ASSERT_EQ(test::shell().opened.size(), 3u);
-    EXPECT_EQ(test::shell().opened[0].toLocalFile(), fichero("ASIENTOS.XLS"));
+    EXPECT_EQ(test::shell().opened[0].toLocalFile(), fichero("ASIENTOS.XLSX"));
     EXPECT_EQ(test::shell().opened[1].toLocalFile(), fichero("Asientos.Lot"));
     EXPECT_EQ(test::shell().opened[2].toLocalFile(), fichero("asientos.TXT"));
     EXPECT_TRUE(test::shell().started.empty()) << "no command line";

@@ -72,6 +72,38 @@ TEST_F(Contaplus, TheLayoutsEdgeCasesAtAFractionalRate)
     EXPECT_TRUE(utf8.contains(QStringLiteral("Factura de la señora Peña")));
 }
 
+TEST_F(Contaplus, ControlCharactersAreBlanksAndLongSubaccountsKeepTheirLastFourDigits)
+{
+    const std::vector<Apunte> lineas{
+        remtest::apunte("005", "430", "1234567890123", "Fra.\r\n57", "118", " "),
+        remtest::apunte("005", "700", "00000000000000000001", "N/Fra.\t58", " ", "100"),
+        remtest::apunte("005", "477", "0", "IVA\u000B", " ", "18"),
+        remtest::apunte("005", "4\n3\n", "0", "Ajuste", " ", " ")};
+    const QString ruta = escribir(lineas, 18);
+    EXPECT_TRUE(golden::sameBytes(ruta, QStringLiteral("asiento_controles.txt")));
+    EXPECT_EQ(dir.read(QStringLiteral("ASIENTOS.TXT")).count("\r\n"), 4);
+}
+
+TEST_F(Contaplus, AVatRateThatDoesNotFitItsFieldRefusesTheVatLines)
+{
+    const struct {
+        const char *tipo;
+        QStringList faltas;
+    } casos[] = {
+        {"-7.5", {"Asiento 001, línea 3: el tipo de IVA no cabe en sus 5 posiciones"}},
+        {"-5", {"Asiento 001, línea 3: el tipo de IVA no cabe en sus 5 posiciones"}},
+        {"100", {"Asiento 001, línea 3: el tipo de IVA no cabe en sus 5 posiciones"}},
+        {"99.99", {}},
+        {"0", {}},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(FicheroContaplus(kFecha, *Money::fromText(QString::fromLatin1(c.tipo))).Comprobar(ejemplo()), c.faltas)
+            << c.tipo;
+    // As the settings give it.
+    dir.write(QStringLiteral("ZVK.INI"), "[Facturación]\r\nTipoIVA=-7,5\r\n");
+    EXPECT_EQ(FicheroContaplus(kFecha, FicheroContaplus::LeerTipoIva()).Comprobar(ejemplo()), casos[0].faltas);
+}
+
 TEST_F(Contaplus, ASecondRunReplacesTheFile)
 {
     escribir(casos(), 18);

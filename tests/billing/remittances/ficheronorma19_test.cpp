@@ -107,6 +107,7 @@ const Golden kGolden[] = {
          r.base = 55;
          r.tipoIva = 21;
          r.cuotaIva = euros("11.55");
+         r.tipoIrpf = 0;
          r.lineas = lineas(10);
          return std::vector<ReciboRemesa>{r};
      },
@@ -118,6 +119,18 @@ const Golden kGolden[] = {
          return std::vector<ReciboRemesa>{once, rosa(59, euros("25.50")), rosa(60, 0)};
      },
      3, 3, 3650, 1},
+    {"detallado_sin_tipo.dat", [] { return cabecera("g12345678", "ASESORIA GIL SLU", true); },
+     [] {
+         ReciboRemesa r = rosa(62, 85);
+         r.base = 100;
+         r.tipoIrpf = 15;
+         r.cuotaIrpf = 15;
+         r.lineas = {{QStringLiteral("Cierre\u000Banual"), 60},
+                     {QStringLiteral("Nota\u0001pegada"), 25},
+                     {QStringLiteral("Fra.\r\n57"), 15}};
+         return std::vector<ReciboRemesa>{r};
+     },
+     6, 1, 8500, 0},
 };
 
 void PrintTo(const Golden &g, std::ostream *os) { *os << g.nombre; }
@@ -222,6 +235,8 @@ const Falta kFaltas[] = {
          r[0].cuenta = QStringLiteral("0000000000");
      },
      "Factura 57, cliente 000012 MUÑOZ €UROS SL: la cuenta bancaria es todo ceros"},
+    {"accountOfZeros", [](auto &, auto &r) { r[0].cuenta = QStringLiteral("0000000000"); },
+     "Factura 57, cliente 000012 MUÑOZ €UROS SL: falta la cuenta bancaria"},
     {"notWindows1252", [](auto &, auto &r) { r[0].nombre = QStringLiteral("ΩMEGA SL"); },
      "Factura 57, cliente 000012 ΩMEGA SL: contiene caracteres que el fichero no admite: Ω"},
     {"lineNotWindows1252",

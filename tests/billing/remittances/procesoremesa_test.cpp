@@ -184,6 +184,25 @@ TEST_F(Remesa, DetailedLinesAreGroupedByTypeAndDateAndGiveTheGoldenFile)
     EXPECT_EQ(contadores.second, 6);
 }
 
+TEST_F(Remesa, ARateWithoutValueAndControlCharactersOfTheLinesGiveTheGoldenFile)
+{
+    factura({62, nullptr, 30, "85"});
+    BdPrincipal.execute(QStringLiteral("UPDATE FACTURAS2026 SET TipoIVA = NULL, IVA = 0 WHERE IdFactura = 62"));
+    int dia = 0;
+    for (const auto &[texto, importe] : {std::pair{QStringLiteral("Cierre\u000Banual"), 60},
+                                         std::pair{QStringLiteral("Nota\u0001pegada"), 25},
+                                         std::pair{QStringLiteral("Fra.\r\n57"), 15}})
+        BdPrincipal.execute(QStringLiteral("INSERT INTO ALBARANES2026 (IdCliente, Fecha, Texto, Importe, Facturado, "
+                                           "IdFactura, Tipo) VALUES (30, ?, ?, ?, -1, 62, '')"),
+                            {QDate(2026, 3, ++dia), texto, importe});
+    CamposRemesa c = campos();
+    c.cif = QStringLiteral("g12345678");
+    c.ordenante = QStringLiteral("ASESORIA GIL SLU");
+    c.detallado = true;
+    ASSERT_TRUE(ejecutar(c));
+    EXPECT_TRUE(golden::sameBytes(c.fichero, QStringLiteral("detallado_sin_tipo.dat")));
+}
+
 TEST_F(Remesa, ElevenLinesAreOnePlainRecordAfterTheMessage)
 {
     factura({58, nullptr, 30, "11"});

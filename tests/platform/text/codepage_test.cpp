@@ -2,6 +2,7 @@
 #include "platform/text/strings.h"
 
 #include <QProcess>
+#include <string_view>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,6 +115,25 @@ TEST(Strings, BlanksAndFixedWidths)
     EXPECT_EQ(text::fitRight(u"abc", 5), QStringLiteral("  abc"));
     EXPECT_EQ(text::fitRight(u"abcdef", 4), QStringLiteral("abcd"));
     EXPECT_EQ(text::fitRight(u"abc", 0), QString());
+}
+
+TEST(Strings, ControlCharactersBecomeBlanksOneForOne)
+{
+    struct Case {
+        std::u16string_view in, out;
+    } cases[] = {
+        {u"Fra.\r\n57", u"Fra.  57"},
+        {u"a\u0001b\u000Bc\td", u"a b c d"},
+        {u"\u007F\u0085\u009F", u"   "},
+        {std::u16string_view(u"\u0000", 1), u" "},
+        {u"Peña €\u00A0x 𐐨", u"Peña €\u00A0x 𐐨"}, // no-break space and letters stay
+        {u"", u""},
+    };
+    for (const auto &c : cases) {
+        const QStringView in(c.in.data(), qsizetype(c.in.size()));
+        EXPECT_EQ(text::blankControls(in), QStringView(c.out.data(), qsizetype(c.out.size())).toString())
+            << in.toString().toStdString();
+    }
 }
 
 } // namespace

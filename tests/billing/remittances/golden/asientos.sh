@@ -50,3 +50,14 @@ ejemplo 21.00 > asiento_tipo21.txt
     # A VAT line of the next entry takes that sales line.
     registro 4 47700000 70000001 0.00 'IVA' 3494.00 1234 33277.00 10.50 0.00 21.00 200.00
 } > asiento_casos.txt
+
+# Control characters of the texts as blanks, and subaccounts of more than twelve digits,
+# at rate 18: a description with CR LF, one with a tab (the sales line's invoice number is
+# the word after it), one ending in a manual line break (U+000B); an account holding a line
+# feed; subaccounts of 13 and 20 digits keep their last four.
+{
+    registro 5 43000123 '' 19634.00 'Fra.  57' 0.00 '' 0.00 0.00 118.00 0.00 0.00
+    registro 5 70000001 '' 0.00 'N/Fra. 58' 16639.00 '' 0.00 0.00 0.00 100.00 0.00
+    registro 5 47700000 70000001 0.00 'IVA ' 2995.00 58 16639.00 18.00 0.00 18.00 100.00
+    registro 5 '4 3 0000' '' 0.00 'Ajuste' 0.00 '' 0.00 0.00 0.00 0.00 0.00
+} > asiento_controles.txt

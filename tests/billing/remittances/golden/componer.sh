@@ -105,3 +105,20 @@ c[$(en 8 1)]=$(celda 'LIQUIDO ' '66,55')
     individual g12345678 12345678Z000 'ROSA DIEZ' 2085 0101 12 9876543210 0 "SEGUN FACTURA NUM. 00060"
     totales g12345678 3650 3 3
 } > detallado_sin_celdas.dat
+
+# A detailed receipt whose VAT rate holds no value: its label begins with "% IVA ". Control
+# characters of the lines' texts (a manual line break U+000B, U+0001, CR LF) are blanks.
+nuevas 'ASESORIA GIL SLU' G12345678
+c[$(en 2 0)]=$(izq 'FAC: 00062 FEC: 10/03/26 CIF: 12345678Z' 40)
+c[$(en 3 0)]=$(celda 'Cierre anual' '60,00')
+c[$(en 4 0)]=$(celda 'Nota pegada' '25,00')
+c[$(en 5 0)]=$(celda 'Fra.  57' '15,00')
+c[$(en 5 1)]=$(celda 'BASE IMPONIBLE ' '100,00')
+c[$(en 6 1)]=$(celda '% IVA ' '0,00')
+c[$(en 7 1)]=$(celda '15% IRPF ' '15,00')
+c[$(en 8 1)]=$(celda 'LIQUIDO ' '85,00')
+{
+    cabeceras g12345678 "ASESORIA GIL SLU"
+    detallado g12345678 12345678Z000 'ROSA DIEZ' 2085 0101 12 9876543210 8500
+    totales g12345678 8500 1 6
+} > detallado_sin_tipo.dat
