@@ -100,7 +100,8 @@ bool checkBankAccount(QStringView text, bool optional, int &marks)
         int mark;
     };
     const Part parts[] = {{all.mid(0, 8), all[8], 1}, {all.mid(10, 10), all[9], 2}};
-    bool valid = true;
+    // Bank and branch of zeros name no bank, whatever the control digits say.
+    bool valid = all.left(8) != u"00000000";
     for (const Part &part : parts) {
         if (isBlank(part.digits)) {
             valid = false;

@@ -16,7 +16,7 @@ bool checkTaxId(QString &text, bool optional);
 // A 20-digit bank account code. `marks` receives 1 for a wrong first control digit, 2 for
 // a wrong second one (3 both); a blank part (bank and branch, or account number) makes the
 // code invalid without a mark, and so does a blank among the digits of bank, branch,
-// control digits or account number.
+// control digits or account number, and a bank and branch of eight zeros.
 // A blank text is valid when `optional`.
 bool checkBankAccount(QStringView text, bool optional, int &marks);
 
