@@ -20,6 +20,9 @@ bool checkTaxId(QString &text, bool optional);
 // A blank text is valid when `optional`.
 bool checkBankAccount(QStringView text, bool optional, int &marks);
 
+// A bank account code whose bank and branch are eight zeros: it names no bank.
+bool namesNoBank(QStringView text);
+
 // Six digits ddmmyy read as a date of 20yy. A blank text is valid when `optional`.
 bool checkShortDate(QStringView text, bool optional);
 
