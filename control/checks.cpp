@@ -82,6 +82,8 @@ bool checkTaxId(QString &text, bool optional)
     return true;
 }
 
+bool namesNoBank(QStringView text) { return text.left(8) == u"00000000"; }
+
 bool checkBankAccount(QStringView text, bool optional, int &marks)
 {
     marks = 0;
@@ -100,7 +102,7 @@ bool checkBankAccount(QStringView text, bool optional, int &marks)
         int mark;
     };
     const Part parts[] = {{all.mid(0, 8), all[8], 1}, {all.mid(10, 10), all[9], 2}};
-    bool valid = true;
+    bool valid = !namesNoBank(all); // whatever the control digits say
     for (const Part &part : parts) {
         if (isBlank(part.digits)) {
             valid = false;

@@ -16,9 +16,12 @@ bool checkTaxId(QString &text, bool optional);
 // A 20-digit bank account code. `marks` receives 1 for a wrong first control digit, 2 for
 // a wrong second one (3 both); a blank part (bank and branch, or account number) makes the
 // code invalid without a mark, and so does a blank among the digits of bank, branch,
-// control digits or account number.
+// control digits or account number, and a bank and branch of eight zeros.
 // A blank text is valid when `optional`.
 bool checkBankAccount(QStringView text, bool optional, int &marks);
+
+// A bank account code whose bank and branch are eight zeros: it names no bank.
+bool namesNoBank(QStringView text);
 
 // Six digits ddmmyy read as a date of 20yy. A blank text is valid when `optional`.
 bool checkShortDate(QStringView text, bool optional);

@@ -485,13 +485,28 @@ void Core::setValue(const QVariant &v)
             errorMark_ = MarkWholeText;
     }
     buffer_ = fitToLength(s, length_);
-    caretPos_ = qMin(caretPos_, int(length_));
+    // A field emptied or refilled from code takes what is typed next where its text ends.
+    caretPos_ = qMin(caretPos_, trimmedLength(buffer_));
+    century_.clear();
+    prefilled_ = false;
     raiseChange();
     if (errorMark_ == MarkNone && !clearing)
         validateOnExit();
     drawField(visualText());
     notify("Value");
     infoText_.clear();
+}
+
+void Core::setPrefilledValue(const QVariant &v)
+{
+    setValue(v);
+    if (!host_.userMode())
+        return;
+    prefilled_ = true;
+    if (hasFocus_) {
+        selectWhole();
+        repaintBuffer();
+    }
 }
 
 // --- VisualText -------------------------------------------------------------------------------

@@ -23,6 +23,18 @@ const QString MsgPositive = QStringLiteral("El dato no puede ser positivo");
 // VB-style rounding of a value to a whole number (halves to even).
 double roundWhole(double v) { return std::nearbyint(v); }
 
+// The first `n` characters of `text` are digits.
+bool allDigitsUpTo(QStringView text, int n)
+{
+    if (text.size() < n)
+        return false;
+    for (int i = 0; i < n; ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 PropertyError::PropertyError(int number)
@@ -489,17 +501,112 @@ short Core::keyUp(short keyCode, short shift)
 
 bool Core::storeEdit(const QString &edited, int caret)
 {
-    const QString padded = fitToLength(edited, length_);
+    QString padded = fitToLength(edited, length_);
+    const bool yearEmptied = !century_.isEmpty() && isBlank(QStringView(padded).mid(4, 2));
+    if (yearEmptied) {
+        // The last digit of a four-digit year removed: its century is the year typed.
+        padded = padded.left(4) + century_;
+        caret = length_;
+    }
     if (!checkNumericRange(dataType_, padded)) {
         host_.beep();
         return false;
     }
+    if (yearEmptied)
+        century_.clear();
     clearSelection();
     buffer_ = padded;
     caretPos_ = caret;
+    prefilled_ = false;
     raiseChange();
     repaintBuffer();
     return true;
+}
+
+QChar Core::typedCharacter(short key) const
+{
+    const QChar c{char16_t(key)};
+    if (c == u',' && isDecimalType(dataType_) && effectiveScale() > 0)
+        return u'.';
+    return c;
+}
+
+bool Core::separatorInPlace(QChar typed) const
+{
+    if (typed != u'/' || (dataType_ != dtFecha && dataType_ != dtDate) || selLength_ > 0
+        || (caretPos_ != 2 && caretPos_ != 4))
+        return false;
+    for (int i = 0; i < caretPos_; ++i) {
+        if (buffer_[i] < u'0' || buffer_[i] > u'9')
+            return false;
+    }
+    return true;
+}
+
+bool Core::startsFourDigitYear(QChar typed) const
+{
+    if (dataType_ != dtFecha || !century_.isEmpty() || selLength_ > 0 || caretPos_ != length_
+        || length_ != 6 || typed < u'0' || typed > u'9')
+        return false;
+    for (QChar c : buffer_) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    const QStringView year = QStringView(buffer_).mid(4, 2);
+    return year == u"19" || year == u"20" || year == u"21";
+}
+
+bool Core::fourDigitYearKept(const QString &copy) const
+{
+    const QStringView year = QStringView(copy).mid(4, 2);
+    if (year.contains(u' '))
+        return true; // not complete yet
+    const QString expanded = expandShortDate(copy, dataRange_);
+    return expanded.isEmpty() || QStringView(expanded).right(4) == QString(century_ + year.toString());
+}
+
+void Core::dropCentury()
+{
+    if (century_.isEmpty())
+        return;
+    if (isBlank(QStringView(buffer_).mid(4, 2)))
+        buffer_ = buffer_.left(4) + century_;
+    century_.clear();
+}
+
+void Core::selectWhole()
+{
+    const QString trimmed = trimBlanks(buffer_);
+    if (trimmed.isEmpty()) {
+        clearSelection();
+        return;
+    }
+    caretPos_ = 0;
+    select(int(buffer_.indexOf(trimmed)) + 1, int(trimmed.size()));
+}
+
+QString Core::editedText() const
+{
+    if (!century_.isEmpty())
+        return buffer_.left(4) + century_ + buffer_.mid(4);
+    QString s = displayText(dataType_, buffer_);
+    if (isDecimalType(dataType_) && effectiveScale() > 0)
+        s.replace(u'.', u',');
+    return s;
+}
+
+int Core::editedPosition(int position) const
+{
+    if (!century_.isEmpty())
+        return position > 4 ? position + 2 : position;
+    return displayPosition(dataType_, position);
+}
+
+int Core::bufferPosition(int editedIndex) const
+{
+    if (!century_.isEmpty())
+        return editedIndex <= 4 ? editedIndex : qMax(4, editedIndex - 2);
+    return bufferIndex(dataType_, editedIndex);
 }
 
 void Core::handleKey(short &key, bool shift)
@@ -523,6 +630,7 @@ Core::Outcome Core::handleKeyDown(short key, bool shift)
     case ui::vbKeyDown: return Outcome::PassOn;
     case ui::vbKeyUp:
         buffer_ = fitToLength(entryText_, length_);
+        century_.clear();
         return Outcome::PassOn;
     case ui::vbKeyLeft:
         if (!shift && selLength_ > 0) {
@@ -547,6 +655,7 @@ Core::Outcome Core::handleKeyDown(short key, bool shift)
         extendSelectionRight(shift);
         return Outcome::Handled;
     case ui::vbKeyDelete: {
+        dropCentury();
         if (selLength_ > 0)
             storeEdit(withoutSelection(), selStart_ - 1);
         else
@@ -610,6 +719,9 @@ Core::Outcome Core::handleCharacter(short &key)
     if (key == ui::vbKeyReturn || key == ui::vbKeyEscape)
         return Outcome::PassOn;
     if (key == ui::vbKeyBack) {
+        // Within the year cells a four-digit year stays; any other removal leaves it.
+        if (selLength_ > 0 || caretPos_ < 5)
+            dropCentury();
         if (selLength_ > 0)
             storeEdit(withoutSelection(), selStart_ - 1);
         else if (caretPos_ > 0)
@@ -617,11 +729,26 @@ Core::Outcome Core::handleCharacter(short &key)
         return Outcome::Handled;
     }
 
+    const QChar typed = typedCharacter(key);
+    if (separatorInPlace(typed))
+        return Outcome::Handled;
     // The keystroke is tried on a copy and taken or refused as a whole.
-    const QChar stored = storedCharacter(dataType_, QChar(char16_t(key)));
+    const QChar stored = storedCharacter(dataType_, typed);
     QString work = buffer_;
     int caret = caretPos_;
     bool refused = stored.isNull();
+    QString century = century_;
+    if (!refused && startsFourDigitYear(stored)) {
+        // "151220" and one more digit: 20 is the century, the digit the year's first.
+        century = buffer_.mid(4, 2);
+        work = fitToLength(buffer_.left(4), length_);
+        caret = 4;
+    } else if (!refused && !century.isEmpty() && (selLength_ > 0 || caret < 4)) {
+        // Typed outside the year cells: the year goes on with its last two digits.
+        if (isBlank(QStringView(work).mid(4, 2)))
+            work = work.left(4) + century;
+        century.clear();
+    }
     if (!refused && selLength_ > 0) {
         work = fitToLength(withoutSelection(insertMode_ ? u"" : u" "), length_);
         refused = !checkNumericRange(dataType_, work);
@@ -643,6 +770,12 @@ Core::Outcome Core::handleCharacter(short &key)
     }
     if (!refused)
         refused = !acceptsCharacter(dataType_, stored, copy, caret, effectiveScale(), dataRange_);
+    if (!refused && !century.isEmpty()) {
+        // A four-digit year is taken only as the field reads it back.
+        std::swap(century_, century);
+        refused = !fourDigitYearKept(copy);
+        std::swap(century_, century);
+    }
     if (refused) {
         host_.beep();
     } else {
@@ -650,6 +783,8 @@ Core::Outcome Core::handleCharacter(short &key)
         caretPos_ = caret + 1;
         clearSelection();
         buffer_ = copy;
+        century_ = century;
+        prefilled_ = false;
         raiseChange();
         repaintBuffer();
     }
@@ -697,7 +832,7 @@ void Core::alternateTab(short &keyCode)
 
 int Core::positionFromX(double x) const
 {
-    const QString s = displayText(dataType_, buffer_);
+    const QString s = editedText();
     int i = 0;
     for (; i <= s.size(); ++i) {
         if (host_.fixedTextWidth(QStringView(s).left(i + 1)) + textLeft_ > x)
@@ -705,7 +840,7 @@ int Core::positionFromX(double x) const
     }
     if (i > s.size())
         i = int(s.size()) + 1;
-    int p = bufferIndex(dataType_, i);
+    int p = bufferPosition(i);
     p = qMin(p, int(length_));
     p = qMin(p, int(trimBlanks(buffer_).size()));
     return qMax(p, 0);
@@ -718,8 +853,14 @@ void Core::mouseDown(short button, short shift, float x, float y)
     if (!leftButtonDown_)
         return;
     eraseCaret();
-    caretPos_ = positionFromX(x);
-    extendSelectionLeft(false);
+    if (prefilled_) {
+        // A click into a default selects it, so that typing replaces it.
+        selectWhole();
+        repaintBuffer();
+    } else {
+        caretPos_ = positionFromX(x);
+        extendSelectionLeft(false);
+    }
     drawCaret();
     hasFocus_ = true;
 }
@@ -729,7 +870,7 @@ void Core::mouseMove(short button, short shift, float x, float y)
     if (!hasFocus_)
         return;
     host_.raiseMouseMove(button, shift, x, y);
-    if (!leftButtonDown_)
+    if (!leftButtonDown_ || prefilled_)
         return;
     const int target = positionFromX(x);
     while (caretPos_ < target) {
@@ -784,10 +925,15 @@ void Core::focusEntry()
     labelBackNow_ = labelFocusColor_;
     hasFocus_ = true;
     entryText_ = buffer_;
+    century_.clear();
     if (dataType_ == dtFecha && !dataOptional_ && isBlank(buffer_)) {
         buffer_ = fitToLength(host_.today().toString(QStringLiteral("ddMMyy")), length_);
         raiseChange();
     }
+    // Typing lands where the text ends, however the text was changed since the last edit.
+    caretPos_ = qMin(caretPos_, trimmedLength(buffer_));
+    if (prefilled_)
+        selectWhole();
     errorMark_ = MarkNone;
     selectionHidden_ = false;
     repaintBuffer();
@@ -800,6 +946,7 @@ void Core::focusExit()
 {
     host_.hideCaret();
     labelBackNow_ = labelBackColor_;
+    century_.clear();
     validateOnExit();
     hasFocus_ = false;
     drawField(visualText());
@@ -849,6 +996,11 @@ bool Core::validateOnExit()
         break;
     }
     case dtDate:
+        if (!blank && length_ == 8 && allDigitsUpTo(buffer_, 6) && isBlank(QStringView(buffer_).mid(6))) {
+            // A two-digit year: 80 to 99 are 1980 to 1999, 00 to 79 the years 2000 to 2079.
+            const QString year = buffer_.mid(4, 2);
+            buffer_ = buffer_.left(4) + (numericValue(year) > 79 ? QStringLiteral("19") : QStringLiteral("20")) + year;
+        }
         if (!blank && !checkFullDate(buffer_))
             fail(MarkNone, MsgDateWrong, invalid);
         break;

@@ -143,6 +143,11 @@ public:
     QString text() const { return buffer_; }
     QVariant value() const;
     void setValue(const QVariant &value);
+    // Sets a value the window offers as a default ("0000"): until the text is edited, the
+    // field selects it whole on entry and on a click, so typing replaces it.
+    void setPrefilledValue(const QVariant &value);
+    // The text is still the default it was given.
+    bool prefilled() const { return prefilled_; }
     // The text shown without the focus, of `txt` or, when it is empty, of the buffer.
     QString visualText(const QString &txt = QString()) const;
 
@@ -222,6 +227,12 @@ public:
     double textTop() const { return textTop_; }
     // The text last given to drawField.
     QString shownText() const { return shownText_; }
+    // The buffer as the field shows it while it is edited: the separators of its type, the
+    // decimal point as a comma, the century of a four-digit year typed into a short date.
+    QString editedText() const;
+    // A buffer position in that text, and an index of that text back in the buffer.
+    int editedPosition(int position) const;
+    int bufferPosition(int editedIndex) const;
     bool userMode() const { return host_.userMode(); }
     // NumericScale as the rules use it: 0 for the types without decimals.
     int effectiveScale() const;
@@ -251,6 +262,18 @@ private:
     void extendSelectionRight(bool extend);
     // Stores an edited text (padded to Length) after the range check; false with a beep.
     bool storeEdit(const QString &edited, int caret);
+    // The typed character as the field takes it: the decimal comma as the point.
+    QChar typedCharacter(short key) const;
+    // A date separator typed where the shown text has one: taken, and nothing changes.
+    bool separatorInPlace(QChar typed) const;
+    // A short date whose year cells read as a century ("20") when one more digit is typed at
+    // its end: the digits go on as a four-digit year.
+    bool startsFourDigitYear(QChar typed) const;
+    // Whether a short date with a four-digit year typed reads back as that year.
+    bool fourDigitYearKept(const QString &copy) const;
+    // Leaves the four-digit year: its century goes back into blank year cells.
+    void dropCentury();
+    void selectWhole();
 public:
     // Runs the exit checks; true when the content is invalid (marked and announced).
     bool validateOnExit();
@@ -305,6 +328,10 @@ private:
     bool selectionHidden_ = false;
     Colour labelBackNow_ = SystemButtonFace;
     QString shownText_;
+    bool prefilled_ = false;
+    // The first two digits of a four-digit year being typed into a short date ("" if none):
+    // shown before the year cells, which take its last two digits.
+    QString century_;
 
     // Measurements and layout (twips)
     double pixelSize_;

@@ -35,8 +35,8 @@ bool numericRules(short dataType, QChar c, QStringView copy, int caretPos, int n
                   short dataRange)
 {
     const QString trimmed = trimBlanks(copy);
-    if (trimmed.size() > 1 && trimmed.startsWith(u'0'))
-        return false; // no leading zeros: below one starts with the point
+    if (trimmed.size() > 1 && trimmed.startsWith(u'0') && trimmed[1] != u'.')
+        return false; // no leading zeros; a zero before the decimal point is one ("0,5")
     const qsizetype point = copy.indexOf(u'.');
     if (point >= 0 && trimBlanks(copy.mid(point + 1)).size() > numericScale)
         return false;

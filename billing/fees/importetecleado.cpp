@@ -2,44 +2,16 @@
 
 #include "platform/text/strings.h"
 
-#include <QList>
-
 namespace billing {
-
-namespace {
-
-// Points in a whole part group thousands: one to three digits, then groups of three.
-bool agrupaMiles(QStringView entero)
-{
-    const auto grupos = entero.split(u'.');
-    for (qsizetype i = 0; i < grupos.size(); ++i) {
-        const qsizetype n = grupos[i].size();
-        if (i == 0 ? (n < 1 || n > 3) : n != 3)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 ImporteLeido LeerImporte(const QString &texto)
 {
     const QString t = text::trim(texto);
     if (t.isEmpty())
         return {};
-    const qsizetype comas = t.count(u',');
-    const qsizetype puntos = t.count(u'.');
     std::optional<db::Money> importe;
     try {
-        if (comas == 1) {
-            QStringView entero = QStringView(t).left(t.indexOf(u','));
-            if (!entero.isEmpty() && (entero.front() == u'-' || entero.front() == u'+'))
-                entero = entero.mid(1);
-            if (puntos == 0 || agrupaMiles(entero))
-                importe = db::Money::fromSpanish(t);
-        } else if (comas == 0 && puntos <= 1) {
-            importe = db::Money::fromText(t);
-        }
+        importe = db::Money::fromSpanish(t);
     } catch (const db::MoneyError &) {
         return {LecturaImporte::FueraDeLimites, {}};
     }

@@ -1,10 +1,10 @@
 #pragma once
-// Amounts typed into plain text boxes, read the Spanish way: points grouping thousands with a
-// decimal comma ("1.234,56"), or one separator alone taken as the decimal mark ("12,5",
-// "12.5"); a sign may lead, blanks around are ignored, digits past the fourth decimal round
-// half away from zero. An empty box is 0. Anything else is no amount: several decimal marks,
-// points that do not group thousands ("1.23,5"), several points without a comma ("1.234.567"),
-// letters.
+// Amounts typed into plain text boxes, read by the one rule of amounts typed as text
+// (db::Money::fromSpanish): a decimal comma with points grouping thousands in threes
+// ("1.234,56"), or a point before one or two decimals ("12.5"). A sign may lead, blanks around
+// are ignored, digits past the fourth decimal round half away from zero. An empty box is 0.
+// Anything else is no amount: several decimal marks, points that do not group thousands
+// ("1.23,5"), a point without a comma before three digits ("1.234"), letters.
 //
 //   const ImporteLeido leido = LeerImporte(txtImporte->text());
 //   if (leido.estado != LecturaImporte::Valido) { ...refuse with MensajeImporte(leido.estado)... }

@@ -35,6 +35,9 @@ QFont defaultFixedFont()
 
 double twipsPerPixel() { return ui::twipsPerPixelX(); }
 
+// How long the frame of a field shows a refused key.
+constexpr int kRefusalFlashMs = 250;
+
 // Whole-pixel cell of a fixed font: the width of one of twenty "A", and the text height.
 QSize fixedCell(const QFont &font)
 {
@@ -129,6 +132,13 @@ Velnod::Velnod(QWidget *parent, const QString &name, bool placedNew)
     setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    refusalTimer_ = new QTimer(this);
+    refusalTimer_->setSingleShot(true);
+    refusalTimer_->setInterval(kRefusalFlashMs);
+    connect(refusalTimer_, &QTimer::timeout, this, [this] {
+        refusalShown_ = false;
+        update();
+    });
     connect(qApp, &QApplication::focusChanged, this, &Velnod::onFocusChanged);
     if (placedNew)
         initProperties(name);
@@ -311,7 +321,14 @@ double Velnod::fixedTextWidth(QStringView text) const
     return text.size() * cellPixels_ * pixelSize_;
 }
 
-void Velnod::beep() { QApplication::beep(); }
+void Velnod::beep()
+{
+    // The beep is seldom heard: the field's frame shows the refusal too.
+    QApplication::beep();
+    refusalShown_ = true;
+    refusalTimer_->start();
+    update();
+}
 
 QDate Velnod::today() const { return ui::today(); }
 
@@ -377,7 +394,7 @@ void Velnod::drawTextAt(QPainter &p, double x, double y, const QString &text, co
 
 void Velnod::drawGrid(QPainter &p, Colour colourValue)
 {
-    const QString shown = displayText(core_.type(), core_.text());
+    const QString shown = core_.editedText();
     p.setPen(colour(colourValue));
     p.setBrush(Qt::NoBrush);
     const int cell = int(cellPixels_);
@@ -439,7 +456,10 @@ void Velnod::drawField(const QString &text)
             x -= core_.labelWidth();
     }
     const QString trimmed = trimBlanks(text);
-    const QString shown = trimmed.isEmpty() || trimmed == QLatin1String("Null") ? text : displayText(type, text);
+    const bool edited = core_.hasFocus() && text == core_.text();
+    const QString shown = trimmed.isEmpty() || trimmed == QLatin1String("Null") ? text
+        : edited                                                                 ? core_.editedText()
+                                                                                 : displayText(type, text);
     const short mark = core_.errorMark();
     drawTextAt(p, x, y, shown, fixedFont_, mark == MarkWholeText ? core_.warningColor() : core_.foreColor());
     if (mark >= MarkFirstControlDigit && mark <= MarkControlCharacter) {
@@ -454,8 +474,8 @@ void Velnod::drawField(const QString &text)
     if (core_.selLength() >= 1 && !core_.selectionHidden()) {
         if (core_.caretType() == Standard)
             caretShown_ = false;
-        const int a = displayPosition(type, core_.selStart() - 1);
-        const int b = displayPosition(type, core_.selStart() - 1 + core_.selLength());
+        const int a = core_.editedPosition(core_.selStart() - 1);
+        const int b = core_.editedPosition(core_.selStart() - 1 + core_.selLength());
         const QRect selection(px(core_.textLeft()) + a * int(cellPixels_), px(y),
                               (b - a) * int(cellPixels_), px(core_.charHeight()));
         QPainter inv(&surface_);
@@ -469,8 +489,7 @@ void Velnod::drawCaret(Colour colourValue)
 {
     if (core_.selLength() > 0)
         return;
-    const QString shown = displayText(core_.type(), core_.text());
-    const int p = displayPosition(core_.type(), core_.caretPos());
+    const int p = core_.editedPosition(core_.caretPos());
     const int x = px(core_.textLeft()) + p * int(cellPixels_);
     const int top = px(core_.textTop());
     const int height = px(core_.charHeight());
@@ -526,6 +545,12 @@ void Velnod::paintEvent(QPaintEvent *)
     if (caretShown_ && hasFocus() && core_.caretType() == Standard && core_.selLength() == 0) {
         p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         p.fillRect(caretRect_.translated(b, b), Qt::white);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    if (refusalShown_) {
+        p.setPen(QPen(colour(core_.warningColor()), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
 }
 

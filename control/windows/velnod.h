@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QImage>
 #include <QRect>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -122,6 +123,8 @@ public:
     void setWarningColor(uint value) { core_.setWarningColor(value); }
     QVariant value() const { return core_.value(); }
     void setValue(const QVariant &value) { core_.setValue(value); }
+    // A value offered as a default: typing replaces it (Core::setPrefilledValue).
+    void setPrefilledValue(const QVariant &value) { core_.setPrefilledValue(value); }
     short appearance() const { return core_.appearance(); }
     void setAppearance(short value);
     bool dataOptional() const { return core_.dataOptional(); }
@@ -187,6 +190,8 @@ public:
     const QImage &surface() const { return surface_; }
     QRect caretRect() const { return caretRect_; }
     bool caretShown() const { return caretShown_; }
+    // A refused key is being shown: the field's frame flashes in WarningColor for a moment.
+    bool refusalShown() const { return refusalShown_; }
     QSize sizeHint() const override;
 
 signals:
@@ -286,6 +291,8 @@ private:
     QImage surface_;
     QRect caretRect_;
     bool caretShown_ = false;
+    bool refusalShown_ = false;
+    QTimer *refusalTimer_ = nullptr;
     bool entered_ = false;     // the field's focus entry ran and its exit has not
     bool skipNextClick_ = false;
     bool settingSize_ = false;

@@ -257,7 +257,43 @@ std::optional<Money> Money::fromText(QStringView text)
 
 std::optional<Money> Money::fromSpanish(QStringView text)
 {
+    QStringView s = text;
+    bool negative;
+    if (!takeSign(s, negative))
+        return std::nullopt;
+    const qsizetype comma = s.indexOf(u',');
+    if (comma < 0) {
+        // Without a comma a point is the decimal mark only before one or two digits.
+        const qsizetype point = s.indexOf(u'.');
+        if (point < 0)
+            return parse(text, u'.', QChar());
+        const qsizetype decimals = s.size() - point - 1;
+        if (decimals < 1 || decimals > 2)
+            return std::nullopt;
+        return parse(text, u'.', QChar());
+    }
+    if (s.indexOf(u'.', comma) >= 0)
+        return std::nullopt;
+    const QStringView whole = s.left(comma);
+    if (whole.contains(u'.')) {
+        // Points group the whole part: one to three digits, then groups of three.
+        const auto groups = whole.split(u'.');
+        for (qsizetype i = 0; i < groups.size(); ++i) {
+            const qsizetype n = groups[i].size();
+            if (i == 0 ? (n < 1 || n > 3) : n != 3)
+                return std::nullopt;
+        }
+    }
     return parse(text, u',', u'.');
+}
+
+std::optional<Money> Money::tryFromSpanish(QStringView text) noexcept
+{
+    try {
+        return fromSpanish(text);
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 Money Money::abs() const

@@ -76,8 +76,14 @@ public:
     // Digits past the fourth decimal round half away from zero. Malformed text gives nullopt;
     // a well-formed number outside the range throws MoneyError.
     static std::optional<Money> fromText(QStringView text);
-    // "1.234,50", "1234,5", "-12": ',' for decimals, '.' groups thousands. Same rules.
+    // An amount typed or pasted the Spanish way. With a comma, the comma is the decimal mark
+    // and points may only group the whole part in threes ("1.234,50", "1234,5", ",5");
+    // without one, a single point followed by one or two digits is the decimal mark ("12.5",
+    // "1180.00"); a sign may lead. Anything else ("1.180", "1.18,00", "12.555", "1.2.3") gives
+    // nullopt; a well-formed number outside the range throws MoneyError.
     static std::optional<Money> fromSpanish(QStringView text);
+    // The same, with nullopt also for a number outside the range.
+    static std::optional<Money> tryFromSpanish(QStringView text) noexcept;
 
     constexpr bool isZero() const { return units_ == 0; }
     constexpr bool isNegative() const { return units_ < 0; }

@@ -72,6 +72,52 @@ const KeyCase keyCases[] = {
     {"EnterMovesOn", dtChar, 5, 0, AnyValue, false, "", "{Enter}", "", 0, 0, 0, 0, 0, 0, 3},
     {"EscapeGoesToHighestTabIndex", dtChar, 5, 0, AnyValue, false, "", "{Esc}", "", 0, 0, 0, 0, 0, 0, 4},
     {"OverwriteAtEndRefused", dtChar, 2, 0, AnyValue, false, "AB", "{End}C", "AB", 2, 0, 0, 1, 0, 0, 2},
+    // The decimal comma enters the decimal point of the types with decimals; the integer
+    // types, and a scale of 0, refuse it as any other character.
+    {"CommaInCurrencyScale2", dtCurrency, 17, 2, AnyValue, false, "", "60,00", "60.00", 5, 0, 0, 0, 5, 0, 2},
+    {"CommaInCurrencyScale4", dtCurrency, 17, 4, AnyValue, false, "", "1234,5678", "1234.5678", 9, 0, 0, 0, 9, 0, 2},
+    {"CommaInCurrencyScale0", dtCurrency, 17, 0, AnyValue, false, "", "60,00", "6000", 4, 0, 0, 1, 4, 0, 2},
+    {"CommaInSingleScale2", dtSingle, 9, 2, AnyValue, false, "", "1234,5", "1234.5", 6, 0, 0, 0, 6, 0, 2},
+    {"CommaInSingleScale4", dtSingle, 9, 4, AnyValue, false, "", "0,1234", "0.1234", 6, 0, 0, 0, 6, 0, 2},
+    {"CommaInSingleScale0", dtSingle, 9, 0, AnyValue, false, "", "1,5", "15", 2, 0, 0, 1, 2, 0, 2},
+    {"CommaInDoubleScale2", dtDouble, 16, 2, AnyValue, false, "", "-0,5", "-0.5", 4, 0, 0, 0, 4, 0, 2},
+    {"CommaInDoubleScale4", dtDouble, 16, 4, AnyValue, false, "", ",0001", ".0001", 5, 0, 0, 0, 5, 0, 2},
+    {"CommaInDoubleScale0", dtDouble, 16, 0, AnyValue, false, "", "7,", "7", 1, 0, 0, 1, 1, 0, 2},
+    {"CommaInValNumScale2", dtValNum, 9, 2, AnyValue, false, "", "0,5", "0.5", 3, 0, 0, 0, 3, 0, 2},
+    {"CommaInValNumScale4", dtValNum, 9, 4, AnyValue, false, "", "12,25", "12.25", 5, 0, 0, 0, 5, 0, 2},
+    {"CommaInValNumScale0", dtValNum, 9, 0, AnyValue, false, "", "12,25", "1225", 4, 0, 0, 1, 4, 0, 2},
+    {"CommaInIntegerScale0", dtInteger, 6, 0, AnyValue, false, "", "12,5", "125", 3, 0, 0, 1, 3, 0, 2},
+    {"CommaInIntegerScale2", dtInteger, 6, 2, AnyValue, false, "", "12,5", "125", 3, 0, 0, 1, 3, 0, 2},
+    {"CommaInIntegerScale4", dtInteger, 6, 4, AnyValue, false, "", "1,", "1", 1, 0, 0, 1, 1, 0, 2},
+    {"CommaInLongScale0", dtLong, 11, 0, AnyValue, false, "", "60,00", "6000", 4, 0, 0, 1, 4, 0, 2},
+    {"CommaInLongScale2", dtLong, 11, 2, AnyValue, false, "", "60,00", "6000", 4, 0, 0, 1, 4, 0, 2},
+    {"CommaInLongScale4", dtLong, 11, 4, AnyValue, false, "", "60,00", "6000", 4, 0, 0, 1, 4, 0, 2},
+    {"PointAndCommaBothMarkDecimals", dtCurrency, 17, 2, AnyValue, false, "", "1,2,3.4", "1.23", 4, 0, 0, 3, 4, 0, 2},
+    {"ThirdDecimalAfterCommaRefused", dtValNum, 9, 2, AnyValue, false, "", "12,345", "12.34", 5, 0, 0, 1, 5, 0, 2},
+    {"ZeroBeforeTheCommaTyped", dtCurrency, 17, 2, AnyValue, false, "", "0,05", "0.05", 4, 0, 0, 0, 4, 0, 2},
+    {"ZeroThenDigitStillRefused", dtCurrency, 17, 2, AnyValue, false, "", "05", "0", 1, 0, 0, 1, 1, 0, 2},
+    // The ends of the integer types, typed, and one beyond each.
+    {"HighestIntegerTyped", dtInteger, 6, 0, AnyValue, false, "", "32767", "32767", 5, 0, 0, 0, 5, 0, 2},
+    {"BelowLowestIntegerRefused", dtInteger, 6, 0, AnyValue, false, "", "-32769", "-3276", 5, 0, 0, 1, 5, 0, 2},
+    {"HighestLongTyped", dtLong, 11, 0, AnyValue, false, "", "2147483647", "2147483647", 10, 0, 0, 0, 10, 0, 2},
+    {"AboveHighestLongRefused", dtLong, 11, 0, AnyValue, false, "", "2147483648", "214748364", 9, 0, 0, 1, 9, 0, 2},
+    {"LowestLongTyped", dtLong, 11, 0, AnyValue, false, "", "-2147483648", "-2147483648", 11, 0, 0, 0, 11, 0, 2},
+    {"BelowLowestLongRefused", dtLong, 11, 0, AnyValue, false, "", "-2147483649", "-214748364", 10, 0, 0, 1, 10, 0, 2},
+    // A short date takes a two- or four-digit year and the separators where they are shown.
+    {"ShortDateTwoDigitYear", dtFecha, 6, 0, AnyValue, false, "", "15/12/26", "151226", 6, 0, 0, 0, 6, 0, 2},
+    {"ShortDateFourDigitYear", dtFecha, 6, 0, AnyValue, false, "", "15/12/2026", "151226", 6, 0, 0, 0, 8, 0, 2},
+    {"ShortDateDigitsOnly", dtFecha, 6, 0, AnyValue, false, "", "15122026", "151226", 6, 0, 0, 0, 8, 0, 2},
+    {"ShortDateYear2020", dtFecha, 6, 0, AnyValue, false, "", "151220", "151220", 6, 0, 0, 0, 6, 0, 2},
+    {"ShortDateYear1985", dtFecha, 6, 0, AnyValue, false, "", "15/12/1985", "151285", 6, 0, 0, 0, 8, 0, 2},
+    // 1926 reads back as 2026: its last digit is refused.
+    {"ShortDateYearItCannotHold", dtFecha, 6, 0, AnyValue, false, "", "15/12/1926", "15122", 5, 0, 0, 1, 7, 0, 2},
+    {"ShortDateFifthYearDigit", dtFecha, 6, 0, AnyValue, false, "", "150120261", "150126", 6, 0, 0, 1, 8, 0, 2},
+    {"ShortDateBackspaceInTheYear", dtFecha, 6, 0, AnyValue, false, "", "15122026{BS}", "15122", 5, 0, 0, 0, 9, 0, 2},
+    {"ShortDateYearEmptiedKeepsCentury", dtFecha, 6, 0, AnyValue, false, "", "15122026{BS}{BS}", "151220", 6, 0, 0, 0, 10, 0, 2},
+    {"ShortDateYearRetyped", dtFecha, 6, 0, AnyValue, false, "", "15122026{BS}{BS}27", "151227", 6, 0, 0, 0, 12, 0, 2},
+    {"ShortDateSeparatorOutOfPlace", dtFecha, 6, 0, AnyValue, false, "", "1/5", "15", 2, 0, 0, 1, 2, 0, 2},
+    {"DateSeparatorsTaken", dtDate, 8, 0, AnyValue, false, "", "15/12/2026", "15122026", 8, 0, 0, 0, 8, 0, 2},
+    {"NumberRefusesSeparator", dtNum, 6, 0, AnyValue, false, "", "15/", "15", 2, 0, 0, 1, 2, 0, 2},
 };
 
 void PrintTo(const KeyCase &c, std::ostream *os) { *os << c.name; }
@@ -231,6 +277,139 @@ TEST_F(Editing, ShownTextOfBankAccountDatesAndTimes)
     EXPECT_EQ(displayText(dtHour, u"235959"), "23:59:59");
     EXPECT_EQ(displayPosition(dtDate, 4), 6);
     EXPECT_EQ(displayText(dtDate, u"05/03/2024"), "05/03/2024");
+}
+
+TEST_F(Editing, DecimalPointIsShownAsACommaWhileEditing)
+{
+    core.setDataType(dtValNum);
+    core.setLength(9);
+    core.setNumericScale(2);
+    core.focusEntry();
+    test::typeKeys(core, "1234,5");
+    EXPECT_EQ(core.text(), "1234.5   ") << "the buffer keeps the point";
+    EXPECT_EQ(core.editedText(), "1234,5   ");
+    core.focusExit();
+    EXPECT_EQ(trimBlanks(core.visualText()), "1.234,50");
+    EXPECT_EQ(core.value().toString().trimmed(), "1234.5");
+}
+
+TEST_F(Editing, FourDigitYearShowsItsCenturyAndReadsBackWhole)
+{
+    core.setDataType(dtFecha);
+    core.focusEntry();
+    test::typeKeys(core, "1512202");
+    EXPECT_EQ(core.text(), "15122 ");
+    EXPECT_EQ(core.editedText(), "1512202 ");
+    EXPECT_EQ(core.editedPosition(core.caretPos()), 7);
+    const double left = core.textLeft();
+    EXPECT_EQ(core.positionFromX(left + 7 * 120 + 10), 5) << "the cell after the century's digits";
+    test::typeKeys(core, "6");
+    EXPECT_EQ(core.editedText(), "15122026");
+    core.focusExit();
+    EXPECT_EQ(core.visualText(), "15/12/2026");
+    EXPECT_TRUE(host.errors.isEmpty());
+    // Entered again, the field holds its six digits.
+    core.focusEntry();
+    EXPECT_EQ(core.editedText(), "151226");
+    // An incomplete four-digit year is no date.
+    core.setValue("");
+    test::typeKeys(core, "1512202");
+    core.focusExit();
+    EXPECT_EQ(host.errors, QStringList{"La Fecha introducida no es correcta"});
+}
+
+TEST_F(Editing, FullDateTakesATwoDigitYearOnLeaving)
+{
+    core.setDataType(dtDate);
+    const struct {
+        const char *keys;
+        const char *buffer;
+    } cases[] = {{"15/12/26", "15122026"}, {"151226", "15122026"}, {"15/12/85", "15121985"},
+                 {"15/12/2026", "15122026"}, {"15/12/1926", "15121926"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.keys);
+        core.setValue("");
+        core.focusEntry();
+        test::typeKeys(core, c.keys);
+        core.focusExit();
+        EXPECT_EQ(core.text(), c.buffer);
+        EXPECT_EQ(core.errorMark(), MarkNone);
+    }
+    EXPECT_TRUE(host.errors.isEmpty());
+}
+
+TEST_F(Editing, AFieldEmptiedFromCodeTakesTheNextTypingFromItsStart)
+{
+    core.setDataType(dtCCC);
+    core.focusEntry();
+    test::typeKeys(core, "21000418450200051332");
+    core.focusExit();
+    core.setValue(""); // a new record
+    core.focusEntry();
+    test::typeKeys(core, "20381234610001234563");
+    EXPECT_EQ(core.text(), "20381234610001234563");
+    // Emptied while it has the focus, and refilled shorter: typing lands where its text ends.
+    core.setValue("");
+    test::typeKeys(core, "2100");
+    EXPECT_EQ(core.text().trimmed(), "2100");
+    core.setDataType(dtFecha);
+    core.setValue("010126");
+    test::typeKeys(core, "{End}");
+    core.setValue("0101");
+    test::typeKeys(core, "26");
+    EXPECT_EQ(core.text(), "010126");
+    EXPECT_EQ(host.beeps, 0);
+}
+
+TEST_F(Editing, TypingReplacesAPrefilledDefault)
+{
+    core.setDataType(dtNum);
+    core.setLength(4);
+    core.setPrefilledValue("0000");
+    EXPECT_TRUE(core.prefilled());
+    core.focusEntry();
+    EXPECT_EQ(core.selText(), "0000") << "selected whole on entry";
+    test::typeKeys(core, "2038");
+    EXPECT_EQ(core.text(), "2038");
+    EXPECT_FALSE(core.prefilled());
+    // A click into the default selects it too; the field's own value is clicked into as usual.
+    core.setPrefilledValue("0000");
+    core.mouseDown(1, 0, float(core.textLeft() + 2 * 120 + 10), 10);
+    core.mouseMove(1, 0, float(core.textLeft() + 3 * 120 + 10), 10);
+    core.mouseUp(1, 0, float(core.textLeft() + 3 * 120 + 10), 10);
+    core.click();
+    EXPECT_EQ(core.selText(), "0000");
+    test::typeKeys(core, "1234");
+    EXPECT_EQ(core.text(), "1234");
+    core.setValue("0000");
+    EXPECT_FALSE(core.prefilled());
+    core.mouseDown(1, 0, float(core.textLeft() + 2 * 120 + 10), 10);
+    core.click();
+    EXPECT_EQ(core.selLength(), 0);
+    EXPECT_EQ(core.caretPos(), 2);
+    EXPECT_EQ(host.beeps, 0);
+}
+
+TEST_F(Editing, BankAccountOfZeroBankAndBranchIsNoAccount)
+{
+    core.setDataType(dtCCC);
+    const struct {
+        const char *account;
+        bool valid;
+    } cases[] = {{"00000000082038123466", false}, {"00000000000000000000", false},
+                 {"20381234610001234563", true},  {"00000001550000000001", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.account);
+        host.errors.clear();
+        core.focusEntry();
+        core.setValue(QString::fromLatin1(c.account));
+        core.focusExit();
+        EXPECT_EQ(host.errors.isEmpty(), c.valid);
+        if (!c.valid) {
+            EXPECT_EQ(host.errors.front(), "El CCC introducido no es correcto");
+            EXPECT_EQ(core.errorMark(), MarkWholeText);
+        }
+    }
 }
 
 // --- Layout ---------------------------------------------------------------------------------

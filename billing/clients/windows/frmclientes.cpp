@@ -377,8 +377,10 @@ void FrmClientes::StabClientes_Click(int paginaAnterior)
     if (!rsClientes_ || nueva < 0)
         return;
     PaginaCliente &p = *paginas_[size_t(nueva)];
-    if (QWidget *barra = p.BarraPestana())
+    if (QWidget *barra = p.BarraPestana()) {
         barra->show();
+        barra->raise(); // above the page's captions it overlaps, so its buttons take the clicks
+    }
     p.AlEntrar();
     const QString nombre = rsClientes_->text("nombre");
     EstablecerTitulo(tabla[size_t(nueva)].prefijo + (nueva == pc::Ficha ? nombre.trimmed() : nombre));

@@ -8,6 +8,7 @@
 #include "billing/data/identificadores.h"
 #include "billing/data/programvalues.h"
 #include "billing/widgets/listview.h"
+#include "control/checks.h"
 #include "control/windows/velnod.h"
 #include "platform/text/parse.h"
 #include "platform/text/strings.h"
@@ -293,10 +294,17 @@ void PaginaFicha::DesmarcarOpciones()
 bool PaginaFicha::GrabarCliente()
 {
     FrmClientes &v = ventana_;
+    const FichaCliente ficha = Campos();
+    // Bank and branch of zeros are no bank account: nothing could be debited from it.
+    if (velnod::namesNoBank(ficha.cuenta)) {
+        ui::MsgBox(QStringLiteral("El CCC introducido no es correcto"), ui::vbInformation, QStringLiteral("Aviso"), &v);
+        Velnod1[0]->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     TablaClientes tabla(BdPrincipal);
     TablaClientes::Grabacion g{};
     try {
-        g = tabla.Grabar(Campos(), v.fichaNueva_);
+        g = tabla.Grabar(ficha, v.fichaNueva_);
     } catch (const db::Error &e) {
         ui::MsgBox(e.message(), ui::vbCritical, {}, &v);
         return false;

@@ -526,6 +526,9 @@ void FrmFacturasEmitidas::sTab_Click()
             return;
         LlenarDetalle();
         Velnod1[3]->setFocus();
+        // The field may have taken the focus before it was filled: its new value is selected,
+        // so that typing replaces it rather than overwriting its first digits.
+        Velnod1_GotFocus(3);
         return;
     }
     if (text::trim(ValorFiltro).isEmpty()) {

@@ -13,6 +13,7 @@
 #include "billing/widgets/piccabeza.h"
 #include "common/windows/frmreporte.h"
 #include "platform/db/error.h"
+#include "platform/db/money.h"
 #include "platform/text/strings.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/keys.h"
@@ -384,25 +385,25 @@ void FrmAsientoContable::Command1_Click()
         SSTab1->setCurrentIndex(0);
         return;
     }
-    // The sums can read only a blank or a number with a decimal comma.
-    for (const auto &[campo, nombre] : {std::pair{8, "Debe"}, std::pair{9, "Haber"}}) {
+    // An amount is a blank or a number by the rule of amounts typed as text; the line keeps it
+    // exactly, with a decimal comma and no grouping, as the generated lines write theirs.
+    std::array<QString, 10> valores;
+    for (int i = 0; i < 10; ++i)
+        valores[size_t(i)] = Text1[size_t(i)]->text();
+    for (const auto &[campo, nombre] : {std::pair{Apunte::Debe, "Debe"}, std::pair{Apunte::Haber, "Haber"}}) {
         const QString t = text::trim(Text1[size_t(campo)]->text());
-        bool numero = t.isEmpty();
-        try {
-            numero = numero || db::Money::fromSpanish(t).has_value();
-        } catch (const db::MoneyError &) {
-        }
-        if (!numero) {
+        if (t.isEmpty())
+            continue;
+        const std::optional<db::Money> importe = db::Money::tryFromSpanish(t);
+        if (!importe) {
             Aviso(QStringLiteral("El importe del %1 no es válido: escriba un número con coma decimal o déjelo "
                                  "en blanco")
                       .arg(QString::fromLatin1(nombre)));
             Text1[size_t(campo)]->setFocus();
             return;
         }
+        valores[size_t(campo)] = importe->toString().replace(u'.', u',');
     }
-    std::array<QString, 10> valores;
-    for (int i = 0; i < 10; ++i)
-        valores[size_t(i)] = Text1[size_t(i)]->text();
     modelo_.Actualizar(size_t(fila - 1), valores);
     MostrarLista();
     ListView2->selectRow(fila);
@@ -537,9 +538,11 @@ bool FrmAsientoContable::eventFilter(QObject *watched, QEvent *event)
         CargarApunte();
         return true;
     }
-    // In the line's fields a typed point is a comma: amounts are typed with a decimal comma.
+    // In the line's text fields a typed point is a comma; the amounts take the point as typed,
+    // as their rule reads it.
     for (QLineEdit *t : Text1) {
-        if (watched == t && k->text() == QLatin1String(".")) {
+        if (watched == t && t != Text1[Apunte::Debe] && t != Text1[Apunte::Haber]
+            && k->text() == QLatin1String(".")) {
             t->insert(QStringLiteral(","));
             return true;
         }

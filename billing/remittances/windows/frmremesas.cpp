@@ -8,12 +8,14 @@
 #include "billing/widgets/piccabeza.h"
 #include "common/settingsfile.h"
 #include "common/windows/frmreporte.h"
+#include "control/checks.h"
 #include "control/windows/velnod.h"
 #include "platform/fs/programdir.h"
 #include "platform/text/format.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/keys.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/waitcursor.h"
 #include "platform/ui/windows/dialoglayout.h"
@@ -109,6 +111,27 @@ void ponerVelnod(velnod::Velnod *v, const QString &valor)
 }
 
 QString valorVelnod(const velnod::Velnod *v) { return v->value().toString().trimmed(); }
+
+// A value the window offers, from the settings or zeros for none: typing replaces it.
+void ofrecerVelnod(velnod::Velnod *v, const QString &valor)
+{
+    try {
+        v->setPrefilledValue(valor);
+    } catch (const velnod::PropertyError &) {
+        v->setValue(QString());
+    }
+}
+
+// A value written back once normalised: an untouched offer stays one, and so do zeros.
+void devolverVelnod(velnod::Velnod *v, const QString &valor)
+{
+    if (v->core().prefilled() && valorVelnod(v) == valor)
+        return;
+    if (!valor.isEmpty() && valor.count(u'0') == valor.size())
+        ofrecerVelnod(v, valor);
+    else
+        ponerVelnod(v, valor);
+}
 
 } // namespace
 
@@ -287,9 +310,9 @@ void FrmRemesas::Form_Load()
         o->setText(cuenta.isEmpty() ? QString(20, u'0') : cuenta);
         o->setEnabled(!cuenta.isEmpty());
         if (k == 1 && !cuenta.isEmpty()) {
-            ponerVelnod(Velnod1[1], cuenta.left(4));
-            ponerVelnod(Velnod1[2], cuenta.mid(4, 4));
-            ponerVelnod(Velnod1[0], cuenta);
+            ofrecerVelnod(Velnod1[1], cuenta.left(4));
+            ofrecerVelnod(Velnod1[2], cuenta.mid(4, 4));
+            ofrecerVelnod(Velnod1[0], cuenta);
         }
     }
     txt[12]->clear();
@@ -331,9 +354,9 @@ void FrmRemesas::PonerCampos(const CamposRemesa &c)
     txt[3]->setText(c.fechaCargo);
     txt[4]->setText(c.ordenante);
     txt[5]->setText(c.cif);
-    ponerVelnod(Velnod1[1], c.entidad);
-    ponerVelnod(Velnod1[2], c.oficina);
-    ponerVelnod(Velnod1[0], c.cuentaAbono);
+    devolverVelnod(Velnod1[1], c.entidad);
+    devolverVelnod(Velnod1[2], c.oficina);
+    devolverVelnod(Velnod1[0], c.cuentaAbono);
 }
 
 void FrmRemesas::cmdAceptar_Click()
@@ -342,6 +365,13 @@ void FrmRemesas::cmdAceptar_Click()
     // The normalised fields are shown whatever the run's outcome, as it normalises first.
     ProcesoRemesa::ComprobarCampos(c);
     PonerCampos(c);
+    // A credit account of no bank would have the whole remittance returned.
+    if (velnod::namesNoBank(c.cuentaAbono)) {
+        ui::MsgBox(QStringLiteral("El CCC introducido no es correcto"), ui::vbInformation, QStringLiteral("Aviso"),
+                   this);
+        Velnod1[0]->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     c.cuentaVisible = Velnod1[0]->visualText();
     proceso_.Ejecutar(c);
     PonerCampos(c);
@@ -401,9 +431,9 @@ void FrmRemesas::Command1_Click()
 void FrmRemesas::OptionCuenta_Click(int cuenta)
 {
     const QString texto = OptionCuenta[size_t(cuenta - 1)]->text().rightJustified(20, u'0');
-    ponerVelnod(Velnod1[0], texto);
-    ponerVelnod(Velnod1[1], texto.left(4));
-    ponerVelnod(Velnod1[2], texto.mid(4, 4));
+    ofrecerVelnod(Velnod1[0], texto);
+    ofrecerVelnod(Velnod1[1], texto.left(4));
+    ofrecerVelnod(Velnod1[2], texto.mid(4, 4));
 }
 
 int FrmRemesas::indiceDe(QObject *objeto) const

@@ -26,7 +26,10 @@ TEST(LeerImporte, ReadsSpanishAmountsAndRefusesWhatIsNone)
         {"-12,50", LecturaImporte::Valido, -125000},
         {",5", LecturaImporte::Valido, 5000},
         {"0,12345", LecturaImporte::Valido, 1235},
-        {"1.234", LecturaImporte::Valido, 12340}, // one point alone is the decimal mark
+        {"1180.00", LecturaImporte::Valido, 11800000}, // a point before two decimals
+        {"1.234", LecturaImporte::NoEsImporte, 0},      // thousands or decimals: refused
+        {"1.180.000", LecturaImporte::NoEsImporte, 0},
+        {"12.555", LecturaImporte::NoEsImporte, 0},
         {"abc", LecturaImporte::NoEsImporte, 0},
         {"12a", LecturaImporte::NoEsImporte, 0},
         {"1,2,3", LecturaImporte::NoEsImporte, 0},

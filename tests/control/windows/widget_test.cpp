@@ -272,6 +272,67 @@ TEST_F(Dialog, AccentsComposedByTheInputMethod)
     EXPECT_EQ(name->text().left(1), "Á");
 }
 
+TEST_F(Dialog, TheCommaAndTheKeypadDecimalKeyTypeTheDecimalMark)
+{
+    Velnod *amount = Velnod::create(&dialog, QRect(120, 840, 4000, 285),
+                                    bagOf({{"DataType", dtCurrency}, {"Length", 12}, {"NumericScale", 2}}));
+    Velnod *count = Velnod::create(&dialog, QRect(120, 1200, 4000, 285), bagOf({{"DataType", dtLong}, {"Length", 9}}));
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } marks[] = {{Qt::Key_Comma, Qt::NoModifier},
+                 {Qt::Key_Period, Qt::NoModifier},
+                 {Qt::Key_Comma, Qt::KeypadModifier},
+                 {Qt::Key_Period, Qt::KeypadModifier}};
+    for (const auto &m : marks) {
+        SCOPED_TRACE(int(m.key) + int(m.modifiers));
+        for (Velnod *f : {amount, count}) {
+            f->setValue("");
+            f->setFocus();
+            QTest::keyClicks(f, "60");
+            QTest::keyClick(f, m.key, m.modifiers);
+            QTest::keyClicks(f, "25");
+            EXPECT_EQ(f->refusalShown(), f == count);
+        }
+        EXPECT_EQ(amount->text().trimmed(), "60.25");
+        EXPECT_EQ(amount->core().editedText().trimmed(), "60,25") << "shown with the comma while edited";
+        EXPECT_EQ(count->text().trimmed(), "6025");
+        name->setFocus();
+        EXPECT_EQ(amount->visualText().trimmed(), "60,25");
+    }
+}
+
+TEST_F(Dialog, ARefusedKeyFlashesTheFrameInTheWarningColour)
+{
+    account->setFocus();
+    const auto frame = [this] {
+        const QImage image = account->grab().toImage();
+        return image.pixelColor(1, image.height() / 2);
+    };
+    EXPECT_NE(frame(), QColor(255, 0, 0));
+    QTest::keyClicks(account, "2100");
+    EXPECT_FALSE(account->refusalShown());
+    QTest::keyClick(account, Qt::Key_A);
+    EXPECT_TRUE(account->refusalShown());
+    EXPECT_EQ(frame(), QColor(255, 0, 0));
+    EXPECT_EQ(account->text().trimmed(), "2100");
+}
+
+TEST_F(Dialog, AClickIntoAPrefilledDefaultAndTypingReplaceIt)
+{
+    account->setPrefilledValue(QString(20, u'0'));
+    name->setFocus();
+    QTest::mouseClick(account, Qt::LeftButton, {}, QPoint(account->width() / 2, account->height() / 2));
+    ASSERT_TRUE(account->hasFocus());
+    QTest::keyClicks(account, "20381234610001234563");
+    EXPECT_EQ(account->text(), "20381234610001234563");
+    name->setFocus();
+    EXPECT_EQ(account->core().errorMark(), MarkNone);
+    // Once edited it is the field's own text: a click places the caret.
+    QTest::mouseClick(account, Qt::LeftButton, {}, QPoint(account->width() / 2, account->height() / 2));
+    EXPECT_EQ(account->selLength(), 0);
+}
+
 TEST_F(Dialog, ClickOnReleaseAndDoubleClickSelects)
 {
     name->setValue("  ANA ");

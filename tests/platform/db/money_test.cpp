@@ -180,6 +180,17 @@ TEST(Money, ParsesBothTextForms)
         {u",5", true, 5000},              {u"1,2,3", true, std::nullopt},
         {u"1,234.5", true, std::nullopt}, {u".", true, std::nullopt},
         {u"1 234", true, std::nullopt},
+        // Without a comma a point is the decimal mark only before one or two digits; with
+        // one, points group the whole part in threes.
+        {u"12.5", true, 125000},          {u"1180.00", true, 11800000},
+        {u"-0.05", true, -500},           {u".5", true, 5000},
+        {u"1.18", true, 11800},           {u"1.180", true, std::nullopt},
+        {u"1.180.000", true, std::nullopt}, {u"12.555", true, std::nullopt},
+        {u"5.", true, std::nullopt},      {u"1.2.3", true, std::nullopt},
+        {u"1.18,00", true, std::nullopt}, {u"1.1800,00", true, std::nullopt},
+        {u"11.80,0", true, std::nullopt}, {u"1.180,00", true, 11800000},
+        {u"-1.180,5", true, -11805000},   {u".180,00", true, std::nullopt},
+        {u"1,5.0", true, std::nullopt},
     };
     for (const Case &c : cases) {
         const QStringView text(c.text);
@@ -188,7 +199,14 @@ TEST(Money, ParsesBothTextForms)
         if (m) {
             EXPECT_EQ(m->units(), *c.units) << text.toString().toStdString();
         }
+        if (c.spanish) {
+            EXPECT_EQ(Money::tryFromSpanish(text), m) << text.toString().toStdString();
+        }
     }
+    // Out of range: the one throws, the other says no amount.
+    EXPECT_THROW(Money::fromSpanish(u"922.337.203.685.478,00"), MoneyError);
+    EXPECT_EQ(Money::tryFromSpanish(u"922.337.203.685.478,00"), std::nullopt);
+    EXPECT_EQ(Money::tryFromSpanish(u"922337203685477,5807"), Money::max());
 }
 
 } // namespace

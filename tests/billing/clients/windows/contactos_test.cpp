@@ -111,6 +111,23 @@ TEST_F(Contactos, AClientWithoutContactsHasNothingToEditOrDelete)
     EXPECT_TRUE(p().boton(QStringLiteral("ELIMINAR"))->isEnabled());
 }
 
+TEST_F(Contactos, TheNewContactIconOpensANewContactWhenClicked)
+{
+    abrirContactos();
+    QWidget *icono = p().ToolTelefonos->widgetForAction(p().boton(QStringLiteral("AÑADIR")));
+    ASSERT_NE(icono, nullptr);
+    // The click goes where the pointer is, to the widget on top there.
+    QWidget *ventana = icono->window();
+    const QPoint centro = icono->mapTo(ventana, icono->rect().center());
+    QWidget *bajo = ventana->childAt(centro);
+    EXPECT_EQ(bajo, icono);
+    ASSERT_NE(bajo, nullptr);
+    QTest::mouseClick(bajo, Qt::LeftButton, {}, bajo->mapFrom(ventana, centro));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(p().FraDatosTele->isVisible());
+    EXPECT_EQ(foco(), p().Combo1Tele);
+}
+
 TEST_F(Contactos, EachTypeIsStoredAsTheFirstLetterOfItsText)
 {
     abrirContactos();

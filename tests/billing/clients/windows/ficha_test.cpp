@@ -173,6 +173,26 @@ TEST_F(VentanaClientes, AClientTypedIntoTheRecordIsStoredAsItsColumnsSay)
     EXPECT_EQ(sqlite(QStringLiteral("SELECT quote(Cese) FROM CLIENTES")), QStringLiteral("NULL"));
 }
 
+TEST_F(VentanaClientes, AnAccountOfNoBankIsRefusedAndNothingIsSaved)
+{
+    clientes(1);
+    abrir();
+    enfocar(ficha().Velnod1[0]);
+    escribir(QStringLiteral("00000000082038123466")); // control digits right for zeros
+    test::messageBoxes().expect(QStringLiteral("El CCC introducido no es correcto"));
+    tecla(Qt::Key_F9);
+    EXPECT_EQ(foco(), ficha().Velnod1[0]);
+    EXPECT_TRUE(grabarActivo());
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT quote(Banco) || quote(Cuenta) FROM CLIENTES")), QStringLiteral("NULLNULL"));
+    // An account of a bank is saved.
+    enfocar(ficha().Velnod1[0]);
+    tecla(Qt::Key_Home);
+    escribir(QStringLiteral("21000418450200051332"));
+    tecla(Qt::Key_F9);
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT Banco || AGENCIA || CCC || Cuenta FROM CLIENTES")),
+              QStringLiteral("21000418450200051332"));
+}
+
 TEST_F(VentanaClientes, AStoredClientIsShownWithBlanksItsAccountAndItsBoxes)
 {
     datos(QStringLiteral("INSERT INTO CLIENTES (IdCliente, nombre, Grupo, Banco, AGENCIA, CCC, Cuenta, SinIVA, Girar, "

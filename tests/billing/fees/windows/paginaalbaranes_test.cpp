@@ -228,6 +228,7 @@ TEST_F(Albaranes, AnInvoicedNoteShowsItsInvoiceAndAmountsReadBack)
         << "a blank amount is stored as 0";
     abrirFila(4);
     EXPECT_EQ(billing::ValorCampo(campo(3)), QStringLiteral(".5"));
+    tecla(Qt::Key_End); // an edit after the text that leaves it as it was
     tecla(Qt::Key_Space);
     tecla(Qt::Key_Backspace);
     tecla(Qt::Key_F9);

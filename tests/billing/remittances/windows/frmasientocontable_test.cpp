@@ -18,6 +18,7 @@
 #include "tests/support/tempdir.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -187,7 +188,7 @@ TEST_F(VentanaAsiento, AFormatChangeAsksOnlyWithAnEntryAndNoKeepsIt)
     EXPECT_EQ(w.lblSumDebe->text(), QStringLiteral("0,00"));
 }
 
-TEST_F(VentanaAsiento, AnEditedDebeIsBoldUnbalancesTheEntryAndTypedPointsAreCommas)
+TEST_F(VentanaAsiento, AnEditedDebeIsBoldAndUnbalancesTheEntry)
 {
     FrmAsientoContable w;
     mostrar(w);
@@ -200,7 +201,9 @@ TEST_F(VentanaAsiento, AnEditedDebeIsBoldUnbalancesTheEntryAndTypedPointsAreComm
     EXPECT_EQ(w.Text1[7]->text(), QStringLiteral("N/Fra. 57"));
     EXPECT_EQ(w.Text1[8]->text(), QStringLiteral("118"));
     editar(w, 8, QStringLiteral("12.5"));
-    EXPECT_EQ(w.Text1[8]->text(), QStringLiteral("12,5"));
+    EXPECT_EQ(w.Text1[8]->text(), QStringLiteral("12.5")) << "an amount keeps the point typed";
+    editar(w, 7, QStringLiteral("N/Fra. 57"));
+    EXPECT_EQ(w.Text1[7]->text(), QStringLiteral("N/Fra, 57")) << "a text field types a point as a comma";
     QTest::mouseClick(w.Command1, Qt::LeftButton);
     EXPECT_EQ(w.SSTab1->currentIndex(), 0);
     EXPECT_EQ(w.ListView2->subItem(1, Apunte::Debe), QStringLiteral("12,5"));
@@ -230,6 +233,55 @@ TEST_F(VentanaAsiento, AnAmountThatIsNoNumberIsRefusedAndNothingChanges)
     EXPECT_EQ(w.Modelo().Completo()[1].apunte[Apunte::Haber], QStringLiteral("100"));
     EXPECT_EQ(w.Modelo().Completo()[1].apunte[Apunte::Descripcion], QStringLiteral("N/Fra. 57"));
     EXPECT_FALSE(w.Modelo().Completo()[1].negritaLinea);
+}
+
+TEST_F(VentanaAsiento, DebeTypedOrPastedIsReadByTheOneRuleOfAmounts)
+{
+    // The line keeps the amount with a decimal comma; one the rule refuses changes nothing.
+    const struct {
+        const char *texto;
+        const char *debe; // nullptr: refused
+        const char *suma;
+    } casos[] = {
+        {"12.5", "12,5", "248,50"},          {"1180.00", "1180", "1.416,00"},
+        {"1.180,00", "1180", "1.416,00"},    {"12,5", "12,5", "248,50"},
+        {"1.18", "1,18", "237,18"},          {"1.180", nullptr, "354,00"},
+        {"1.18,00", nullptr, "354,00"},      {"-0.05", "-0,05", "235,95"},
+    };
+    const QString mensaje =
+        QStringLiteral("El importe del Debe no es válido: escriba un número con coma decimal o déjelo en blanco");
+    for (const bool pegado : {false, true}) {
+        for (const auto &c : casos) {
+            SCOPED_TRACE(std::string(c.texto) + (pegado ? " pasted" : " typed"));
+            FrmAsientoContable w;
+            mostrar(w);
+            generar(w);
+            w.ListView2->selectRow(1);
+            QTest::keyClick(w.ListView2, Qt::Key_Return);
+            ASSERT_EQ(w.SSTab1->currentIndex(), 1);
+            QLineEdit *debe = w.Text1[Apunte::Debe];
+            if (pegado) {
+                QApplication::clipboard()->setText(QString::fromUtf8(c.texto));
+                debe->setFocus();
+                debe->selectAll();
+                QTest::keyClick(debe, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                editar(w, Apunte::Debe, QString::fromUtf8(c.texto));
+            }
+            EXPECT_EQ(debe->text(), QString::fromUtf8(c.texto));
+            if (!c.debe)
+                test::messageBoxes().expect(mensaje);
+            QTest::mouseClick(w.Command1, Qt::LeftButton);
+            EXPECT_EQ(w.SSTab1->currentIndex(), c.debe ? 0 : 1);
+            EXPECT_EQ(w.Modelo().Completo()[0].apunte[Apunte::Debe],
+                      c.debe ? QString::fromUtf8(c.debe) : QStringLiteral("118"));
+            EXPECT_EQ(w.Modelo().Completo()[0].negritaLinea, c.debe != nullptr);
+            if (c.debe) {
+                EXPECT_EQ(w.ListView2->subItem(1, Apunte::Debe), QString::fromUtf8(c.debe));
+            }
+            EXPECT_EQ(w.lblSumDebe->text(), QString::fromUtf8(c.suma));
+        }
+    }
 }
 
 TEST_F(VentanaAsiento, EscReturnsFromTheLineThenClosesAndTheLineTabWantsAnEntry)

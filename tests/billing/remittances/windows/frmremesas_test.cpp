@@ -305,6 +305,46 @@ TEST_F(VentanaRemesas, AceptarRunsTheRemittanceWithTheFieldsShownNormalised)
     EXPECT_EQ(bytes.size(), 10 * 164) << "the detailed format of the settings";
 }
 
+TEST_F(VentanaRemesas, ACreditAccountOfNoBankIsRefusedAndTheZerosStayReplacedByTyping)
+{
+    ajustes("EntidadAbono=\r\nAgenciaAbono=\r\nDígitosAbono=\r\nCuentaAbono=\r\n");
+    factura(1, 12);
+    QStringList errores; // outlives the window, whose fields are checked when it closes
+    FrmRemesas w;
+    mostrar(w);
+    w.txt[13]->setText(dir.file(QStringLiteral("remesa.n19")));
+    const auto clicYTeclear = [](velnod::Velnod *v, const char *teclas) {
+        QTest::mouseClick(v, Qt::LeftButton, {}, QPoint(v->width() / 2, v->height() / 2));
+        QTest::keyClicks(v, QString::fromLatin1(teclas));
+    };
+    // Entity and office of zeros with account digits whose control digit fits them.
+    QObject::connect(w.Velnod1[0], &velnod::Velnod::ValidationError, w.Velnod1[0],
+                     [&errores](QString &mensaje) { errores << mensaje; });
+    clicYTeclear(w.Velnod1[0], "00000000082038123466");
+    clicYTeclear(w.Velnod1[2], "0"); // an office typed as 0, written back as zeros
+    w.txt[12]->setFocus();
+    EXPECT_EQ(errores, QStringList{QStringLiteral("El CCC introducido no es correcto")});
+    errores.clear();
+    test::messageBoxes().expect(QStringLiteral("El CCC introducido no es correcto"));
+    QTest::mouseClick(w.cmdAceptar, Qt::LeftButton);
+    EXPECT_TRUE(w.Velnod1[0]->hasFocus());
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("remesa.n19"))));
+    // The entity and office the run wrote back as zeros are still replaced by what is typed.
+    EXPECT_EQ(valor(w.Velnod1[1]), QStringLiteral("0000"));
+    EXPECT_EQ(valor(w.Velnod1[2]), QStringLiteral("0000"));
+    clicYTeclear(w.Velnod1[1], "2038");
+    clicYTeclear(w.Velnod1[2], "1234");
+    EXPECT_EQ(valor(w.Velnod1[1]), QStringLiteral("2038"));
+    EXPECT_EQ(valor(w.Velnod1[2]), QStringLiteral("1234"));
+    // Nothing entered at all: twenty zeros, no account either.
+    w.OptionCuenta[0]->setEnabled(true);
+    QTest::mouseClick(w.OptionCuenta[0], Qt::LeftButton);
+    EXPECT_EQ(valor(w.Velnod1[0]), QString(20, u'0'));
+    test::messageBoxes().expect(QStringLiteral("El CCC introducido no es correcto"));
+    QTest::mouseClick(w.cmdAceptar, Qt::LeftButton);
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("remesa.n19"))));
+}
+
 TEST_F(VentanaRemesas, IsRegisteredForTheMainWindow)
 {
     billing::RegistrarRemesas();
