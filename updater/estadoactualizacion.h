@@ -8,13 +8,15 @@
 namespace updater {
 
 struct EstadoActualizacion {
-    // The update server's HTTP port.
+    // The update server's ports when its address names none.
     static constexpr long kPuertoHttp = 8082;
+    static constexpr long kPuertoFtp = 21;
 
     ListaModulos Lista;
     bool ModoFTP = false;
     net::SesionFTP FTP;
     long PuertoHttp = kPuertoHttp;
+    long PuertoFtp = kPuertoFtp;
 };
 
 } // namespace updater

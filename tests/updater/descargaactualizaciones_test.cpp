@@ -45,7 +45,7 @@ protected:
         t.ajustes(codigo, QStringLiteral("127.0.0.1"), kUsuario, kClave);
         t.arrancar(codigo);
         t.trabajos->Estado().PuertoHttp = conHttp ? http_->port() : test::freeLoopbackPort();
-        t.trabajos->Estado().FTP.setPuerto(conFtp ? ftp_->port() : test::freeLoopbackPort());
+        t.trabajos->Estado().PuertoFtp = conFtp ? ftp_->port() : test::freeLoopbackPort();
         test::messageBoxes().answer(ui::vbNo);
         t.servicio->BusquedaDeActualizaciones();
         ASSERT_TRUE(QFile::exists(t.programa.file(QStringLiteral("versiones.md6"))));
