@@ -114,10 +114,14 @@ void DescargaActualizaciones::DescargaDeActualizaciones()
     }
     if (!servicio_.ModoResidente()) {
         if (noInstalados.isEmpty())
-            ui::MsgBox(QStringLiteral("La descarga de los módulos seleccionados se ha completado con éxito"),
+            ui::MsgBox(ConLineasDescartadas(QStringLiteral("La descarga de los módulos seleccionados se ha completado con "
+                                                           "éxito"),
+                                            estado_.LineasDescartadas),
                        ui::vbInformation, QStringLiteral(" Descarga de archivos"));
         else
-            ui::MsgBox(QStringLiteral("No se han podido instalar los módulos: ") + noInstalados.join(QStringLiteral(", ")),
+            ui::MsgBox(ConLineasDescartadas(QStringLiteral("No se han podido instalar los módulos: ")
+                                                + noInstalados.join(QStringLiteral(", ")),
+                                            estado_.LineasDescartadas),
                        ui::vbExclamation, QStringLiteral(" Descarga de archivos"));
     }
     servicio_.PararAnimacion();
