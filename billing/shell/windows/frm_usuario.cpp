@@ -2,6 +2,7 @@
 
 #include "billing/data/aviso.h"
 #include "billing/data/programvalues.h"
+#include "billing/shell/usuarios.h"
 #include "billing/widgets/etiquetaboton.h"
 #include "common/credentials.h"
 #include "platform/ui/messagebox.h"
@@ -137,6 +138,17 @@ void frm_usuario::cmdValidar_Click()
             && !BdPrincipal.query(QStringLiteral("SELECT IdUsuario FROM USUARIOS WHERE IdUsuario = ?;"),
                                   {id})
                     .isEmpty();
+        if (existe && EsAdministrador(id)) {
+            // Only his password changes; empty fields keep it.
+            if (!txtpassword->text().isEmpty()) {
+                const QString hash = credentials::hashPassword(txtpassword->text());
+                if (hash.isEmpty())
+                    throw db::Error(0, QStringLiteral("No se pudo proteger la contraseña"));
+                BdPrincipal.execute(QStringLiteral("UPDATE USUARIOS SET Pass = ? WHERE IdUsuario = ?;"), {hash, id});
+            }
+            accept();
+            return;
+        }
         // An existing user whose password fields stay empty keeps the stored password.
         const bool cambiaClave = !existe || !txtpassword->text().isEmpty();
         QString hash;

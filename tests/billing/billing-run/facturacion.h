@@ -18,6 +18,7 @@
 #include "platform/db/database.h"
 #include "platform/fs/paths.h"
 #include "platform/report/render.h"
+#include "tests/support/basedatosfacturacion.h"
 #include "tests/support/scripted.h"
 #include "tests/support/tempdir.h"
 
@@ -151,7 +152,7 @@ protected:
         billing::Valores.reset();
         QDir().mkpath(datos);
         copiar(QStringLiteral("Tarvelo.mdb"), base,
-               [](const QString &p) { billing::ModuloComprobacionBBDD::ComprobarBaseDatos(p, 2026); });
+               [](const QString &p) { test::comprobarBaseNueva(p, 2026); });
         copiar(QStringLiteral("TEMPORAL.MDB"), temporal,
                [](const QString &p) { billing::ModuloComprobacionBBDD::ComprobarBaseTemporal(p); });
         ajuste(QStringLiteral("Facturación"), QStringLiteral("Ejercicio"), QStringLiteral("2026"));

@@ -131,7 +131,7 @@ protected:
         billing::RegistrarProcedimiento(QStringLiteral("mnu_mover_albaranes_pdtes"),
                                         [] { gLlamadas << QStringLiteral("mover albaranes"); });
         baseConfigurada();
-        test::alEntrar(QStringLiteral("Administrador"), QStringLiteral("lobo8un"));
+        test::alEntrar(QStringLiteral("Administrador"), test::kClaveAdministrador);
         principal = billing::MostrarVentanaPrincipal();
         ASSERT_NE(principal, nullptr);
         // The start-up opened the client window; the commands start from an empty frame.
@@ -285,7 +285,7 @@ TEST_F(Comandos, AFailureWhileAWindowLoadsIsShownAndTheRestGoesOn)
     ajuste(QStringLiteral("EXPEDIENTES"), QStringLiteral("AVISOFECHATOPE"), QStringLiteral("1"));
     ajuste(QStringLiteral("EXPEDIENTES"), QStringLiteral("DIASAVISO"), QStringLiteral("7"));
     test::messageBoxes().expect(sinRegistro.message());
-    test::alEntrar(QStringLiteral("Administrador"), QStringLiteral("lobo8un"));
+    test::alEntrar(QStringLiteral("Administrador"), test::kClaveAdministrador);
     principal->mnu_nuevo_usuario_Click();
     principal = MDIForm1::actual();
     ASSERT_NE(principal, nullptr);
@@ -296,7 +296,7 @@ TEST_F(Comandos, AFailureWhileAWindowLoadsIsShownAndTheRestGoesOn)
         throw std::runtime_error("La lista de clientes no se ha podido cargar.");
     });
     test::messageBoxes().expect(QStringLiteral("La lista de clientes no se ha podido cargar."));
-    test::alEntrar(QStringLiteral("Administrador"), QStringLiteral("lobo8un"));
+    test::alEntrar(QStringLiteral("Administrador"), test::kClaveAdministrador);
     principal->mnu_nuevo_usuario_Click();
     principal = MDIForm1::actual();
     ASSERT_NE(principal, nullptr);

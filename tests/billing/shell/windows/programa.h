@@ -59,6 +59,12 @@ protected:
     {
         ASSERT_TRUE(GrabarIni(ini, seccion, clave, valor));
     }
+    // The installation's initial passwords in the settings, which a new database takes.
+    void clavesIniciales()
+    {
+        ajuste(QStringLiteral("ModuloComprobacionBBDD"), QStringLiteral("PassAdministrador"), kClaveAdministrador);
+        ajuste(QStringLiteral("ModuloComprobacionBBDD"), QStringLiteral("PassUsuario"), kClaveUsuario);
+    }
     QString leer(const QString &seccion, const QString &clave)
     {
         return LeerIni(ini, seccion, clave, QStringLiteral("<none>"));
