@@ -73,8 +73,12 @@ bool ProgramasVnc::IniciarServidor(quint16 puerto)
     }
     if (servidor_.running())
         return false;
-    // A folder of this user alone holds the password until the server has read it.
-    auto carpeta = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/nubrisca-XXXXXX"));
+    // A folder of this user alone holds the password until the server has read it; in the
+    // runtime folder of the session, so that even a crash leaves nothing past the logout.
+    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (base.isEmpty())
+        base = QDir::tempPath();
+    auto carpeta = std::make_unique<QTemporaryDir>(base + QStringLiteral("/nubrisca-XXXXXX"));
     const QString clave = NuevaClave();
     QFile fichero(carpeta->filePath(QStringLiteral("clave")));
     if (!carpeta->isValid() || clave.isEmpty()

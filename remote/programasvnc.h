@@ -8,8 +8,9 @@
 //                         -passwdfile rm:<file> -forever -quiet
 //   viewer  <VisorVNC> 127.0.0.1::<port>            with VNC_PASSWORD in its environment
 //
-// The server's password is written into a file of a folder readable by this user alone,
-// which the server removes once it has read it; it is never on a command line. The server is
+// The server's password is written into a file of a folder readable by this user alone (in
+// the session's runtime folder), which the server removes once it has read it; it is never on
+// a command line. The server is
 // a child of this program: it is stopped when asked, and ends with it.
 #include "platform/shell/childprogram.h"
 

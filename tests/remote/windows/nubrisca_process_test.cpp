@@ -156,6 +156,9 @@ public:
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("zvk.*.info=true"));
         env.insert(QStringLiteral("ZVK_PROGRAM_DIR"), programa.path());
         env.insert(QStringLiteral("XDG_DATA_HOME"), datos.path());
+        // The session's runtime folder, which goes with the test even when the program is killed.
+        QDir().mkdir(datos.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), datos.filePath(QStringLiteral("run")));
         env.insert(QStringLiteral("ZVK_MSGBOX_ANSWERS"), respuestas);
         proceso.setProcessEnvironment(env);
         proceso.setProcessChannelMode(QProcess::MergedChannels);
