@@ -92,6 +92,10 @@ public:
     // The page's block of the window's layout pass (steps with the model's PonerAncho,
     // PonerAlto and EstirarColumna, which skip what cannot be done).
     virtual void Disponer(const MedidasVentana &) {}
+    // The working year has changed while the window is open: a page that shows years counted
+    // from it shows the new ones as a load does, dropping what it held unsaved, and returns
+    // true; the others return false.
+    virtual bool AlCambiarEjercicio() { return false; }
 };
 
 // The layout pass's rule for the one column of a list that takes up what the others leave:
