@@ -608,6 +608,13 @@ void FrmClientes::setCheck7(bool marcada)
             e->setCheck7(marcada);
 }
 
+void FrmClientes::RecargarHonorarios()
+{
+    for (const auto &p : paginas_)
+        if (auto *h = dynamic_cast<RecargaHonorarios *>(p.get()))
+            manejar([h] { h->RecargarHonorarios(); });
+}
+
 void FrmClientes::CambioDeEjercicio()
 {
     const QString titulo = windowTitle();

@@ -60,6 +60,7 @@ public:
     void setCheck3Alba(bool marcada) override;
     void setCheck4Alba(bool marcada) override;
     void setCheck7(bool marcada) override;
+    void RecargarHonorarios() override;
     // The pages that show the working year show the new one (VentanaEjercicio); the caption,
     // the page shown and the unsaved changes of the other pages stay.
     void CambioDeEjercicio() override;

@@ -135,6 +135,13 @@ public:
     virtual void setCheck7(bool marcada) = 0;
     virtual void ImpresionRecibo() = 0;
 };
+// The fees page: its grid filled again from the table, the detail left as it is (the frame
+// forwards VentanaClientes::RecargarHonorarios).
+class RecargaHonorarios {
+public:
+    virtual ~RecargaHonorarios() = default;
+    virtual void RecargarHonorarios() = 0;
+};
 
 // What the frame offers its pages.
 class AnfitrionClientes {

@@ -26,6 +26,9 @@ public:
     virtual void setCheck3Alba(bool marcada) = 0;
     virtual void setCheck4Alba(bool marcada) = 0;
     virtual void setCheck7(bool marcada) = 0;
+    // The fees of the client shown are read again: another window has changed fees of many
+    // clients.
+    virtual void RecargarHonorarios() = 0;
 };
 
 // A window that shows years counted from the working year (year tabs, the year's tables).
