@@ -1,5 +1,6 @@
 #include "billing/billing-run/devengohonorarios.h"
 
+#include "billing/data/claveunidades.h"
 #include "billing/data/conversiones.h"
 #include "billing/data/redondeo.h"
 #include "platform/text/format.h"
@@ -104,17 +105,18 @@ bool DevengoHonorarios::GrabarAlbaran(const Honorario &h)
     if (!clave.isEmpty()) {
         if (text::trim(h.codigos).isEmpty())
             return false;
-        // The pieces stand as they are: "A1, B2" names "A1" and " B2".
+        // The pieces stand as they are: "A1, B2" names "A1" and " B2". The rows of the key are
+        // picked here: the database would fold the case of A to Z only.
         double unidades = 0;
         for (const QString &codigo : h.codigos.split(u',')) {
             const db::RecordSet filas = bd_.query(
-                QStringLiteral("SELECT UNIDADES FROM UNIDADES WHERE EMPRESAZVK = ? AND CLAVE = ?"),
-                {codigo, clave});
-            for (const db::Row &f : filas)
-                unidades += f.real(0); // an empty count adds nothing
-            if (!filas.isEmpty())
-                bd_.execute(QStringLiteral("DELETE FROM UNIDADES WHERE EMPRESAZVK = ? AND CLAVE = ?"),
-                            {codigo, clave});
+                QStringLiteral("SELECT ID, CLAVE, UNIDADES FROM UNIDADES WHERE EMPRESAZVK = ?"), {codigo});
+            for (const db::Row &f : filas) {
+                if (!ClaveUnidades::Iguales(f.text(1), clave))
+                    continue;
+                unidades += f.real(2); // an empty count adds nothing
+                bd_.execute(QStringLiteral("DELETE FROM UNIDADES WHERE ID = ?"), {f.integer(0)});
+            }
         }
         importe = importe * unidades;
         if (importe.isZero())

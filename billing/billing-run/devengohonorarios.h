@@ -2,8 +2,8 @@
 // The fee accrual of a billing run: the fees of HONORARIOS that fall due in the chosen month
 // become delivery notes of the working year (type "H", dated today), inside the run's
 // transaction. A fee with a unit key is billed per unit: its amount, rounded to cents, times
-// the units counted under that key for each of the client's link codes, and those unit rows
-// are consumed.
+// the units counted under that key (claveunidades.h: "ñómina" is "ÑÓMINA") for each of the
+// client's link codes, and those unit rows are consumed.
 //
 //   DevengoHonorarios devengo{bd, "ALBARANES2026", "Marzo", trimestral, semestral, hoy};
 //   devengo.GenerarAlbaranesHonorarios(1, 999999);

@@ -289,7 +289,7 @@ FrmFacturacion::FrmFacturacion(QWidget *parent) : QDialog(parent)
     // Tab order: from the top down, the run's buttons last.
     const std::vector<QWidget *> orden = {Option1,  Option2,  Text[0],  cmdLupa1, Text[1],    cmdLupa2,
                                           Option3,  Option4,  Text[2],  cmdfecha[1], Text[3], cmdfecha[2],
-                                          Combo1,   Text[7],  Text[4],  Text[5],  cmdfecha[0], Text[6],
+                                          Combo1,   Text[7],  Text[4],  Check1,   Text[5],  cmdfecha[0], Text[6],
                                           Option5,  Option6,  Command2, Command1, cmdCerrar};
     for (size_t i = 1; i < orden.size(); ++i)
         setTabOrder(orden[i - 1], orden[i]);
@@ -336,13 +336,14 @@ void FrmFacturacion::Form_Load()
         setWindowTitle(QStringLiteral("Informe de prefacturación"));
         Label11->setText(QStringLiteral("Proceso de prefacturación"));
         Command1->hide();
+        Check1->hide();
         for (QWidget *w : archivo)
             w->hide();
     } else {
         setWindowTitle(QStringLiteral("Proceso de facturación"));
         Label11->setText(QStringLiteral("Proceso de facturación"));
     }
-    Check1->hide();
+    // "Imprimir" with the box ticked writes the electronic invoices too.
     Check1->setChecked(false);
     mwCalendario->hide();
     ProgressBar1->hide();

@@ -610,6 +610,31 @@ void FrmClientes::setCheck7(bool marcada)
             e->setCheck7(marcada);
 }
 
+void FrmClientes::RecargarHonorarios()
+{
+    for (const auto &p : paginas_)
+        if (auto *h = dynamic_cast<RecargaHonorarios *>(p.get()))
+            manejar([h] { h->RecargarHonorarios(); });
+}
+
+void FrmClientes::CambioDeEjercicio()
+{
+    const QString titulo = windowTitle();
+    const bool cambios = HayCambios();
+    const int actual = PaginaActual();
+    bool recargada = false;
+    for (int i = 0; i < pc::Numero; ++i)
+        manejar([&] {
+            if (paginas_[size_t(i)]->AlCambiarEjercicio() && i == actual)
+                recargada = true;
+        });
+    EstablecerTitulo(titulo);
+    if (cambios && !recargada)
+        MarcarCambios();
+    else
+        QuitarCambios();
+}
+
 void FrmClientes::ImpresionRecibo()
 {
     for (const auto &p : paginas_)

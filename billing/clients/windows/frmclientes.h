@@ -44,7 +44,7 @@ class ControlPestanas;
 class ListView;
 class PaginaFicha;
 
-class FrmClientes : public QWidget, public VentanaClientes, public AnfitrionClientes {
+class FrmClientes : public QWidget, public VentanaClientes, public AnfitrionClientes, public VentanaEjercicio {
     Q_OBJECT
 public:
     // Builds the window and runs its load.
@@ -60,6 +60,10 @@ public:
     void setCheck3Alba(bool marcada) override;
     void setCheck4Alba(bool marcada) override;
     void setCheck7(bool marcada) override;
+    void RecargarHonorarios() override;
+    // The pages that show the working year show the new one (VentanaEjercicio); the caption,
+    // the page shown and the unsaved changes of the other pages stay.
+    void CambioDeEjercicio() override;
 
     // --- What the pages call (AnfitrionClientes) ------------------------------------------
     QWidget *Ventana() override { return this; }

@@ -32,7 +32,7 @@ namespace billing {
 class ControlPestanas;
 struct HonorarioEnLista;
 
-class PaginaHonorarios : public PaginaCliente {
+class PaginaHonorarios : public PaginaCliente, public RecargaHonorarios {
 public:
     PaginaHonorarios(AnfitrionClientes &ventana, QWidget *pagina);
     ~PaginaHonorarios() override;
@@ -73,6 +73,8 @@ public:
     std::vector<FilaTecla> Teclas() override;
     QWidget *BarraPestana() override;
     void Disponer(const MedidasVentana &m) override;
+    // The client's fees read again into the grid, without leaving the detail.
+    void RecargarHonorarios() override;
 
     // Controls, under the names the window gives them.
     ControlPestanas *SSTabHonorarios = nullptr;
@@ -105,6 +107,9 @@ private:
     // The fee of the grid's current row (0 for none).
     qint64 honorarioDeFila() const;
     void vaciarDetalle();
+    // The grid and its caption from the fees read (ActualizarFlexHonorarios without showing
+    // "Lista"); an empty list shows its one empty row, not selected.
+    void llenarFlex();
     void ponerAnchoColumna(int columna, int twips);
 
     AnfitrionClientes &ventana_;

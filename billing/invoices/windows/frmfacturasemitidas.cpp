@@ -412,12 +412,24 @@ void FrmFacturasEmitidas::construirDetalle()
 void FrmFacturasEmitidas::Form_Load()
 {
     resize(ui::twipsToPixelsX(kAnchoCarga), height());
+    ponerEjercicios();
+    SSTab2->setCurrentIndex(ui::today().month() - 1);
+    LlenarLista();
+}
+
+void FrmFacturasEmitidas::ponerEjercicios()
+{
+    const QSignalBlocker bloqueo(SSTab1);
     const int anio = EjercicioDeTrabajo();
     for (int k = 0; k < SSTab1->count(); ++k)
         SSTab1->setTabText(k, QStringLiteral("   %1   ").arg(anio - k));
     SSTab1->setCurrentIndex(0);
-    SSTab2->setCurrentIndex(ui::today().month() - 1);
-    LlenarLista();
+}
+
+void FrmFacturasEmitidas::CambioDeEjercicio()
+{
+    ponerEjercicios();
+    SSTab1_Click();
 }
 
 void FrmFacturasEmitidas::resizeEvent(QResizeEvent *event)

@@ -730,9 +730,19 @@ void MDIForm1::abrirFacturacion(bool prefacturacion)
 
 void MDIForm1::abrirParametros()
 {
+    const QString ejercicio = EjercicioActual;
     abrir(QStringLiteral("frmOpciones"), Apertura::Modal);
-    // A changed working year, its tables and the status bar take effect at once.
-    CargarIniEnVariables();
+    // A changed working year, its tables and the status bar take effect at once, and so in
+    // the open windows that show it.
+    if (CargarIniEnVariables() && EjercicioActual != ejercicio)
+        AvisarCambioDeEjercicio();
+}
+
+void MDIForm1::AvisarCambioDeEjercicio()
+{
+    for (QMdiSubWindow *sub : marco_->subWindowList())
+        if (auto *ventana = dynamic_cast<VentanaEjercicio *>(sub->widget()))
+            ejecutar([ventana] { ventana->CambioDeEjercicio(); });
 }
 
 // The entry is checkable: choosing it has already reversed its check mark.

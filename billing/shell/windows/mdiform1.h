@@ -36,6 +36,9 @@ public:
     // The settings load: working year, schema check, temporary report database, table names
     // and the status bar's year. False when the program was ended.
     bool CargarIniEnVariables();
+    // After a settings load that changed the working year: the open child windows that show
+    // it (VentanaEjercicio) show the new one.
+    void AvisarCambioDeEjercicio();
     // Relogin: closes this window (with its child windows) and shows a new main window,
     // whose load and login run again.
     void mnu_nuevo_usuario_Click();

@@ -83,9 +83,10 @@ TEST_F(Ventana, BillingLayoutShowsThePrintButtonCopiesAndArchiveOptions)
     EXPECT_EQ(w->Label11->text(), QStringLiteral("Proceso de facturación"));
     for (QWidget *v : {static_cast<QWidget *>(w->Command1), static_cast<QWidget *>(w->Command2),
                        static_cast<QWidget *>(w->Text[6]), static_cast<QWidget *>(w->Label1[6]), w->UpDown1,
-                       static_cast<QWidget *>(w->Option5), static_cast<QWidget *>(w->Option6)})
+                       static_cast<QWidget *>(w->Option5), static_cast<QWidget *>(w->Option6),
+                       static_cast<QWidget *>(w->Check1)})
         EXPECT_TRUE(v->isVisible()) << v->objectName().toStdString();
-    for (QWidget *h : {static_cast<QWidget *>(w->Check1), w->grupoSalida, w->grupoCopias,
+    for (QWidget *h : {w->grupoSalida, w->grupoCopias,
                        static_cast<QWidget *>(w->mwCalendario), static_cast<QWidget *>(w->Label19),
                        static_cast<QWidget *>(w->ProgressBar1)})
         EXPECT_FALSE(h->isVisible()) << h->objectName().toStdString();
@@ -368,6 +369,79 @@ TEST_F(Ventana, APrintedRunPrintsOnThePrinterChosenInTheDialog)
     EXPECT_EQ(w->Text[4]->text(), QStringLiteral("2"));
     EXPECT_FALSE(w->ProgressBar1->isVisible());
     EXPECT_FALSE(report::setDirectPrinter({})) << "the printer of the run is put back";
+}
+
+TEST_F(Ventana, TheElectronicInvoiceBoxWritesOneValidXmlPerInvoiceOfASavedRunOnly)
+{
+    const QString esquema = dir.file(QStringLiteral("efactura.xsd"));
+    ASSERT_TRUE(QFile::copy(test::sourceDir() + QStringLiteral("/templates/efactura.xsd"), esquema));
+    ajuste(QStringLiteral("Facturación"), QStringLiteral("TipoIVA"), QStringLiteral("21"));
+    ajuste(QStringLiteral("Facturación"), QStringLiteral("CIFOrdenante"), QStringLiteral("B12345678"));
+    for (const auto &[id, nombre] : {std::pair{7, "GARCIA SL"}, std::pair{9, "LOPEZ Y CIA"}}) {
+        test::Cliente c;
+        c.id = id;
+        c.nombre = QString::fromUtf8(nombre);
+        c.cif = QStringLiteral("B0000000%1").arg(id);
+        cliente(c);
+    }
+    albaran(7, QDate(2026, 3, 1), QStringLiteral("Asesoría fiscal"), db::Money::fromDouble(120.5));
+    albaran(7, QDate(2026, 3, 2), QStringLiteral("Nóminas"), 30);
+    albaran(9, QDate(2026, 3, 5), QStringLiteral("Consulta"), 60);
+    abrir();
+    ASSERT_TRUE(w->Check1->isVisible());
+    EXPECT_FALSE(w->Check1->isChecked());
+    enfocar(w->Text[4]);
+    QTest::keyClick(w->Text[4], Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w->Check1) << "the box follows the first number";
+    QTest::keyClick(w->Check1, Qt::Key_Space);
+    ASSERT_TRUE(w->Check1->isChecked());
+
+    // The invoices are shown, not printed; the user cancels at the question, then saves.
+    const auto imprimir = [&](ui::MsgBoxResult respuesta) {
+        int visores = 0;
+        test::dialogs().printSetups.push_back(true);
+        test::whenModal(QStringLiteral("frmReporte"), [&](QWidget *v) {
+            ++visores;
+            v->close();
+        });
+        test::messageBoxes().expect(kPregunta, respuesta);
+        if (respuesta == ui::vbOK)
+            test::messageBoxes().expect(QStringLiteral("Proceso concluido"));
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        EXPECT_EQ(visores, 1);
+        EXPECT_TRUE(w->OptEFactura->isChecked());
+    };
+    imprimir(ui::vbCancel);
+    EXPECT_TRUE(QDir(datos).exists(QStringLiteral("E-Facturas2026")));
+    EXPECT_EQ(ficheros(QStringLiteral("E-Facturas2026")), QStringList());
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM Facturas2026")), QStringLiteral("0"));
+
+    imprimir(ui::vbOK);
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT IdFactura || '|' || IdCliente FROM Facturas2026 ORDER BY IdFactura")),
+              QStringLiteral("1|7\n2|9"));
+    ASSERT_EQ(ficheros(QStringLiteral("E-Facturas2026")), (QStringList{"00000001.xml", "00000002.xml"}));
+    for (const QString &f : ficheros(QStringLiteral("E-Facturas2026"))) {
+        const QString xml = datos + QStringLiteral("/E-Facturas2026/") + f;
+        const rtest::Result r =
+            rtest::run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"), esquema, xml});
+        EXPECT_EQ(r.exitCode, 0) << f.toStdString() << ": " << r.err.toStdString();
+    }
+    // Each file is its own invoice: its number, its notes, its total.
+    const auto valor = [&](const char *fichero, const char *ruta) {
+        const rtest::Result r = rtest::run(
+            QStringLiteral("xmllint"),
+            {QStringLiteral("--xpath"), QStringLiteral("string(/XML-CCI/%1)").arg(QString::fromUtf8(ruta)),
+             datos + QStringLiteral("/E-Facturas2026/") + QString::fromUtf8(fichero)});
+        return r.out.trimmed();
+    };
+    EXPECT_EQ(valor("00000001.xml", "FACTURAS/Factura/CabeceraFactura/NumeroFactura"), QStringLiteral("1"));
+    EXPECT_EQ(valor("00000001.xml", "FACTURAS/Factura/TotalesFactura/TotalImporteBruto"), QStringLiteral("150.5"));
+    EXPECT_EQ(valor("00000001.xml", "FACTURAS/Factura/Detalles/Detalles[2]/Descripcion"), QStringLiteral("Nóminas"));
+    EXPECT_EQ(valor("00000002.xml", "FACTURAS/Factura/CabeceraFactura/NumeroFactura"), QStringLiteral("2"));
+    EXPECT_EQ(valor("00000002.xml", "SUJETOS/Receptor/IdentificacionFiscal/NumeroDocumento"),
+              QStringLiteral("ESB00000009"));
+    EXPECT_EQ(valor("00000002.xml", "LOTE/TotalFacturas/ImporteTotal"), QStringLiteral("72.6"));
+    EXPECT_EQ(w->Text[4]->text(), QStringLiteral("3"));
 }
 
 TEST_F(Ventana, DuringARunTheButtonsDoNotReact)

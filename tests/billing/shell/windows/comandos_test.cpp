@@ -60,6 +60,7 @@ public:
     void setCheck3Alba(bool marcada) override { casilla("Check3Alba")->setChecked(marcada); }
     void setCheck4Alba(bool marcada) override { casilla("Check4Alba")->setChecked(marcada); }
     void setCheck7(bool marcada) override { casilla("Check7")->setChecked(marcada); }
+    void RecargarHonorarios() override { gLlamadas << QStringLiteral("RecargarHonorarios"); }
     void filtro_por_seleccion() override { gLlamadas << QStringLiteral("filtro_por_seleccion"); }
     void quitar_filtro() override { gLlamadas << QStringLiteral("quitar_filtro"); }
     void setOption9(bool seleccionada) override
