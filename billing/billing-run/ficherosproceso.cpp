@@ -1,6 +1,7 @@
 #include "billing/billing-run/ficherosproceso.h"
 
 #include "billing/billing-run/nombresfactura.h"
+#include "platform/fs/systemerror.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace billing {
 
@@ -51,7 +51,7 @@ QString Renombrar(const QString &temporal, const QString &definitivo)
 {
     if (std::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(definitivo).constData()) == 0)
         return {};
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return fs::systemErrorText(errno);
 }
 
 void BorrarTemporalesDeProceso(const QString &carpeta)
