@@ -615,6 +615,13 @@ void MDIForm1::Form_Activate()
             && numeroIni(QStringLiteral("EXPEDIENTES"), QStringLiteral("AVISOFECHATOPE")) != 0)
             ejecutar([this] { abrir(QStringLiteral("frm_AvisoTarea"), Apertura::Modal); });
     }
+    // The files a saved billing run left owing (killed after its commit, a full disk) are
+    // written once a user is in, before the work of the day begins.
+    if (!pendientesRevisados_) {
+        pendientesRevisados_ = true;
+        if (ProcedimientoRegistrado(kCompletarFicherosPendientes))
+            ejecutar([] { EjecutarProcedimiento(kCompletarFicherosPendientes); });
+    }
     // Loading a window that is loaded changes nothing. A client window that fails to load is
     // shown failing once: closing the message activates this window again, and the next
     // attempt is the user's (its menu entry).
