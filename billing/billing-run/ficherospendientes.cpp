@@ -104,6 +104,20 @@ void FicherosPendientes::Anotar(qint64 proceso, const FicheroPendiente &f)
                  f.despacho});
 }
 
+QStringList FicherosPendientes::OlvidarFactura(const QString &tablaFacturas, qint32 numero, const QString &serie)
+{
+    QStringList temporales;
+    for (const db::Row &f : bd_.query(QStringLiteral("SELECT Id, Clase, Fichero FROM FICHEROSPENDIENTES WHERE "
+                                                     "TablaFacturas = ? COLLATE NOCASE AND IdFactura = ? AND "
+                                                     "COALESCE(TRIM(Serie), '') = ? COLLATE NOCASE"),
+                                      {tablaFacturas, numero, text::trim(serie)})) {
+        if (f.text(1) == QLatin1String("COPIA") || f.text(1) == QLatin1String("EFACTURA"))
+            temporales << QDir(carpetaDatos_).filePath(f.text(2)) + kSufijoTemporal;
+        bd_.execute(QStringLiteral("DELETE FROM FICHEROSPENDIENTES WHERE Id = ?"), {f.integer(0)});
+    }
+    return temporales;
+}
+
 bool FicherosPendientes::HayPendientes() const
 {
     return !bd_.scalar(QStringLiteral("SELECT 1 FROM FICHEROSPENDIENTES LIMIT 1")).isNull();

@@ -71,6 +71,10 @@ public:
     // has been deleted meanwhile is struck off unwritten. The progress shows in `anfitrion`.
     Resultado Completar(AnfitrionFacturacion &anfitrion, std::optional<qint64> proceso = std::nullopt);
 
+    // An invoice deleted: in the caller's transaction, the files still owed for it are struck
+    // off. Returns the temporaries to delete once that is committed, as full paths.
+    QStringList OlvidarFactura(const QString &tablaFacturas, qint32 numero, const QString &serie);
+
     bool HayPendientes() const;
     // The temporaries from which owed copies and electronic invoices are still to be put in
     // place, as full paths.
