@@ -94,6 +94,22 @@ TEST_F(VentanaClientes, TheToolbarHoldsItsButtonsAtTheirPositions)
     EXPECT_EQ(billing::VentanaCargada(QStringLiteral("FrmClientes")), nullptr);
 }
 
+// A name changed and the program ended: after the confirmation, Yes to the save question
+// stores it before the program ends.
+TEST_F(VentanaClientes, EndingTheProgramWithAChangedRecordAsksAndYesSavesIt)
+{
+    datos(QStringLiteral("INSERT INTO CLIENTES (IdCliente, nombre) VALUES (1, 'Antes');"));
+    abrir();
+    enfocar(ficha().txt[1]);
+    escribir(QStringLiteral("Después"));
+    ASSERT_TRUE(grabarActivo());
+    test::messageBoxes().expect(QStringLiteral("¿Confirma que desea abandonar la aplicación?"), ui::vbOK);
+    test::messageBoxes().expect(QStringLiteral("¿Desea guardar los cambios?"), ui::vbYes);
+    billing::MDIForm1::actual()->close();
+    EXPECT_TRUE(test::exits().exited());
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT nombre FROM CLIENTES WHERE IdCliente = 1")), QStringLiteral("Después"));
+}
+
 TEST_F(VentanaClientes, AClientTypedIntoTheRecordIsStoredAsItsColumnsSay)
 {
     abrir();
