@@ -69,6 +69,15 @@ protected:
         QCoreApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), campo);
     }
+    // The print dialog, when it comes, is answered with the printer that writes `fichero`.
+    static void elegirImpresoraDeFichero(const QString &fichero)
+    {
+        test::dialogs().printSetups.push_back(true);
+        test::dialogs().onPrint = [fichero](QPrinter &p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(fichero);
+        };
+    }
     static void guardarImagen(QWidget *ventana, const QString &nombre)
     {
         const QString carpeta = qEnvironmentVariable("ZVK_SCREENSHOTS");
@@ -353,11 +362,7 @@ TEST_F(Ventana, APrintedRunPrintsOnThePrinterChosenInTheDialog)
     cliente(c);
     albaran(7, QDate(2026, 3, 1), QStringLiteral("Asesoría"), 100);
     const QString impreso = dir.file(QStringLiteral("impresora-elegida.pdf"));
-    test::dialogs().printSetups.push_back(true);
-    test::dialogs().onPrint = [&](QPrinter &p) {
-        p.setOutputFormat(QPrinter::PdfFormat);
-        p.setOutputFileName(impreso);
-    };
+    elegirImpresoraDeFichero(impreso);
     test::messageBoxes().expect(kPregunta, ui::vbOK);
     test::messageBoxes().expect(QStringLiteral("Proceso concluido"));
     abrir();
@@ -369,6 +374,33 @@ TEST_F(Ventana, APrintedRunPrintsOnThePrinterChosenInTheDialog)
     EXPECT_EQ(w->Text[4]->text(), QStringLiteral("2"));
     EXPECT_FALSE(w->ProgressBar1->isVisible());
     EXPECT_FALSE(report::setDirectPrinter({})) << "the printer of the run is put back";
+    EXPECT_EQ(report::setDirectJob(nullptr), nullptr);
+}
+
+// Two copies to the printer that writes a file: the prints of the run follow each other in
+// that one file, every invoice first, then the paper ones again.
+TEST_F(Ventana, CopiesPrintedToAFileFollowEachOtherInIt)
+{
+    for (int id : {1, 2, 3}) {
+        test::Cliente c;
+        c.id = id;
+        c.nombre = QStringLiteral("CLIENTE %1").arg(id);
+        c.email = id == 2;
+        cliente(c);
+        albaran(id, QDate(2026, 12, 1), QStringLiteral("Asesoría"), 100);
+    }
+    const QString impreso = dir.file(QStringLiteral("facturas.pdf"));
+    elegirImpresoraDeFichero(impreso);
+    test::messageBoxes().expect(kPregunta, ui::vbOK);
+    test::messageBoxes().expect(QStringLiteral("Proceso concluido"));
+    abrir();
+    ASSERT_EQ(w->Text[6]->text(), QStringLiteral("2"));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QStringList clientes;
+    for (const QString &pagina : rtest::pdfPages(impreso))
+        clientes << QRegularExpression(QStringLiteral("CLIENTE \\d")).match(pagina).captured();
+    EXPECT_EQ(clientes, (QStringList{"CLIENTE 1", "CLIENTE 2", "CLIENTE 3", "CLIENTE 1", "CLIENTE 3"}));
+    EXPECT_EQ(report::setDirectJob(nullptr), nullptr) << "the run's job is put back";
 }
 
 TEST_F(Ventana, DuringARunTheButtonsDoNotReact)
