@@ -19,7 +19,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 
 namespace billing {
 
@@ -64,6 +67,44 @@ QString cantidad(int n, const char *uno, const char *varios)
 {
     return QStringLiteral("  %1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? uno : varios));
 }
+
+// Who writes the files owed: an exclusive lock on a file beside the database, which the
+// system releases when its holder ends, however it ends.
+class Reclamo {
+public:
+    Reclamo(const QString &baseDatos, bool esperar)
+    {
+        fd_ = ::open(QFile::encodeName(baseDatos + QStringLiteral("-ficheros.lock")).constData(),
+                     O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd_ < 0)
+            return; // a folder that cannot hold it: no other seat can either
+        struct flock l {};
+        l.l_type = F_WRLCK;
+        l.l_whence = SEEK_SET;
+        int rc;
+        do
+            rc = ::fcntl(fd_, esperar ? F_OFD_SETLKW : F_OFD_SETLK, &l);
+        while (rc != 0 && errno == EINTR);
+        if (rc != 0) {
+            ::close(fd_);
+            fd_ = -1;
+            ocupado_ = true;
+        }
+    }
+    ~Reclamo()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Reclamo(const Reclamo &) = delete;
+    Reclamo &operator=(const Reclamo &) = delete;
+    // Another program is writing them now.
+    bool ocupado() const { return ocupado_; }
+
+private:
+    int fd_ = -1;
+    bool ocupado_ = false;
+};
 
 } // namespace
 
@@ -135,10 +176,13 @@ QStringList FicherosPendientes::TemporalesPendientes() const
 FicherosPendientes::Resultado FicherosPendientes::Completar(AnfitrionFacturacion &anfitrion,
                                                             std::optional<qint64> proceso)
 {
-    // Under the write lock for the whole completion: another seat finds the rows struck off,
-    // or waits. A file written and not yet struck off when the program ends is struck off by
-    // the next completion, which finds it in place.
-    db::Transaction t(bd_);
+    // One program at a time writes them: a run that has just been saved waits for another
+    // that is at it; the completion of earlier runs leaves them to it. A file written and not
+    // yet struck off when a program ends is struck off by the next completion, which finds it
+    // in place.
+    const Reclamo reclamo(bd_.path(), proceso.has_value());
+    if (reclamo.ocupado())
+        return {};
     std::vector<Fila> filas;
     const QString sql = QStringLiteral("SELECT Id, Proceso, Clase, Fichero, TablaFacturas, IdFactura, Serie, IdCliente, "
                                        "Plantilla, Despacho FROM FICHEROSPENDIENTES")
@@ -211,7 +255,6 @@ FicherosPendientes::Resultado FicherosPendientes::Completar(AnfitrionFacturacion
                                                {*proceso})
                                         .isNull()
                                  : HayPendientes();
-    t.commit();
     return r;
 }
 

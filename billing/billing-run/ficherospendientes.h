@@ -67,8 +67,11 @@ public:
         bool vacio() const { return correos + imagenes + copias + efacturas == 0 && fallos.isEmpty(); }
     };
     // Writes what is owed (only what the run `proceso` owes, when given), run by run: the
-    // e-mail copies, then the images, then the temporaries put in place. A file whose invoice
-    // has been deleted meanwhile is struck off unwritten. The progress shows in `anfitrion`.
+    // e-mail copies, then the images, then the temporaries put in place, each struck off once
+    // it is on the disk. A file whose invoice has been deleted meanwhile is struck off
+    // unwritten. One program at a time does it: with `proceso` it waits for another one at
+    // it, otherwise it leaves the files to that one and does nothing. The progress shows in
+    // `anfitrion`.
     Resultado Completar(AnfitrionFacturacion &anfitrion, std::optional<qint64> proceso = std::nullopt);
 
     // An invoice deleted: in the caller's transaction, the files still owed for it are struck
@@ -86,8 +89,7 @@ public:
 private:
     struct Fila;
     enum class Fin { Escrito, YaEstaba, Descartado, Fallido };
-    // One file, in the completion's transaction: written or put in place and struck off, or
-    // left owing with its failure in `r`.
+    // One file: written or put in place and struck off, or left owing with its failure in `r`.
     Fin CompletarFichero(const Fila &f, Resultado &r, QStringList &carpetasFallidas);
     bool FacturaExiste(const Fila &f) const;
     // Writes the PDF of the run's rows of the client; false when it could not be placed.

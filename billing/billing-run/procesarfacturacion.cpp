@@ -199,11 +199,17 @@ void ProcesarFacturacion::Ejecutar()
         fin_ = Fin::Rechazado;
         return;
     }
-    if (!Confirmado()) {
-        fin_ = Fin::Detenido;
+    estado_ = std::make_unique<Estado>();
+    try {
+        if (!Confirmado()) {
+            fin_ = Fin::Detenido;
+            return;
+        }
+    } catch (...) {
+        fin_ = Fin::Error;
+        MostrarError(std::current_exception());
         return;
     }
-    estado_ = std::make_unique<Estado>();
     try {
         CompletarAnteriores();
         Preparar();

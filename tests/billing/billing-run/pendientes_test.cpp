@@ -10,13 +10,33 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 
 namespace {
 
 using Fin = billing::ProcesarFacturacion::Fin;
 
 ZVK_TEST_CHILD(facturarHasta) { return test::FacturarEnHijo(args); }
+
+// Another program writing the files owed: it holds their lock beside the database until it is
+// ended.
+ZVK_TEST_CHILD(escribiendoPendientes)
+{
+    const int fd = ::open(QFile::encodeName(args.value(0) + QStringLiteral("-ficheros.lock")).constData(),
+                          O_RDWR | O_CREAT, 0666);
+    struct flock l {};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &l) != 0)
+        return 1;
+    std::printf("escribiendo\n");
+    std::fflush(stdout);
+    QThread::sleep(60);
+    return 0;
+}
 
 const QString kEscritos = QStringLiteral("Se han escrito los ficheros que faltaban de facturas ya grabadas:");
 const QString kOtraVez = QStringLiteral("Se intentará de nuevo al abrir el programa o en la próxima facturación.");
@@ -130,6 +150,24 @@ TEST_F(Pendientes, TheNextRunWritesWhatAnEarlierOneOwesFirstAndKeepsTheTemporari
               (QStringList{imagen(1), imagen(2), imagen(3), QStringLiteral("000004_20261221_B00000001 CLIENTE 1.PDF"),
                            "Fac000001.PDF.TMP", "Fac000002.PDF", "Fac000003.PDF", "Fac000004.PDF"}));
     EXPECT_EQ(debidos(), QStringLiteral("COPIA Facturas2026/Fac000001.PDF"));
+}
+
+// While another program writes what is owed, the start leaves it to that one and says nothing.
+TEST_F(Pendientes, WhileAnotherProgramWritesTheFilesOwedTheStartLeavesThemToIt)
+{
+    ASSERT_NE(test::runChild(QStringLiteral("facturarHasta"), argumentos("", "Archivando 0"), nullptr, 60000), 0);
+    const QString antes = debidos();
+    ASSERT_FALSE(antes.isEmpty());
+    const auto otro = test::startChild(QStringLiteral("escribiendoPendientes"), {base});
+    ASSERT_TRUE(otro->waitForReadyRead(10000));
+    billing::CompletarFicherosPendientes(nullptr);
+    EXPECT_EQ(debidos(), antes);
+    EXPECT_EQ(ficheros(QStringLiteral("Facturas2026")), QStringList());
+    otro->kill();
+    otro->waitForFinished();
+    test::messageBoxes().expect(kEscritos + QStringLiteral("\n  3 imágenes del archivo de facturas"));
+    billing::CompletarFicherosPendientes(nullptr);
+    EXPECT_EQ(debidos(), QString());
 }
 
 } // namespace
