@@ -482,6 +482,12 @@ void FrmClientes::QuitarCambios() { boton(QStringLiteral("GRABAR"))->setEnabled(
 
 bool FrmClientes::HayCambios() const { return boton(QStringLiteral("GRABAR"))->isEnabled(); }
 
+bool FrmClientes::GrabarCambios()
+{
+    manejar([this] { Toolbar1_ButtonClick(QStringLiteral("GRABAR")); });
+    return !HayCambios();
+}
+
 bool FrmClientes::GrabarCliente() { return ficha_->GrabarCliente(); }
 
 QAction *FrmClientes::boton(int posicion) const

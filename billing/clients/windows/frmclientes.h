@@ -44,7 +44,8 @@ class ControlPestanas;
 class ListView;
 class PaginaFicha;
 
-class FrmClientes : public QWidget, public VentanaClientes, public AnfitrionClientes, public VentanaEjercicio {
+class FrmClientes : public QWidget, public VentanaClientes, public AnfitrionClientes, public VentanaEjercicio,
+                    public VentanaConCambios {
     Q_OBJECT
 public:
     // Builds the window and runs its load.
@@ -74,6 +75,9 @@ public:
     void MarcarCambios() override;
     void QuitarCambios() override;
     bool HayCambios() const override;
+    // The changes of the page shown, saved as its "GRABAR" saves them.
+    bool CambiosSinGrabar() const override { return HayCambios(); }
+    bool GrabarCambios() override;
     void Toolbar1_ButtonClick(const QString &clave) override;
     bool GrabarCliente() override;
     void MoverLvClientes(const QString &clave) override;

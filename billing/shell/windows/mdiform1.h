@@ -113,6 +113,8 @@ private:
     bool cargada_ = false;
     bool activando_ = false;
     bool clientesFallidos_ = false;
+    // What saved billing runs left owing to the disk has been written (once per load).
+    bool pendientesRevisados_ = false;
     bool ReinicioSesion = false;
 };
 
