@@ -1,5 +1,6 @@
 # The journal template "asiento.cfg" of a program folder is the office's: an install puts the
-# shipped one where there is none and never replaces one that is there (in any letter case).
+# shipped one where there is none and never replaces one that is there (in any letter case),
+# while the rest of the program folder, the user manual included, is installed as built.
 #   cmake -DBUILD=<build folder> -DSOURCE=<source folder> -DWORK=<scratch folder> -P instalacion.cmake
 set(programa ${WORK}/programa)
 set(enviado ${SOURCE}/templates/asiento.cfg)
@@ -20,9 +21,10 @@ function(igual a b)
   endif()
 endfunction()
 
-# A new program folder gets the shipped template.
+# A new program folder gets the shipped template and the manual.
 instalar()
 igual(${programa}/asiento.cfg ${enviado})
+igual("${programa}/MANUAL ZVK BRENOVIA.PDF" "${BUILD}/suite/MANUAL ZVK BRENOVIA.PDF")
 
 # The office's own template stays through an update of the program folder.
 file(APPEND ${programa}/asiento.cfg "H|759|0|Otros ingresos fra. nº #|BASE\r\n")
