@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 #include <QTextTable>
 
 #include <functional>
@@ -115,15 +117,32 @@ bool ManualPdf::ponerImagenes(QTextDocument &doc, qreal anchoTexto)
     return true;
 }
 
-void ManualPdf::darFormato(QTextDocument &doc)
+// The letter size of a block of lines that starts at `b`: 8.5 points, less when its longest
+// line would not fit `ancho` (device pixels of `dispositivo`), so that no command is cut.
+qreal tamanoDeBloque(QTextBlock b, qreal ancho, QPaintDevice *dispositivo)
+{
+    constexpr qreal kTamano = 8.5;
+    QFont letra(kLetraFija);
+    letra.setPointSizeF(kTamano);
+    const QFontMetricsF medida(letra, dispositivo);
+    qreal largo = 0;
+    for (; b.isValid() && b.blockFormat().nonBreakableLines(); b = b.next())
+        largo = qMax(largo, medida.horizontalAdvance(b.text()));
+    return largo > ancho ? kTamano * ancho / largo * 0.98 : kTamano;
+}
+
+void ManualPdf::darFormato(QTextDocument &doc, qreal anchoTexto, QPaintDevice *dispositivo)
 {
     static const qreal kTamanos[] = {0, 19, 13.5, 11};
     bool primero = true;
     bool enTitulo = false; // in the title chapter, whose text is the manual's subtitle
+    qreal tamanoLineas = 0; // of the block of lines being formatted; 0 outside one
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         QTextCursor c(b);
         QTextBlockFormat bf = b.blockFormat();
         const int n = nivel(b);
+        if (!bf.nonBreakableLines())
+            tamanoLineas = 0;
         if (n == 1)
             enTitulo = primero;
         if (enTitulo && n == 0) {
@@ -152,14 +171,22 @@ void ManualPdf::darFormato(QTextDocument &doc)
                 cf.setForeground(kTitulos);
             });
             continue;
-        } else if (bf.nonBreakableLines() || b.charFormat().fontFixedPitch()) {
-            // A block of commands or of a file's lines.
+        } else if (bf.nonBreakableLines()) {
+            // A block of commands or of a file's lines, in one letter size.
+            if (tamanoLineas == 0) {
+                // The width left beside the block's own indent and that of a list it is in
+                // (told in pixels of 96 to the inch).
+                qreal sangria = bf.leftMargin() + 8 + bf.indent() * doc.indentWidth();
+                if (b.textList())
+                    sangria += b.textList()->format().indent() * doc.indentWidth();
+                tamanoLineas = tamanoDeBloque(b, anchoTexto - sangria * kResolucion / 96.0, dispositivo);
+            }
             bf.setBackground(QColor(0xf2, 0xf2, 0xf2));
             bf.setLeftMargin(8);
             c.setBlockFormat(bf);
-            cambiarLetra(doc, b, [](const QTextCharFormat &) { return true; }, [](QTextCharFormat &cf) {
+            cambiarLetra(doc, b, [](const QTextCharFormat &) { return true; }, [&](QTextCharFormat &cf) {
                 cf.setFontFamilies({kLetraFija});
-                cf.setFontPointSize(8.5);
+                cf.setFontPointSize(tamanoLineas);
             });
             continue;
         } else {
@@ -330,7 +357,7 @@ bool ManualPdf::Escribir(const QString &destino)
     doc.setPageSize(pagina);
     if (!ponerImagenes(doc, pagina.width()))
         return false;
-    darFormato(doc);
+    darFormato(doc, pagina.width(), &pdf);
     ponerIndice(doc);
     // The title stands a third of the way down the first page (a page's first block keeps no
     // top margin: a blank line of that height goes before it). Sizes of the layout are told

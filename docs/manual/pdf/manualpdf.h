@@ -14,6 +14,7 @@
 
 #include <vector>
 
+class QPaintDevice;
 class QTextDocument;
 class QTextTable;
 
@@ -29,7 +30,7 @@ public:
 private:
     bool cargar(QTextDocument &doc);
     bool ponerImagenes(QTextDocument &doc, qreal anchoTexto);
-    void darFormato(QTextDocument &doc);
+    void darFormato(QTextDocument &doc, qreal anchoTexto, QPaintDevice *dispositivo);
     void ponerIndice(QTextDocument &doc);
     void numerarIndice(QTextDocument &doc, qreal altoPagina);
 
