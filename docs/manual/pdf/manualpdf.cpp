@@ -311,11 +311,18 @@ void ManualPdf::ponerIndice(QTextDocument &doc)
 
 void ManualPdf::numerarIndice(QTextDocument &doc, qreal altoPagina)
 {
-    if (!indice_)
+    if (!indice_) {
+        doc.documentLayout()->documentSize();
         return;
-    // A number of other width can move a line: lay out again until the numbers stay.
+    }
+    // A number of other width can move a line: lay out again until the numbers stay. Each
+    // round lays out the whole document first (a layout made piecemeal around the edits of
+    // the contents can leave a block unlaid, and then undrawn).
     for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        doc.documentLayout()->documentSize();
         bool cambio = false;
+        QTextCursor edicion(&doc);
+        edicion.beginEditBlock();
         for (const Entrada &e : entradas_) {
             const QRectF r = doc.documentLayout()->blockBoundingRect(e.titulo);
             const QString numero = QString::number(int(r.top() / altoPagina) + 1);
@@ -327,9 +334,11 @@ void ManualPdf::numerarIndice(QTextDocument &doc, qreal altoPagina)
                 cambio = true;
             }
         }
+        edicion.endEditBlock();
         if (!cambio)
-            return;
+            break;
     }
+    doc.documentLayout()->documentSize();
 }
 
 bool ManualPdf::Escribir(const QString &destino)
@@ -346,15 +355,15 @@ bool ManualPdf::Escribir(const QString &destino)
     pdf.setTitle(QStringLiteral("Manual de usuario de ZVK Brenovia"));
     pdf.setCreator(QStringLiteral("ZVK"));
 
+    // The document is formatted whole before it gets its layout: a layout would follow every
+    // change.
     QTextDocument doc;
-    doc.documentLayout()->setPaintDevice(&pdf);
     if (!cargar(doc))
         return false;
     const QRect area = pdf.pageLayout().paintRectPixels(kResolucion);
     const qreal pie = kResolucion * 0.35; // room for the foot line
     const QSizeF pagina(area.width(), area.height() - pie);
     doc.setDocumentMargin(0);
-    doc.setPageSize(pagina);
     if (!ponerImagenes(doc, pagina.width()))
         return false;
     darFormato(doc, pagina.width(), &pdf);
@@ -371,6 +380,8 @@ bool ManualPdf::Escribir(const QString &destino)
         c.setBlockFormat(hueco);
         c.insertText(QString(QChar::Nbsp));
     }
+    doc.documentLayout()->setPaintDevice(&pdf);
+    doc.setPageSize(pagina);
     numerarIndice(doc, pagina.height());
 
     QPainter p;

@@ -73,6 +73,39 @@ TEST(Manual, EverySectionTitleAndPictureIsInThePdf)
     EXPECT_EQ(lista.size() - 2, fuente.imagenes.size()); // after the two heading lines
 }
 
+// The contents list (the pages after the title page, up to the first chapter) names every
+// chapter and section with the page it starts on.
+TEST(Manual, TheContentsGiveThePageOfEverySection)
+{
+    const QStringList paginas = salida(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), construido(), QStringLiteral("-")})
+                                    .split(u'\f');
+    ASSERT_GT(paginas.size(), 10);
+    static const QRegularExpression entrada(QStringLiteral("^\\s*(\\S.*?)\\s{2,}(\\d+)\\s*$"));
+    std::vector<std::pair<QString, int>> indice;
+    int primera = 0; // the page of the first chapter: the contents end before it
+    for (int p = 1; p < paginas.size() && (primera == 0 || p + 1 < primera); ++p)
+        for (const QString &l : paginas[p].split(u'\n'))
+            if (const auto m = entrada.match(l); m.hasMatch() && !m.captured(1).startsWith(QLatin1String("ZVK Brenovia"))) {
+                indice.emplace_back(m.captured(1), m.captured(2).toInt());
+                if (primera == 0)
+                    primera = indice.back().second;
+            }
+    const Fuente fuente = leerFuente();
+    // Every heading but the title's and those of the third level.
+    int esperadas = 0;
+    for (const QString &l : QString::fromUtf8(contenido(test::sourceDir() + QStringLiteral("/docs/manual/manual.md"))).split(u'\n'))
+        if (l.startsWith(QLatin1String("# ")) || l.startsWith(QLatin1String("## ")))
+            ++esperadas;
+    EXPECT_EQ(int(indice.size()), esperadas - 1);
+    for (const auto &[titulo, pagina] : indice) {
+        ASSERT_LT(pagina, paginas.size() + 1) << titulo.toStdString();
+        QStringList lineas;
+        for (const QString &l : paginas[pagina - 1].split(u'\n'))
+            lineas << sinEspacios(l).trimmed();
+        EXPECT_TRUE(lineas.contains(sinEspacios(titulo))) << titulo.toStdString() << " not on page " << pagina;
+    }
+}
+
 class AyudaDelPrograma : public test::Programa {};
 
 TEST_F(AyudaDelPrograma, TheHelpMenuOpensTheManualOfTheProgramFolder)
