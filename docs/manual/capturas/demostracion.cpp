@@ -154,8 +154,6 @@ bool Demostracion::llenarBaseDatos()
             "(2, '2026-06-10', 'Alta en el censo de empresarios (modelo 036)', 35, 0, 0),"
             "(1, '2026-06-18', 'Certificado del Registro Mercantil', 22.4, -1, 0),"
             "(6, '2026-06-25', 'Consulta sobre la plantilla', 40, 0, 0)");
-        sql("INSERT INTO ENTREGASACUENTA (idCliente, Descripcion, Fecha, Importe, Facturado) VALUES "
-            "(3, 'Provisión de fondos para el recurso', '2026-04-15', 100, 0)");
         sql("INSERT INTO CLITELEFONOS (IdEmpresa, Tipo, Descripcion, Numero, Extension, Prioridad) VALUES "
             "(1, 'T', 'Oficina', '963 512 244', 0, 0), (1, 'E', 'Administración', 'administracion@talleresgil.es', 0, 1),"
             "(1, 'T', 'Gerente (móvil)', '619 224 871', 0, 0), (3, 'E', 'Contabilidad', 'conta@levante-sa.es', 0, 1),"
@@ -245,6 +243,10 @@ bool Demostracion::Facturar(int mes, QDate fecha)
 void Demostracion::DespuesDeFacturar()
 {
     unidadesDelMes(6);
+    // A payment on account still to be deducted: the next invoice of the client takes it.
+    billing::BdPrincipal.execute(QStringLiteral("INSERT INTO ENTREGASACUENTA (idCliente, Descripcion, Fecha, Importe, "
+                                                "Facturado) VALUES (3, 'Provisión de fondos para el recurso', ?, 100, 0)"),
+                                 {QDate(2026, 6, 15)});
     billing::BdPrincipal.execute(QStringLiteral("UPDATE FACTURAS2026 SET Cobrada = -1 WHERE Fecha < ?"),
                                  {QDate(2026, 4, 1)});
 }

@@ -30,7 +30,8 @@ public:
     // `fecha`, dated `fecha`, with its PDF archive: what "Facturación" does. Runs on the
     // database the main window has open.
     bool Facturar(int mes, QDate fecha);
-    // After the months billed: this month's unit counts, and the first quarter collected.
+    // After the months billed: this month's unit counts, a payment on account, and the first
+    // quarter collected.
     void DespuesDeFacturar();
 
 private:
