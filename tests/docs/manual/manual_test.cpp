@@ -113,7 +113,7 @@ TEST_F(AyudaDelPrograma, TheHelpMenuOpensTheManualOfTheProgramFolder)
     const QString manual = dir.file(kManual);
     ASSERT_TRUE(QFile::copy(construido(), manual));
     baseConfigurada();
-    test::alEntrar(QStringLiteral("Administrador"), QStringLiteral("lobo8un"));
+    test::alEntrar(QStringLiteral("Administrador"), test::kClaveAdministrador);
     billing::MDIForm1 *principal = billing::MostrarVentanaPrincipal();
     ASSERT_NE(principal, nullptr);
     auto *ayuda = principal->findChild<QMenu *>(QStringLiteral("mnuAyuda"));
