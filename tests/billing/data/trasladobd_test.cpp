@@ -1,6 +1,8 @@
 // Moving an office onto the server: the command copies a filled database file into an empty
 // server database and checks it row for row; counters go on where the file's would.
 #include "billing/data/esquema.h"
+#include "common/credentials.h"
+#include "common/settingsfile.h"
 #include "platform/db/database.h"
 #include "tests/support/basedatosfacturacion.h"
 #include "tests/support/motores.h"
@@ -89,6 +91,21 @@ TEST_F(TrasladoTest, AFilledFileMovesOntoTheServerRowForRow)
     trasladar(otra, fichero, servidor.direccion());
     EXPECT_EQ(otra.exitCode(), 1);
     EXPECT_TRUE(QString::fromUtf8(otra.readAllStandardError()).contains(QStringLiteral("ya tiene tablas")));
+}
+
+TEST_F(TrasladoTest, TheServersPasswordIsKeptEncrypted)
+{
+    QProcess p;
+    p.start(test::suiteDir() + QStringLiteral("/trasladarbd"), {QStringLiteral("--clave")});
+    p.write("s3creta ñ\n");
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_FALSE(dir.read(QStringLiteral("ZVK.INI")).contains("s3creta"));
+    const QString guardada = LeerIni(dir.file(QStringLiteral("ZVK.INI")), QStringLiteral("Facturación"),
+                                     QStringLiteral("ClaveBaseDatos"), QString());
+    EXPECT_TRUE(credentials::isEncryptedServicePassword(guardada));
+    EXPECT_EQ(credentials::readServicePassword(guardada), QStringLiteral("s3creta ñ"));
 }
 
 } // namespace
