@@ -364,6 +364,7 @@ bool ServerConnection::isEmpty()
 
 void ServerConnection::forgetStatements()
 {
+    rowNumbers_.clear();
     for (const auto &p : std::as_const(statements_))
         PQclear(PQexec(conn_, ("DEALLOCATE " + p->name).constData()));
     statements_.clear();
@@ -928,10 +929,15 @@ void ServerConnection::changeColumnType(const QString &storedTable, const Column
 
 QString ServerConnection::rowNumberColumn(const QString &table)
 {
+    const QString key = serverName(table);
+    if (const auto hit = rowNumbers_.constFind(key); hit != rowNumbers_.constEnd())
+        return *hit;
+    QString column = QStringView(ServerRowNumber).toString();
     for (const ColumnInfo &c : columns(table))
         if (c.counter)
-            return quoted(c.name);
-    return QStringView(ServerRowNumber).toString();
+            column = quoted(c.name);
+    rowNumbers_.insert(key, column);
+    return column;
 }
 
 int ServerConnection::describe(const QString &sql)

@@ -103,6 +103,7 @@ private:
     std::uint64_t names_ = 0;
     QHash<QString, std::shared_ptr<Prepared>> statements_;
     QHash<unsigned, std::shared_ptr<TableInfo>> tables_;
+    QHash<QString, QString> rowNumbers_; // by the table's stored name
     StatementObserver *observer_ = nullptr;
 };
 
