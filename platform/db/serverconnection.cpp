@@ -575,6 +575,17 @@ RecordSet ServerConnection::read(const QString &sql, std::span<const Value> para
 {
     ResultGuard g{execute(sql, params, true)};
     const int fields = PQnfields(g.res);
+    // A statement that names the row number (through Database::rowid) reads it.
+    const bool namesRowNumber = sql.contains(QStringView(ServerRowNumber));
+    QHash<unsigned, int> rowNumbers; // by table, the result columns that are its row number
+    if (namesRowNumber)
+        for (int i = 0; i < fields; ++i)
+            if (PQftable(g.res, i) != 0 && PQftablecol(g.res, i) > 0) {
+                const TableInfo *t = tableInfo(PQftable(g.res, i));
+                const auto a = t->attributes.constFind(PQftablecol(g.res, i));
+                if (a != t->attributes.constEnd() && a->hidden)
+                    ++rowNumbers[PQftable(g.res, i)];
+            }
     std::vector<Column> columns;
     std::vector<int> kept;
     std::vector<unsigned> types;
@@ -588,8 +599,10 @@ RecordSet ServerConnection::read(const QString &sql, std::span<const Value> para
             const TableInfo *t = tableInfo(table);
             const auto a = t->attributes.constFind(attribute);
             if (a != t->attributes.constEnd()) {
-                if (a->hidden && c.name == QStringView(ServerRowNumber))
-                    continue; // the row number that "*" brings along
+                // The row number that "*" brings along goes; one the statement names stays.
+                if (a->hidden && c.name == QStringView(ServerRowNumber)
+                    && (!namesRowNumber || rowNumbers.value(table) > 1))
+                    continue;
                 if (serverName(a->name) == c.name)
                     c.name = a->name;
                 c.table = t->name;

@@ -13,7 +13,7 @@
 //   "logical" over smallint (-1/0), TEXT(n) varchar(n) and MEMO text, both in the
 //   case-insensitive collation "nocase". The collation "es" gives the Spanish order.
 // - A table without a counter gets a row number "zvk_fila" (SQLite's rowid); it is left out
-//   of the columns and of "SELECT *" results.
+//   of the columns and of "SELECT *" results of statements that do not name it.
 // - Writers take turns through one advisory lock per database, taken by every write
 //   transaction and by every write statement outside one, as BEGIN IMMEDIATE makes them take
 //   turns in SQLite; a writer that waits longer than BusyTimeoutMs fails as a busy file does.

@@ -296,6 +296,10 @@ TEST_P(EnginesTest, RowNumbersOfTablesWithAndWithoutCounter)
     ASSERT_EQ(rs.columnCount(), 3);
     EXPECT_EQ(rs.first().integer("Fila"), 3);
     EXPECT_EQ(rs.first().integer("IdCliente"), 30);
+    const db::RecordSet plain = db.query(QStringLiteral("SELECT %1, IdCliente FROM HONORARIOS ORDER BY %1").arg(fila));
+    ASSERT_EQ(plain.columnCount(), 2);
+    EXPECT_EQ(plain[1].integer(0), 2);
+    EXPECT_EQ(plain[1].integer(1), 20);
 
     db.execute(QStringLiteral("INSERT INTO CLIENTES (IdCliente, nombre) VALUES (7, 'a')"));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT nombre FROM CLIENTES WHERE %1 = 7").arg(db.rowid(QStringLiteral("CLIENTES"))))
