@@ -354,7 +354,23 @@ void ServerConnection::execOrThrow(const QString &sql)
 
 void ServerConnection::prepareDatabase()
 {
-    ResultGuard g{exec(kPrepareSql)};
+    // Made once; programs that open the database at the same time take turns making them.
+    {
+        ResultGuard g{exec("SELECT (SELECT count(*) FROM pg_collation WHERE collname IN ('es', 'nocase') "
+                           "AND collnamespace = 'public'::regnamespace) + (SELECT count(*) FROM pg_type "
+                           "WHERE typname = 'logical' AND typnamespace = 'public'::regnamespace) + (SELECT count(*) "
+                           "FROM pg_proc WHERE proname = 'zvk_contador' AND pronamespace = 'public'::regnamespace)")};
+        if (std::atoi(PQgetvalue(g.res, 0, 0)) == 4)
+            return;
+    }
+    takeTurn();
+    pg_result *res = PQexec(conn_, kPrepareSql);
+    ResultGuard g{res};
+    if (PQresultStatus(res) != PGRES_COMMAND_OK) {
+        PQclear(PQexec(conn_, "ROLLBACK"));
+        failWith(conn_, res, QString::fromUtf8(kPrepareSql));
+    }
+    execOrThrow(QStringLiteral("COMMIT"));
 }
 
 bool ServerConnection::isEmpty()
