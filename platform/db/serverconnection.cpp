@@ -373,11 +373,6 @@ void ServerConnection::prepareDatabase()
     execOrThrow(QStringLiteral("COMMIT"));
 }
 
-bool ServerConnection::isEmpty()
-{
-    return tables().isEmpty();
-}
-
 void ServerConnection::forgetStatements()
 {
     rowNumbers_.clear();
@@ -434,7 +429,7 @@ bool ServerConnection::isWrite(const QString &sql) const
     return false;
 }
 
-pg_result *ServerConnection::execute(const QString &sql, std::span<const Value> params, bool tuples)
+pg_result *ServerConnection::execute(const QString &sql, std::span<const Value> params)
 {
     const Prepared &p = prepare(sql);
     if (p.parameters != int(params.size()))
@@ -488,7 +483,7 @@ pg_result *ServerConnection::execute(const QString &sql, std::span<const Value> 
         const char *state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
         if (state && QByteArray(state) == "0A000" && statements_.contains(sql)) {
             forgetStatements();
-            return execute(sql, params, tuples);
+            return execute(sql, params);
         }
         failWith(conn_, res, sql);
     }
@@ -502,7 +497,6 @@ pg_result *ServerConnection::execute(const QString &sql, std::span<const Value> 
     }
     if (observer_)
         observer_->noteServerStatement(sql, s == PGRES_TUPLES_OK ? PQntuples(res) : 0);
-    (void)tuples;
     return res;
 }
 
@@ -551,7 +545,7 @@ pg_result *ServerConnection::guarded(const QByteArray &name, int count, const ch
 
 std::int64_t ServerConnection::run(const QString &sql, std::span<const Value> params)
 {
-    ResultGuard g{execute(sql, params, false)};
+    ResultGuard g{execute(sql, params)};
     const QStringView word = QStringView(sql).trimmed().left(6);
     if (word.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive) || word.startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive)
         || word.startsWith(QLatin1String("DROP"), Qt::CaseInsensitive)) {
@@ -589,7 +583,7 @@ const ServerConnection::TableInfo *ServerConnection::tableInfo(unsigned oid)
 
 RecordSet ServerConnection::read(const QString &sql, std::span<const Value> params)
 {
-    ResultGuard g{execute(sql, params, true)};
+    ResultGuard g{execute(sql, params)};
     const int fields = PQnfields(g.res);
     // A statement that names the row number (through Database::rowid) reads it.
     const bool namesRowNumber = sql.contains(QStringView(ServerRowNumber));

@@ -41,9 +41,8 @@ public:
     ServerConnection(const ServerConnection &) = delete;
     ServerConnection &operator=(const ServerConnection &) = delete;
 
-    // Whether the database has none of the layer's objects (collations, domain) yet.
+    // Makes the layer's objects (collations, domain, counter function) when they are missing.
     void prepareDatabase();
-    bool isEmpty();
 
     std::int64_t run(const QString &sql, std::span<const Value> params);
     RecordSet read(const QString &sql, std::span<const Value> params);
@@ -83,7 +82,7 @@ public:
 private:
     struct Prepared;
     struct TableInfo;
-    pg_result *execute(const QString &sql, std::span<const Value> params, bool tuples);
+    pg_result *execute(const QString &sql, std::span<const Value> params);
     pg_result *exec(const QByteArray &sql);
     pg_result *guarded(const QByteArray &name, int count, const char *const *values, const int *lengths,
                        const int *formats);
