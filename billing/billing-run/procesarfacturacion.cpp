@@ -415,7 +415,7 @@ void ProcesarFacturacion::Preparar()
                        "FROM ")
             + albaranes
             + QStringLiteral(" AS A INNER JOIN CLIENTES AS C ON C.IdCliente = A.IdCliente WHERE ")
-            + kSeleccion + QStringLiteral(" GROUP BY A.IdCliente ORDER BY A.IdCliente"),
+            + kSeleccion + QStringLiteral(" GROUP BY A.IdCliente, C.Remesa, C.SinIVA, C.SinIRPF ORDER BY A.IdCliente"),
         e.seleccion());
     resumen_.clear();
     for (const db::Row &f : resumen) {
