@@ -20,6 +20,7 @@
 //   billing::AbrirVentanaComo<VentanaListaFacturas>("FrmListaFacturas", Apertura::Modal, this,
 //                                                   [](VentanaListaFacturas &l) { l.setOption9(true); });
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -44,6 +45,8 @@ using FabricaVentana = std::function<QWidget *(QWidget *padre)>;
 // Registers (or replaces) the factory of the window `nombre`.
 void RegistrarVentana(const QString &nombre, FabricaVentana fabrica);
 bool VentanaRegistrada(const QString &nombre);
+// The names of every registered window, sorted.
+QStringList VentanasRegistradas();
 
 // Registers (or replaces) a procedure that a command runs ("mnu_mover_albaranes_pdtes").
 void RegistrarProcedimiento(const QString &nombre, std::function<void()> procedimiento);
