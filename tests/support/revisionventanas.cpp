@@ -322,7 +322,7 @@ bool DebeVerseEntero(const QString &texto)
 {
     constexpr int kTextoCorto = 12;
     const QString t = texto.trimmed();
-    return !t.isEmpty() && (t.size() <= kTextoCorto || t.front().isDigit() || t.back().isDigit());
+    return !t.isEmpty() && (t.size() <= kTextoCorto || t.back().isDigit());
 }
 
 std::string Describir(const Corte &c)
@@ -346,7 +346,10 @@ std::vector<Corte> TextosCortados(QWidget *ventana)
     for (QWidget *w : controles) {
         if (!w->isVisibleTo(ventana) && w != ventana)
             continue;
+        // A control its container hides whole (a collapsed panel) is not shown, hence not cut.
         const QRect visible = parteVisible(w, ventana);
+        if (visible.isEmpty() && !w->rect().isEmpty() && w != ventana)
+            continue;
         const QString ruta = rutaDe(w, ventana);
         if (auto *l = qobject_cast<QLabel *>(w))
             etiqueta(l, ruta, visible, cortes);

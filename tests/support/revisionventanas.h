@@ -45,9 +45,9 @@ std::string Describir(const Corte &c);
 // must show whole (DebeVerseEntero).
 std::vector<Corte> TextosCortados(QWidget *ventana);
 
-// Whether a value shown in a list cell or beside a field must show whole: a short text (a code,
-// a number, a date, an amount, a key) or one that begins or ends with a number (a duration, an
-// amount after its caption). Longer free texts (names, descriptions) may end elided.
+// Whether a value shown in a list cell must show whole: a short text (a code, a number, a date,
+// an amount, a key) or one that ends with a number (an amount after its caption). Longer free
+// texts (names, descriptions, a code before a name) may end elided.
 bool DebeVerseEntero(const QString &texto);
 
 // A control that draws a text of its own (the data-entry control's caption): a measurer adds

@@ -40,7 +40,8 @@ namespace {
 using billing::MDIForm1;
 
 // The data-entry control draws its caption itself, cut to the caption's width, and its value
-// with the information text after it in cells of its fixed font, up to its own width.
+// with the information text after it in cells of its fixed font, up to its own width (a name
+// after a code may end cut there, as in a list).
 void medirVelnod(QWidget *w, const QString &ruta, std::vector<test::Corte> &cortes)
 {
     auto *v = qobject_cast<velnod::Velnod *>(w);
@@ -55,7 +56,9 @@ void medirVelnod(QWidget *w, const QString &ruta, std::vector<test::Corte> &cort
             cortes.push_back({ruta, QStringLiteral("rótulo"), v->caption(), QSize(necesita, fm.height()),
                               QSize(px(c.labelWidth()), 0)});
     }
-    if (test::DebeVerseEntero(c.infoText())) {
+    // The information shown whole: a value, or a text that starts with one (a duration).
+    const QString info = c.infoText().trimmed();
+    if (test::DebeVerseEntero(info) || (!info.isEmpty() && info.front().isDigit())) {
         const QString valor = c.shownText().trimmed().isEmpty() ? c.shownText() : velnod::displayText(c.type(), c.shownText());
         const double fin = c.textLeft() + double(valor.size() + 1 + c.infoText().size()) * c.charWidth();
         const double ancho = c.width() - (c.align() == velnod::LabelRight ? c.labelWidth() : 0);
@@ -235,8 +238,6 @@ constexpr const char *kDiezPestanas = "the ten tabs are wider than the tab contr
 constexpr const char *kDetalleFijo = "the detail's controls keep their design places; the minimum size ends before them";
 const std::vector<Tolerado> kTolerados = {
     {"Clientes", "mínimo", "Frame1/Label1_12", kFichaFija},
-    {"Clientes", "mínimo", "Frame1/Label1_13", kFichaFija},
-    {"Clientes", "mínimo", "Frame1/Label1_16", kFichaFija},
     {"Clientes", "mínimo", "pagina0/Label1_9", "the caption is as wide as the contacts list, W − P − 6990 twips"},
     {"Clientes", "mínimo", "lvcontactos/QHeaderView", "the contacts list is W − P − 6990 twips wide: 60 at the minimum"},
     {"Clientes", "mínimo", "StabClientes/QTabBar", kDiezPestanas},
@@ -244,8 +245,6 @@ const std::vector<Tolerado> kTolerados = {
      "the invoice list's columns keep their design widths, wider together than the list at the minimum width"},
     {"Clientes", "mínimo", "pagina1/lblSuplido", kDetalleFijo},
     {"Clientes", "mínimo", "FrameDevengo/Option5", kDetalleFijo},
-    {"Clientes", "mínimo", "FrameDevengo/Option6", kDetalleFijo},
-    {"Clientes", "mínimo", "pagina1/CmdBuscarClienteAlba", kDetalleFijo},
     {"Clientes", "mínimo", "pagina1/Check1Alba", kDetalleFijo},
     {"Clientes", "mínimo", "pagina1/Check2Alba", kDetalleFijo},
     {"Clientes", "mínimo", "pagina1/Label4Alba", "the count is W − P − 5970 twips wide"},
