@@ -487,4 +487,12 @@ QStringList RevisarVentana(QWidget *ventana, const QString &nombre, const QStrin
     return vistas;
 }
 
+void RevisarAbiertaYMinima(QWidget *ventana, const QString &nombre)
+{
+    QCoreApplication::processEvents();
+    RevisarVentana(ventana, nombre);
+    AlTamanoMinimo(ventana);
+    RevisarVentana(ventana, nombre + QStringLiteral(" (mínimo)"));
+}
+
 } // namespace test

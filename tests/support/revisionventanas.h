@@ -82,5 +82,7 @@ void RecorrerPaginas(QWidget *ventana, const std::function<void(const QString &p
 // window's own layout forces, listed with their reason by the caller); the ones met are
 // returned, so that the caller can tell a listed case that no longer occurs.
 QStringList RevisarVentana(QWidget *ventana, const QString &nombre, const QStringList &toleradas = {});
+// RevisarVentana as the window stands, then at its minimum size (as "<nombre> (mínimo)").
+void RevisarAbiertaYMinima(QWidget *ventana, const QString &nombre);
 
 } // namespace test

@@ -49,13 +49,6 @@ protected:
         EsperaVisorMs = 2000;
         test::ScriptedTest::TearDown();
     }
-    static void revisar(QWidget *w, const QString &nombre)
-    {
-        QCoreApplication::processEvents();
-        test::RevisarVentana(w, nombre);
-        test::AlTamanoMinimo(w);
-        test::RevisarVentana(w, nombre + QStringLiteral(" (mínimo)"));
-    }
     test::InstalacionCorreo inst;
 };
 
@@ -69,18 +62,18 @@ TEST_F(Ventanas, TheMainWindowAndTheWindowsItOpensShowTheirTextsWhole)
     QCoreApplication::processEvents();
     for (int c : {0, 1})
         EXPECT_GE(principal.Lv()->header()->sectionSize(c), principal.Lv()->viewport()->width() / 4) << c;
-    revisar(&principal, QStringLiteral("Corvessa"));
+    test::RevisarAbiertaYMinima(&principal, QStringLiteral("Corvessa"));
     principal.showNormal();
 
     FrmServidor servidor(&principal);
     servidor.show();
-    revisar(&servidor, QStringLiteral("Corvessa servidor"));
+    test::RevisarAbiertaYMinima(&servidor, QStringLiteral("Corvessa servidor"));
     frmConfigMsgFactura mensaje(&principal);
     mensaje.show();
-    revisar(&mensaje, QStringLiteral("Corvessa mensaje"));
+    test::RevisarAbiertaYMinima(&mensaje, QStringLiteral("Corvessa mensaje"));
     frmConfiguracion avisos(&principal);
     avisos.show();
-    revisar(&avisos, QStringLiteral("Corvessa avisos masivos"));
+    test::RevisarAbiertaYMinima(&avisos, QStringLiteral("Corvessa avisos masivos"));
 }
 
 TEST_F(Ventanas, TheResultReportOpensReadable)
@@ -103,7 +96,7 @@ TEST_F(Ventanas, TheResultReportOpensReadable)
         QCoreApplication::processEvents();
         // The page as wide as the viewer: at least its real size on this screen, not a thumbnail.
         EXPECT_GE(visor->crViewer()->zoom(), 1.0);
-        revisar(w, QStringLiteral("Corvessa resultado"));
+        test::RevisarAbiertaYMinima(w, QStringLiteral("Corvessa resultado"));
         visor->reject();
     });
     principal.mostrarInforme();

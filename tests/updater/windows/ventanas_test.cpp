@@ -22,13 +22,6 @@ class Ventanas : public test::ScriptedTest {
 protected:
     void SetUp() override { ui::useDialogFont(); } // as the program does at its start
 
-    static void revisar(QWidget *w, const QString &nombre)
-    {
-        QCoreApplication::processEvents();
-        test::RevisarVentana(w, nombre);
-        test::AlTamanoMinimo(w);
-        test::RevisarVentana(w, nombre + QStringLiteral(" (mínimo)"));
-    }
     test::VentanaPrueba t;
 };
 
@@ -48,10 +41,10 @@ TEST_F(Ventanas, EveryWindowShowsItsTextsWhole)
     w.Trabajos().Comprobacion().ComprobarVersiones();
     w.PanelXP3()->Maximize();
     w.Trabajos().Estado().Lista.Seleccionar(1);
-    revisar(&w, QStringLiteral("Tosvari"));
+    test::RevisarAbiertaYMinima(&w, QStringLiteral("Tosvari"));
 
     w.Ejecutar(frm_Principal::kLeyenda);
-    revisar(w.Leyenda(), QStringLiteral("Tosvari leyenda"));
+    test::RevisarAbiertaYMinima(w.Leyenda(), QStringLiteral("Tosvari leyenda"));
     const struct {
         QColor fondo;
         const char *texto;
@@ -65,11 +58,11 @@ TEST_F(Ventanas, EveryWindowShowsItsTextsWhole)
     };
     for (const auto &a : avisos) {
         w.MostrarAviso(a.fondo, QString::fromUtf8(a.texto), a.invitacion);
-        revisar(w.Mensaje(), QStringLiteral("Tosvari aviso ") + QString::fromUtf8(a.texto).left(12));
+        test::RevisarAbiertaYMinima(w.Mensaje(), QStringLiteral("Tosvari aviso ") + QString::fromUtf8(a.texto).left(12));
     }
     frmConfiguracion configuracion(&w);
     configuracion.show();
-    revisar(&configuracion, QStringLiteral("Tosvari configuración"));
+    test::RevisarAbiertaYMinima(&configuracion, QStringLiteral("Tosvari configuración"));
 }
 
 } // namespace
