@@ -56,14 +56,20 @@ void medirVelnod(QWidget *w, const QString &ruta, std::vector<test::Corte> &cort
             cortes.push_back({ruta, QStringLiteral("rótulo"), v->caption(), QSize(necesita, fm.height()),
                               QSize(px(c.labelWidth()), 0)});
     }
-    // The information shown whole: a value, or a text that starts with one (a duration).
+    // The information after the value: shown whole when it is a value or starts with one (a
+    // duration); any other (a description) at least begins inside the field.
     const QString info = c.infoText().trimmed();
-    if (test::DebeVerseEntero(info) || (!info.isEmpty() && info.front().isDigit())) {
+    if (!info.isEmpty()) {
         const QString valor = c.shownText().trimmed().isEmpty() ? c.shownText() : velnod::displayText(c.type(), c.shownText());
-        const double fin = c.textLeft() + double(valor.size() + 1 + c.infoText().size()) * c.charWidth();
         const double ancho = c.width() - (c.align() == velnod::LabelRight ? c.labelWidth() : 0);
-        if (fin > ancho)
-            cortes.push_back({ruta, QStringLiteral("información"), c.infoText(), QSize(px(fin), 0), QSize(px(ancho), 0)});
+        // A formatted number stands against the field's right end, 64 twips short of it.
+        const bool derecha = velnod::isNumericType(c.type()) && c.shownText() == v->visualText();
+        const double empieza = (derecha ? ancho - 64 : c.textLeft() + double(valor.size()) * c.charWidth()) + c.charWidth();
+        const double fin = empieza + double(c.infoText().size()) * c.charWidth();
+        const bool entera = test::DebeVerseEntero(info) || info.front().isDigit();
+        const double debe = entera ? fin : empieza + double(std::min<qsizetype>(3, info.size())) * c.charWidth();
+        if (debe > ancho)
+            cortes.push_back({ruta, QStringLiteral("información"), c.infoText(), QSize(px(debe), 0), QSize(px(ancho), 0)});
     }
 }
 
