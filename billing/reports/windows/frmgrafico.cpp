@@ -256,10 +256,11 @@ void frmGrafico::dibujar()
             tarta->setHorizontalPosition((f + 0.5) / filas);
             tarta->setVerticalPosition(0.45);
             tarta->setPieSize(std::min(0.8, 1.6 / filas) * 0.8);
+            // The share inside its slice, for the slices wide enough to hold it.
             for (QPieSlice *porcion : tarta->slices()) {
                 porcion->setLabel(QString::number(qRound(porcion->percentage() * 100)) + QStringLiteral(" %"));
-                porcion->setLabelVisible(porcion->value() > 0);
-                porcion->setLabelPosition(QPieSlice::LabelOutside);
+                porcion->setLabelVisible(porcion->percentage() >= 0.05);
+                porcion->setLabelPosition(QPieSlice::LabelInsideHorizontal);
             }
             g->addSeries(tarta);
             if (f > 0)

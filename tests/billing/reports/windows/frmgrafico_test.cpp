@@ -140,8 +140,8 @@ TEST_F(Grafico, EachChartTypeDrawsItsSeries)
         EXPECT_EQ(tarta->name(), QStringLiteral("2024"));
         EXPECT_EQ(tarta->count(), 4);
         EXPECT_EQ(tarta->sum(), 300);
-        // The legend names the periods once for all the pies; each slice with a value shows
-        // its share.
+        // The legend names the periods once for all the pies; each slice wide enough shows its
+        // share.
         EXPECT_TRUE(v.grafico()->legend()->isVisible());
         QStringList leyenda;
         QCoreApplication::processEvents();
@@ -150,7 +150,7 @@ TEST_F(Grafico, EachChartTypeDrawsItsSeries)
                 leyenda << m->label();
         EXPECT_EQ(leyenda, (QStringList{"1 trimestre", "2 trimestre", "3 trimestre", "4 trimestre"}));
         for (QPieSlice *p : tarta->slices()) {
-            EXPECT_EQ(p->isLabelVisible(), p->value() > 0) << p->label().toStdString();
+            EXPECT_EQ(p->isLabelVisible(), p->percentage() >= 0.05) << p->label().toStdString();
             EXPECT_EQ(p->label(), QString::number(qRound(p->percentage() * 100)) + QStringLiteral(" %"));
         }
         // The types the chart knows beyond the list.
