@@ -284,7 +284,7 @@ protected:
 
     MDIForm1 *entrar()
     {
-        test::alEntrar(QStringLiteral("Administrador"), QStringLiteral("lobo8un"));
+        test::alEntrar(QStringLiteral("Administrador"), test::kClaveAdministrador);
         // The deadline warning comes after the login: it is looked at with the other windows.
         test::whenModal(QStringLiteral("frm_AvisoTarea"), [](QWidget *w) { w->close(); });
         MDIForm1 *m = billing::MostrarVentanaPrincipal();
