@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace billing {
 
 namespace {
@@ -71,7 +73,7 @@ DevengoHonorarios::DevengoHonorarios(db::Database &bd, QString tablaAlbaranes, Q
 {
 }
 
-int DevengoHonorarios::GenerarAlbaranesHonorarios(double desde, double hasta)
+std::vector<DevengoHonorarios::Honorario> DevengoHonorarios::Vencidos(double desde, double hasta) const
 {
     const db::RecordSet honorarios = bd_.query(
         QStringLiteral("SELECT H.IdCliente, H.IdConcepto, H.Devengo, H.Importe, H.Suplido, H.CLAVE, "
@@ -80,7 +82,7 @@ int DevengoHonorarios::GenerarAlbaranesHonorarios(double desde, double hasta)
                        "INNER JOIN CLIENTES AS C ON C.IdCliente = H.IdCliente "
                        "WHERE H.IdCliente >= ? AND H.IdCliente <= ? AND (C.Cese IS NULL OR C.Cese = '')"),
         {desde, hasta});
-    int lineas = 0;
+    std::vector<Honorario> vencidos;
     for (const db::Row &fila : honorarios) {
         if (!VenceEnMes(fila.text("Devengo"), mes_, trimestral_, semestral_))
             continue;
@@ -92,10 +94,28 @@ int DevengoHonorarios::GenerarAlbaranesHonorarios(double desde, double hasta)
         h.clave = fila.text("CLAVE");
         h.texto = fila.text("Texto");
         h.codigos = fila.text("CodZVK");
+        vencidos.push_back(std::move(h));
+    }
+    return vencidos;
+}
+
+int DevengoHonorarios::GenerarAlbaranesHonorarios(double desde, double hasta)
+{
+    int lineas = 0;
+    for (const Honorario &h : Vencidos(desde, hasta))
         if (GrabarAlbaran(h))
             ++lineas;
-    }
     return lineas;
+}
+
+std::vector<qint64> DevengoHonorarios::ClientesConHonorarios(double desde, double hasta) const
+{
+    std::vector<qint64> clientes;
+    for (const Honorario &h : Vencidos(desde, hasta))
+        clientes.push_back(h.cliente);
+    std::sort(clientes.begin(), clientes.end());
+    clientes.erase(std::unique(clientes.begin(), clientes.end()), clientes.end());
+    return clientes;
 }
 
 bool DevengoHonorarios::GrabarAlbaran(const Honorario &h)

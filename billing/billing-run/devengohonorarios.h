@@ -12,6 +12,8 @@
 #include <QDate>
 #include <QString>
 
+#include <vector>
+
 namespace billing {
 
 // Whether a fee with accrual code `devengo` falls due in `mes` ("Enero" ... "Diciembre"),
@@ -30,8 +32,14 @@ public:
     // codes) that falls due in the month; returns how many lines it wrote.
     int GenerarAlbaranesHonorarios(double desde, double hasta);
 
+    // The active clients from `desde` to `hasta` with a fee that falls due in the month, in
+    // client order, each once.
+    std::vector<qint64> ClientesConHonorarios(double desde, double hasta) const;
+
 private:
     struct Honorario;
+    // The fees of the active clients from `desde` to `hasta` that fall due in the month.
+    std::vector<Honorario> Vencidos(double desde, double hasta) const;
     // Writes at most one line for the fee.
     bool GrabarAlbaran(const Honorario &h);
 

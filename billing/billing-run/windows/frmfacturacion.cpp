@@ -5,11 +5,13 @@
 #include "billing/data/programvalues.h"
 #include "billing/widgets/codepickers.h"
 #include "common/windows/frmreporte.h"
+#include "platform/report/error.h"
 #include "platform/report/windows/printing.h"
 #include "platform/text/parse.h"
 #include "platform/text/strings.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/windows/dialoglayout.h"
 
@@ -30,6 +32,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace billing {
 
@@ -469,21 +473,39 @@ void FrmFacturacion::Command1_Click()
 void FrmFacturacion::Ejecutar()
 {
     enProceso_ = true;
+    // The prints of a run to a printer that writes a file (each copy, the paper invoices
+    // again) go into that one file in order; any other printer gets one job per print.
     report::PrinterFactory anterior;
-    if (impresora_)
+    std::optional<report::PrintJob> trabajo;
+    report::PrintJob *trabajoAnterior = nullptr;
+    if (impresora_ && !impresora_->outputFileName().isEmpty()) {
+        trabajo.emplace(copiaDe(*impresora_)());
+        trabajoAnterior = report::setDirectJob(&*trabajo);
+    } else if (impresora_) {
         anterior = report::setDirectPrinter(copiaDe(*impresora_));
+    }
+    const auto restablecer = [&] {
+        if (trabajo)
+            report::setDirectJob(trabajoAnterior);
+        else if (impresora_)
+            report::setDirectPrinter(std::move(anterior));
+        enProceso_ = false;
+    };
     SalidaVisor visor(this);
     try {
         ProcesarFacturacion(Entrada(), visor, *this).Ejecutar();
     } catch (...) {
-        if (impresora_)
-            report::setDirectPrinter(std::move(anterior));
-        enProceso_ = false;
+        restablecer();
         throw;
     }
-    if (impresora_)
-        report::setDirectPrinter(std::move(anterior));
-    enProceso_ = false;
+    restablecer();
+    if (trabajo) {
+        try {
+            trabajo->finish();
+        } catch (const report::Error &e) {
+            ui::MsgBox(e.message(), ui::vbExclamation, QStringLiteral("Facturación"), this);
+        }
+    }
 }
 
 void FrmFacturacion::cmdCerrar_Click()

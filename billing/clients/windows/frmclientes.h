@@ -44,7 +44,8 @@ class ControlPestanas;
 class ListView;
 class PaginaFicha;
 
-class FrmClientes : public QWidget, public VentanaClientes, public AnfitrionClientes, public VentanaEjercicio {
+class FrmClientes : public QWidget, public VentanaClientes, public AnfitrionClientes, public VentanaEjercicio,
+                    public VentanaConCambios {
     Q_OBJECT
 public:
     // Builds the window and runs its load.
@@ -74,6 +75,9 @@ public:
     void MarcarCambios() override;
     void QuitarCambios() override;
     bool HayCambios() const override;
+    // The changes of the page shown, saved as its "GRABAR" saves them.
+    bool CambiosSinGrabar() const override { return HayCambios(); }
+    bool GrabarCambios() override;
     void Toolbar1_ButtonClick(const QString &clave) override;
     bool GrabarCliente() override;
     void MoverLvClientes(const QString &clave) override;
@@ -134,7 +138,10 @@ public:
 
     ControlPestanas *stabDocumentos = nullptr;
 
-    // Sizes of the design, in twips.
+    // Sizes of the design, in twips: the window's own size at its opening (frame and caption
+    // not included), the list pane's width.
+    static constexpr int Ancho = 16170;
+    static constexpr int Alto = 8910;
     static constexpr int AnchoListaPorDefecto = 3360;
     static constexpr int AnchoMinimoLista = 1800;
     // The smallest outer size the layout gives the window.

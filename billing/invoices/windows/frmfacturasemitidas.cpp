@@ -37,6 +37,7 @@
 #include "platform/ui/waitcursor.h"
 #include "platform/ui/windows/dialoglayout.h"
 #include "platform/ui/windows/keypreview.h"
+#include "common/abrirfichero.h"
 
 #include <QAction>
 #include <cmath>
@@ -501,12 +502,31 @@ int FrmFacturasEmitidas::mesSeleccionado() const
     return mes <= 12 ? mes : 0;
 }
 
+bool FrmFacturasEmitidas::CambiosSinGrabar() const
+{
+    return sTab->currentIndex() == PestanaDetalle && LblMenu[Grabar]->isEnabled();
+}
+
+bool FrmFacturasEmitidas::GrabarCambios()
+{
+    // A failing save is shown as the window shows its failures.
+    ejecutar([this] { GrabarFormulario(); });
+    return !CambiosSinGrabar();
+}
+
 void FrmFacturasEmitidas::MostrarPestana(int pestana)
 {
     if (pestana == sTab->currentIndex() || pestana < 0 || pestana >= sTab->count())
         return;
     if (pestana == PestanaDetalle && !detalleHabilitado_)
         return;
+    // Leaving the record ("Volver a lista de facturas", a year or a month) with changes not
+    // saved: asked as the client window asks.
+    if (pestana == PestanaLista && CambiosSinGrabar()
+        && ui::MsgBox(QStringLiteral("¿Desea guardar los cambios?"), ui::vbYesNo | ui::vbQuestion,
+                      QStringLiteral("Aviso"), this)
+               == ui::vbYes)
+        GrabarFormulario();
     sTab->setCurrentIndex(pestana);
     sTab_Click();
 }
@@ -1020,7 +1040,7 @@ bool FrmFacturasEmitidas::VerCopiaFactura(bool soloComprobar)
     if (copias.isEmpty())
         return false;
     if (!soloComprobar)
-        shell::openDocument(copias.first());
+        AbrirFichero(copias.first(), this);
     return true;
 }
 

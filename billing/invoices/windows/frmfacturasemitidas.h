@@ -37,7 +37,8 @@ class ListView;
 class PanelXP;
 class PicCabeza;
 
-class FrmFacturasEmitidas : public QWidget, public VentanaFacturasEmitidas, public VentanaEjercicio {
+class FrmFacturasEmitidas : public QWidget, public VentanaFacturasEmitidas, public VentanaEjercicio,
+                            public VentanaConCambios {
     Q_OBJECT
 public:
     // Builds the window and runs its load: the working year's five year tabs, the month of
@@ -72,6 +73,9 @@ public:
     void quitar_filtro() override;
     // The new working year's tabs, its tab selected as a click on it does (VentanaEjercicio).
     void CambioDeEjercicio() override;
+    // The record's changes not saved yet: the detail page shown with "Grabar" enabled.
+    bool CambiosSinGrabar() const override;
+    bool GrabarCambios() override;
 
     // The record of the detail page: loads the invoice of the selected row of the selected
     // year, saves it back (the last matching row), fills the client labels from the client

@@ -40,6 +40,17 @@ public:
     virtual void CambioDeEjercicio() = 0;
 };
 
+// A window that may hold edits not saved yet: before the program ends the main window asks
+// about them ("¿Desea guardar los cambios?") and saves them on Yes.
+class VentanaConCambios {
+public:
+    virtual ~VentanaConCambios() = default;
+    virtual bool CambiosSinGrabar() const = 0;
+    // Saves them as the window's own save does; false when they are still unsaved afterwards
+    // (the window has said why).
+    virtual bool GrabarCambios() = 0;
+};
+
 // The issued-invoices window "FrmFacturasEmitidas".
 class VentanaFacturasEmitidas {
 public:

@@ -108,15 +108,32 @@ TEST_F(Preparacion, PreBillingRunsWithoutTheInvoiceTemplate)
     QFile::remove(dir.file(QStringLiteral("9facDemo.rpt")));
     billing::EntradaFacturacion e = entrada();
     e.EsPrefacturacion = true;
+    test::messageBoxes().expect(kNadaQueFacturar);
     EXPECT_EQ(ejecutar(e), Fin::Prefacturacion);
+}
+
+TEST_F(Preparacion, APreviewWithNothingToBillSaysSoAndShowsNoPage)
+{
+    for (const bool prefacturacion : {false, true}) {
+        SCOPED_TRACE(prefacturacion ? "pre-billing" : "screen");
+        billing::EntradaFacturacion e = entrada();
+        e.EsPrefacturacion = prefacturacion;
+        test::messageBoxes().expect(kNadaQueFacturar);
+        EXPECT_EQ(ejecutar(e), prefacturacion ? Fin::Prefacturacion : Fin::Pantalla);
+        EXPECT_EQ(test::messageBoxes().shown().back().title, QStringLiteral("Facturación"));
+        EXPECT_EQ(test::messageBoxes().shown().back().icon, ui::vbInformation);
+        EXPECT_TRUE(visor.solicitudes.empty()) << "no empty page";
+    }
 }
 
 TEST_F(Preparacion, RatesAndTheLineOrderAreReadFromTheSettings)
 {
+    // A missing VAT setting is the settings window's 16; a missing withholding is 0.
     const struct {
         const char *texto; // nullptr: no such key
-        std::int64_t unidades;
-    } tipos[] = {{"21,5", 210000}, {nullptr, 0}, {"21.5", 215000}, {"abc", 0}, {" 1 6", 160000}, {"", 0}};
+        std::int64_t iva, irpf;
+    } tipos[] = {{"21,5", 210000, 210000}, {nullptr, 160000, 0}, {"21.5", 215000, 215000},
+                 {"abc", 0, 0},            {" 1 6", 160000, 160000}, {"", 0, 0}};
     for (const auto &t : tipos) {
         SCOPED_TRACE(t.texto ? t.texto : "(none)");
         QFile::remove(ini);
@@ -125,10 +142,11 @@ TEST_F(Preparacion, RatesAndTheLineOrderAreReadFromTheSettings)
             ajuste(QStringLiteral("Facturación"), QStringLiteral("TipoIVA"), QString::fromUtf8(t.texto));
             ajuste(QStringLiteral("Facturación"), QStringLiteral("TipoIRPF"), QString::fromUtf8(t.texto));
         }
+        test::messageBoxes().expect(kNadaQueFacturar);
         billing::ProcesarFacturacion proceso(entrada(), visor, ventana);
         proceso.Ejecutar();
-        EXPECT_EQ(proceso.TipoIVA(), db::Money::fromUnits(t.unidades));
-        EXPECT_EQ(proceso.TipoIRPF(), db::Money::fromUnits(t.unidades));
+        EXPECT_EQ(proceso.TipoIVA(), db::Money::fromUnits(t.iva));
+        EXPECT_EQ(proceso.TipoIRPF(), db::Money::fromUnits(t.irpf));
     }
     // Fee lines go first only for 1; what is no number counts as 0, and the run goes on.
     const struct {
@@ -138,6 +156,7 @@ TEST_F(Preparacion, RatesAndTheLineOrderAreReadFromTheSettings)
     for (const auto &o : ordenes) {
         SCOPED_TRACE(o.texto);
         ajuste(QStringLiteral("PRIMERAIMPRESION"), QStringLiteral("HONORARIOS"), QString::fromUtf8(o.texto));
+        test::messageBoxes().expect(kNadaQueFacturar);
         billing::ProcesarFacturacion proceso(entrada(), visor, ventana);
         proceso.Ejecutar();
         EXPECT_EQ(proceso.fin(), Fin::Pantalla);
@@ -164,6 +183,7 @@ TEST_F(Preparacion, TheFoldersOfTheInvoiceDateAreMadeInEveryMode)
         billing::EntradaFacturacion e = entrada(c.salida, QString::fromUtf8(c.fecha));
         e.EsPrefacturacion = c.prefacturacion;
         e.chkFichero = c.copia;
+        test::messageBoxes().expect(kNadaQueFacturar);
         ejecutar(e);
         EXPECT_TRUE(QFileInfo(datos + QLatin1Char('/') + QString::fromUtf8(c.eFacturas)).isDir());
         if (c.facturas) {

@@ -451,6 +451,7 @@ TEST_F(Salida, FilesLeftByAKilledRunAreRemovedByTheNextOne)
     const QStringList ajenos = {"Facturas2026/notas.TMP", "Facturas2026/Fac000007.PDF", "E-Facturas2026/otro.xml.tmp2"};
     for (const QString &f : restos + ajenos)
         dir.write(QStringLiteral("datos/") + f, "x");
+    test::messageBoxes().expect(kNadaQueFacturar);
     ejecutar(entrada());
     for (const QString &f : restos)
         EXPECT_FALSE(QFileInfo::exists(datos + QLatin1Char('/') + f)) << f.toStdString();
@@ -697,10 +698,10 @@ const PuntoDeMuerte kPuntosDeMuerte[] = {
     {"impresora", P::SalidaHecha, 1, "antes"},
     {"impresora", P::AntesDeGrabar, 1, "antes"},
     {"impresora", P::Grabado, 1, "después"},
-    {"impresora", P::Colocados, 1, "después"},
     {"impresora", P::EmailEscrito, 1, "después"},
     {"impresora", P::ImagenArchivada, 1, "después"},
     {"impresora", P::ImagenArchivada, 4, "después"},
+    {"impresora", P::Colocados, 1, "después"},
     {"impresora", P::Terminado, 1, "después"},
     {"efactura", P::Iniciado, 1, "antes"},
     {"efactura", P::FacturaHecha, 4, "antes"},
@@ -709,9 +710,9 @@ const PuntoDeMuerte kPuntosDeMuerte[] = {
     {"efactura", P::SalidaHecha, 1, "antes"},
     {"efactura", P::AntesDeGrabar, 1, "antes"},
     {"efactura", P::Grabado, 1, "después"},
-    {"efactura", P::Colocados, 1, "después"},
     {"efactura", P::EmailEscrito, 1, "después"},
     {"efactura", P::ImagenArchivada, 1, "después"},
+    {"efactura", P::Colocados, 1, "después"},
     {"efactura", P::Terminado, 1, "después"},
 };
 

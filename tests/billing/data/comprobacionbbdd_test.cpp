@@ -53,6 +53,9 @@ USUARIOS: IdUsuario COUNTER, Nombre TEXT(30), Pass TEXT(255), Permiso INTEGER, P
 CLIOBLIGACIONES: IdCliObligacion COUNTER, IdCliente LONG, IdObligacion INTEGER, Devengo TEXT(2), Nota TEXT(60)
 NOTASFACTURA: Id COUNTER, IdCliente LONG, Nota MEMO
 INFORMETMP: (ID) COUNTER, Codigo LONG, Texto1..9 TEXT(100), Valor1..10 CURRENCY, Fecha1..10 DATE, Memo1 MEMO
+MESESDEVENGADOS: Id COUNTER, Ejercicio INTEGER, IdAlbaran LONG, Mes TEXT(20)
+FICHEROSPENDIENTES: Id COUNTER, Proceso LONG, Clase TEXT(10), Fichero MEMO, TablaFacturas TEXT(20), IdFactura LONG, Serie TEXT(3), IdCliente LONG, Plantilla TEXT(255), Despacho TEXT(255)
+INFORMESPENDIENTES: IdInforme COUNTER, NumeroFactura SINGLE, Fecha TEXT(10), Periodo TEXT(50), IdCliente TEXT(255), NombreCliente TEXT(255), DomicilioCliente TEXT(255), CiudadCliente TEXT(255), CPCliente TEXT(5), ProvinciaCliente TEXT(255), CuentaCliente TEXT(23), CifCliente TEXT(9), MiNombre TEXT(255), MiCif TEXT(9), EntregasACuenta CURRENCY, TotalSuplidos CURRENCY, Base CURRENCY, TipoIVA SINGLE, IVA CURRENCY, TipoIRPF SINGLE, IRPF CURRENCY, Liquido CURRENCY, FechaOrdenAlbaran TEXT(8), FechaAlbaran TEXT(10), ImporteAlbaran CURRENCY, SuplidoAlbaran CURRENCY, TextoAlbaran MEMO, TIPOREGISTRO TEXT(50), FORMAPAGO TEXT(50), CONTROL1 TEXT(50), SERIE TEXT(50), Proceso LONG
 )";
 
 struct Esperada {
@@ -576,7 +579,7 @@ TEST_F(ComprobacionTest, TheSettingsLoadCreatesTheDatabaseItsSettingsName)
 
     ASSERT_TRUE(QFileInfo::exists(nueva));
     Database db = Database::open(nueva);
-    EXPECT_EQ(db.tables().size(), 46);
+    EXPECT_EQ(db.tables().size(), 49);
     EXPECT_TRUE(db.hasTable(u"FACTURAS2020"));
     EXPECT_TRUE(db.hasTable(u"ALBARANES2026"));
     EXPECT_EQ(credentials::checkPassword(

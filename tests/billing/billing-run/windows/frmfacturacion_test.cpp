@@ -3,6 +3,7 @@
 // print dialog before a printed run, and what closing it clears.
 #include "billing/billing-run/windows/frmfacturacion.h"
 #include "billing/billing-run/windows/ventanasfacturacion.h"
+#include "billing/shell/windows/frmopciones.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "common/windows/frmreporte.h"
 #include "platform/ui/appfont.h"
@@ -67,6 +68,15 @@ protected:
         campo->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), campo);
+    }
+    // The print dialog, when it comes, is answered with the printer that writes `fichero`.
+    static void elegirImpresoraDeFichero(const QString &fichero)
+    {
+        test::dialogs().printSetups.push_back(true);
+        test::dialogs().onPrint = [fichero](QPrinter &p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(fichero);
+        };
     }
     static void guardarImagen(QWidget *ventana, const QString &nombre)
     {
@@ -334,6 +344,8 @@ TEST_F(Ventana, CopiesOfNoneRunAtOnceAndACancelledPrintDialogStartsNoRun)
     EXPECT_EQ(test::dialogs().asked[0].kind, QStringLiteral("print"));
     EXPECT_EQ(test::messageBoxes().shown().size(), 3u) << "no run";
     // The preview selects the screen output and asks nothing; it shows the viewer.
+    cliente({1});
+    albaran(1, QDate(2026, 1, 5), QStringLiteral("Asesoría"), db::Money(100));
     bool visor = false;
     test::whenModal(QStringLiteral("frmReporte"), [&](QWidget *v) {
         visor = true;
@@ -353,11 +365,7 @@ TEST_F(Ventana, APrintedRunPrintsOnThePrinterChosenInTheDialog)
     cliente(c);
     albaran(7, QDate(2026, 3, 1), QStringLiteral("Asesoría"), 100);
     const QString impreso = dir.file(QStringLiteral("impresora-elegida.pdf"));
-    test::dialogs().printSetups.push_back(true);
-    test::dialogs().onPrint = [&](QPrinter &p) {
-        p.setOutputFormat(QPrinter::PdfFormat);
-        p.setOutputFileName(impreso);
-    };
+    elegirImpresoraDeFichero(impreso);
     test::messageBoxes().expect(kPregunta, ui::vbOK);
     test::messageBoxes().expect(QStringLiteral("Proceso concluido"));
     abrir();
@@ -369,6 +377,33 @@ TEST_F(Ventana, APrintedRunPrintsOnThePrinterChosenInTheDialog)
     EXPECT_EQ(w->Text[4]->text(), QStringLiteral("2"));
     EXPECT_FALSE(w->ProgressBar1->isVisible());
     EXPECT_FALSE(report::setDirectPrinter({})) << "the printer of the run is put back";
+    EXPECT_EQ(report::setDirectJob(nullptr), nullptr);
+}
+
+// Two copies to the printer that writes a file: the prints of the run follow each other in
+// that one file, every invoice first, then the paper ones again.
+TEST_F(Ventana, CopiesPrintedToAFileFollowEachOtherInIt)
+{
+    for (int id : {1, 2, 3}) {
+        test::Cliente c;
+        c.id = id;
+        c.nombre = QStringLiteral("CLIENTE %1").arg(id);
+        c.email = id == 2;
+        cliente(c);
+        albaran(id, QDate(2026, 12, 1), QStringLiteral("Asesoría"), 100);
+    }
+    const QString impreso = dir.file(QStringLiteral("facturas.pdf"));
+    elegirImpresoraDeFichero(impreso);
+    test::messageBoxes().expect(kPregunta, ui::vbOK);
+    test::messageBoxes().expect(QStringLiteral("Proceso concluido"));
+    abrir();
+    ASSERT_EQ(w->Text[6]->text(), QStringLiteral("2"));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QStringList clientes;
+    for (const QString &pagina : rtest::pdfPages(impreso))
+        clientes << QRegularExpression(QStringLiteral("CLIENTE \\d")).match(pagina).captured();
+    EXPECT_EQ(clientes, (QStringList{"CLIENTE 1", "CLIENTE 2", "CLIENTE 3", "CLIENTE 1", "CLIENTE 3"}));
+    EXPECT_EQ(report::setDirectJob(nullptr), nullptr) << "the run's job is put back";
 }
 
 TEST_F(Ventana, TheElectronicInvoiceBoxWritesOneValidXmlPerInvoiceOfASavedRunOnly)
@@ -502,6 +537,94 @@ TEST_F(Ventana, IsRegisteredForTheMainWindowAndOpensAfreshEachTime)
         EXPECT_EQ(billing::VentanaCargada(QStringLiteral("FrmFacturación")), nullptr);
     }
     billing::OlvidarRegistros();
+}
+
+// A new installation: the rate the settings window shows, unapplied, is the one the first
+// invoice carries.
+TEST_F(Ventana, TheFirstInvoiceCarriesTheVatRateTheSettingsWindowShows)
+{
+    test::Cliente c;
+    c.id = 7;
+    c.nombre = QStringLiteral("CLIENTE NUEVO");
+    cliente(c);
+    albaran(7, QDate(2026, 12, 1), QStringLiteral("Asesoría"), 100);
+    QString mostrado;
+    {
+        billing::frmOpciones opciones;
+        opciones.show();
+        mostrado = opciones.txt[1]->text();
+        QTest::mouseClick(opciones.cmdCancel, Qt::LeftButton);
+    }
+    EXPECT_EQ(mostrado, QStringLiteral("16"));
+    EXPECT_EQ(LeerIni(ini, QStringLiteral("Facturación"), QStringLiteral("TipoIVA"), QStringLiteral("<none>")),
+              QStringLiteral("<none>"));
+    abrir();
+    w->Text[6]->selectAll();
+    QTest::keyClicks(w->Text[6], QStringLiteral("0"));
+    test::messageBoxes().expect(kPregunta, ui::vbOK);
+    test::messageBoxes().expect(QStringLiteral("Proceso concluido"));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(filas(QStringLiteral("SELECT TipoIVA, IVA, \"Líquido\" FROM Facturas2026")), QStringList{"16|16|116"});
+    const QString imagen = datos + QStringLiteral("/Facturas2026/000001_20261221_ CLIENTE NUEVO.PDF");
+    const QString texto = rtest::pdfPages(imagen).join(u'\n');
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("IVA +16,00 % +16,00")))) << texto.toStdString();
+}
+
+// December billed twice from the window: the question says to how many clients, and "No"
+// leaves every table, folder and report row as it was.
+TEST_F(Ventana, ASecondDecemberRunAsksFirstAndNoChangesNothing)
+{
+    concepto(1, QStringLiteral("Iguala mensual"));
+    for (int id : {7, 8}) {
+        test::Cliente c;
+        c.id = id;
+        c.nombre = QStringLiteral("CLIENTE %1").arg(id);
+        cliente(c);
+        honorario(id, 1, QStringLiteral("M"), 100);
+    }
+    abrir();
+    const auto facturarDiciembre = [&] {
+        w->Combo1->setFocus();
+        QTest::keyClick(w->Combo1, Qt::Key_End);
+        ASSERT_EQ(w->Combo1->currentText(), QStringLiteral("Diciembre"));
+        w->Text[6]->selectAll();
+        QTest::keyClicks(w->Text[6], QStringLiteral("0"));
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+    };
+    test::messageBoxes().expect(kPregunta, ui::vbOK);
+    test::messageBoxes().expect(QStringLiteral("Proceso concluido"));
+    facturarDiciembre();
+    ASSERT_EQ(filas(QStringLiteral("SELECT IdCliente FROM Facturas2026 ORDER BY 1")), (QStringList{"7", "8"}));
+    EXPECT_EQ(w->Text[4]->text(), QStringLiteral("3"));
+
+    const QString antes = todo();
+    test::messageBoxes().expect(QStringLiteral("Los honorarios de Diciembre de 2026 ya se facturaron a 2 de los clientes "
+                                               "seleccionados: si continúa, se les facturarán de nuevo.\n¿Desea "
+                                               "continuar?"),
+                                ui::vbNo);
+    facturarDiciembre();
+    EXPECT_EQ(todo(), antes);
+    EXPECT_EQ(w->Text[4]->text(), QStringLiteral("3"));
+    EXPECT_FALSE(w->EnProceso());
+}
+
+// Without the office's name the window's run asks first; "No" writes nothing.
+TEST_F(Ventana, WithoutTheOfficesNameAPrintedRunAsksAndNoWritesNothing)
+{
+    test::Cliente c;
+    c.id = 7;
+    cliente(c);
+    albaran(7, QDate(2026, 12, 1), QStringLiteral("Asesoría"), 100);
+    ajuste(QStringLiteral("Facturación"), QStringLiteral("Ordenante"), QString());
+    abrir();
+    w->Text[6]->selectAll();
+    QTest::keyClicks(w->Text[6], QStringLiteral("0"));
+    const QString antes = todo();
+    test::messageBoxes().expect(QStringLiteral("En los parámetros de configuración falta el nombre del despacho "
+                                               "(\"Ordenante\"): las facturas saldrán sin él.\n¿Desea continuar?"),
+                                ui::vbNo);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(todo(), antes);
 }
 
 } // namespace

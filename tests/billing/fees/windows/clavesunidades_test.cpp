@@ -119,7 +119,9 @@ TEST_F(ClavesUnidades, KeysTypedAndImportedInAnyCaseAreBilledTogether)
               QStringLiteral("000001|ÑÓMINA|3"))
         << "the count typed as ñómina is replaced";
 
-    // The month's run, printed with no copies and saved.
+    // The month's run, printed with no copies and saved, by an office with its issuer set.
+    ASSERT_TRUE(GrabarIni(ini, QStringLiteral("Facturación"), QStringLiteral("Ordenante"), QStringLiteral("Despacho")));
+    ASSERT_TRUE(GrabarIni(ini, QStringLiteral("Facturación"), QStringLiteral("CIFOrdenante"), QStringLiteral("B99999999")));
     billing::EntradaFacturacion e;
     e.Text[4] = QStringLiteral("1");
     e.Text[5] = QStringLiteral("21/12/2026");
