@@ -143,9 +143,15 @@ int main(int argc, char **argv)
     const QString brenovia = QStringLiteral(ZVK_SUITE_DIR "/brenovia");
     const QString datos = QCoreApplication::applicationDirPath() + QStringLiteral("/startup_data");
     QDir().mkpath(datos);
-    // The schema check reads its settings from the program folder: one without settings.
+    // The schema check reads its settings from the program folder: one whose settings give
+    // the initial passwords, so that both databases have their users and the program asks
+    // nothing before its login box.
     QTemporaryDir propia;
     qputenv("ZVK_PROGRAM_DIR", propia.path().toUtf8());
+    const QString ajustes = QDir(propia.path()).filePath(QStringLiteral("ZVK.INI"));
+    GrabarIni(ajustes, QStringLiteral("ModuloComprobacionBBDD"), QStringLiteral("PassAdministrador"),
+              QStringLiteral("Adm-b1"));
+    GrabarIni(ajustes, QStringLiteral("ModuloComprobacionBBDD"), QStringLiteral("PassUsuario"), QStringLiteral("Usu-b1"));
     const int ejercicio = QDate::currentDate().year();
 
     // A kept database is brought up to the current schema first, so that every round times
