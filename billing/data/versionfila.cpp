@@ -1,0 +1,89 @@
+#include "billing/data/versionfila.h"
+
+#include "platform/db/schema.h"
+#include "platform/ui/messagebox.h"
+
+namespace billing {
+
+namespace {
+
+QString columnaSql(const QString &columna)
+{
+    return columna.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0 ? columna : db::quoteName(columna);
+}
+
+} // namespace
+
+VersionFila VersionFila::Nueva(const QString &tabla, const QString &columnaClave)
+{
+    VersionFila v;
+    v.tabla_ = tabla;
+    v.columna_ = columnaClave;
+    return v;
+}
+
+VersionFila VersionFila::Leer(const db::Database &bd, const QString &tabla, const QString &columnaClave,
+                              const db::Value &clave)
+{
+    VersionFila v = Nueva(tabla, columnaClave);
+    v.clave_ = clave;
+    v.filas_ = filasDe(bd, tabla, columnaClave, clave);
+    return v;
+}
+
+VersionFila::Filas VersionFila::filasDe(const db::Database &bd, const QString &tabla, const QString &columna,
+                                        const db::Value &clave)
+{
+    const db::RecordSet rs = bd.query(QStringLiteral("SELECT * FROM ") + db::quoteName(tabla) + QStringLiteral(" WHERE ")
+                                          + columnaSql(columna) + QStringLiteral(" = ?"),
+                                      {clave});
+    return Filas(rs.begin(), rs.end());
+}
+
+// Every value exactly as stored: its type too, texts with their case.
+bool VersionFila::iguales(const Filas &a, const Filas &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t f = 0; f < a.size(); ++f) {
+        if (a[f].size() != b[f].size())
+            return false;
+        for (int c = 0; c < a[f].size(); ++c)
+            if (!(a[f].value(c) == b[f].value(c)))
+                return false;
+    }
+    return true;
+}
+
+EstadoGrabacion GrabarSiSinCambios(db::Database &bd, VersionFila &version, const std::function<db::Value()> &escribir)
+{
+    db::Transaction t(bd);
+    if (!version.EsNueva()) {
+        const VersionFila::Filas ahora = VersionFila::filasDe(bd, version.tabla_, version.columna_, version.clave_);
+        if (ahora.empty())
+            return EstadoGrabacion::Eliminada;
+        if (!VersionFila::iguales(ahora, version.filas_))
+            return version.filas_.empty() ? EstadoGrabacion::Eliminada : EstadoGrabacion::Cambiada;
+    }
+    const db::Value clave = escribir();
+    VersionFila::Filas escritas = VersionFila::filasDe(bd, version.tabla_, version.columna_, clave);
+    t.commit();
+    version.clave_ = clave;
+    version.filas_ = std::move(escritas);
+    return EstadoGrabacion::Grabada;
+}
+
+QString TextoRegistroCambiado()
+{
+    return QStringLiteral("Otro puesto de trabajo ha modificado este registro después de que usted lo abriera: "
+                          "no se ha guardado nada.\n\n¿Desea volver a leerlo? Se mostrarán los datos guardados "
+                          "y se perderán los cambios que ha escrito aquí.");
+}
+
+bool PreguntarReleerRegistro(QWidget *ventana)
+{
+    return ui::MsgBox(TextoRegistroCambiado(), ui::vbYesNo | ui::vbExclamation, QStringLiteral("Aviso"), ventana)
+        == ui::vbYes;
+}
+
+} // namespace billing
