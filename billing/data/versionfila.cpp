@@ -57,6 +57,8 @@ bool VersionFila::iguales(const Filas &a, const Filas &b)
 
 EstadoGrabacion GrabarSiSinCambios(db::Database &bd, VersionFila &version, const std::function<db::Value()> &escribir)
 {
+    if (version.tabla_.isEmpty())
+        throw db::Error(21, QStringLiteral("No hay ningún registro que grabar"));
     db::Transaction t(bd);
     if (!version.EsNueva()) {
         const VersionFila::Filas ahora = VersionFila::filasDe(bd, version.tabla_, version.columna_, version.clave_);

@@ -41,7 +41,7 @@ enum class EstadoGrabacion {
 
 class VersionFila {
 public:
-    // A record not stored in any table.
+    // No record: a save with it is refused (db::Error 21) before anything is written.
     VersionFila() = default;
     // A new record of `tabla`, keyed by `columnaClave` ("rowid" for the table's row number).
     static VersionFila Nueva(const QString &tabla, const QString &columnaClave);

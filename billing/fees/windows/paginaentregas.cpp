@@ -185,6 +185,7 @@ void PaginaEntregas::NuevaEntrega()
     LimpiarDetalleEntrega();
     idEntregaActual_ = 0;
     idDetalle_ = 0;
+    version_ = EntregasCliente::Nueva();
     MostrarDetalleEntrega(true);
 }
 
@@ -193,9 +194,16 @@ void PaginaEntregas::EditarEntrega()
     const int fila = LvEntregasCuenta->selectedRow();
     if (fila == 0)
         return;
-    const auto e = EntregasCliente::LeerEntrega(LvEntregasCuenta->tag(fila).toLongLong());
+    mostrarEntrega(LvEntregasCuenta->tag(fila).toLongLong());
+}
+
+void PaginaEntregas::mostrarEntrega(qint64 id)
+{
+    VersionFila version = EntregasCliente::Version(id);
+    const auto e = EntregasCliente::LeerEntrega(id);
     LimpiarDetalleEntrega();
     if (e) {
+        version_ = std::move(version);
         PonerValor(Velnod2[kFecha], ValorFecha(e->fecha));
         PonerValor(Velnod2[kDescripcion], text::upper(e->descripcion));
         // The amount as its value: sign and decimals as stored.
@@ -231,7 +239,15 @@ void PaginaEntregas::GrabarEntrega()
     e.fecha = *dia;
     e.importe = db::Money::fromDouble(Velnod2[kImporte]->value().toDouble());
     e.facturado = Check6->isChecked();
-    idDetalle_ = EntregasCliente::Grabar(e);
+    if (idDetalle_ == 0)
+        version_ = EntregasCliente::Nueva();
+    if (EntregasCliente::Grabar(e, version_) == EstadoGrabacion::Cambiada) {
+        // Nothing written: the detail keeps what was typed, unless the stored payment is read again.
+        if (PreguntarReleerRegistro(ventana_.Ventana()))
+            mostrarEntrega(idDetalle_);
+        return;
+    }
+    idDetalle_ = version_.Clave().toInteger();
     idEntregaActual_ = idDetalle_;
     modificada_ = false;
     EstadoGrabar(ToolEntregas, ventana_, false);

@@ -6,6 +6,7 @@
 // rows are clicked meanwhile. "Cerrar" hides the panel and keeps its changes, so a later save
 // still writes them.
 #include "billing/clients/windows/paginacliente.h"
+#include "billing/data/versionfila.h"
 
 #include <QString>
 
@@ -38,6 +39,8 @@ public:
     void MostrarDetalleEntrega(bool mostrar);
     void NuevaEntrega();
     void EditarEntrega();
+    // The detail filled with the stored payment of that code (emptied when it is gone).
+    void mostrarEntrega(qint64 id);
     void GrabarEntrega();
     void EliminarEntrega();
     void LimpiarDetalleEntrega();
@@ -85,6 +88,7 @@ private:
     bool check7_ = false;
     qint64 idEntregaActual_ = 0;
     qint64 idDetalle_ = 0;
+    VersionFila version_; // of the payment the detail holds, as it was read
     bool modificada_ = false;
     std::unique_ptr<QObject> filtro_;
 };

@@ -105,16 +105,18 @@ TEST_F(Conceptos, FeesAreKeyedByTheirCounter)
     EXPECT_NE(lista[0].honorario.id, lista[1].honorario.id);
     EXPECT_EQ(lista[1].textoConcepto, QStringLiteral("Nóminas"));
 
+    billing::VersionFila version = HonorariosCliente::Version(lista[1].honorario.id);
+    billing::VersionFila ida = HonorariosCliente::Version(lista[0].honorario.id);
     billing::Honorario h = lista[1].honorario;
     h.importe = db::Money::fromUnits(125000);
     h.devengo = QStringLiteral("T");
-    EXPECT_EQ(HonorariosCliente::Grabar(h), h.id);
+    EXPECT_EQ(HonorariosCliente::Grabar(h, version), billing::EstadoGrabacion::Grabada);
+    EXPECT_EQ(version.Clave().toInteger(), h.id);
     HonorariosCliente::Eliminar(lista[0].honorario.id);
     EXPECT_EQ(sqlite(QStringLiteral("SELECT IdCliente || '|' || Devengo || '|' || Importe FROM HONORARIOS "
                                     "ORDER BY rowid")),
               QStringLiteral("1|T|12.5\n2|M|10"));
-    h.id = lista[0].honorario.id;
-    EXPECT_EQ(HonorariosCliente::Grabar(h), 0) << "a fee gone is not written";
+    EXPECT_EQ(HonorariosCliente::Grabar(h, ida), billing::EstadoGrabacion::Eliminada) << "a fee gone is not written";
     EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM HONORARIOS")), QStringLiteral("2"));
 }
 
