@@ -14,28 +14,32 @@ QString columnaSql(const QString &columna)
 
 } // namespace
 
-VersionFila VersionFila::Nueva(const QString &tabla, const QString &columnaClave)
+VersionFila VersionFila::Nueva(const QString &tabla, const QString &columnaClave, const QStringList &columnas)
 {
     VersionFila v;
     v.tabla_ = tabla;
     v.columna_ = columnaClave;
+    v.columnas_ = columnas;
     return v;
 }
 
 VersionFila VersionFila::Leer(const db::Database &bd, const QString &tabla, const QString &columnaClave,
-                              const db::Value &clave)
+                              const db::Value &clave, const QStringList &columnas)
 {
-    VersionFila v = Nueva(tabla, columnaClave);
+    VersionFila v = Nueva(tabla, columnaClave, columnas);
     v.clave_ = clave;
-    v.filas_ = filasDe(bd, tabla, columnaClave, clave);
+    v.filas_ = v.filasDe(bd, clave);
     return v;
 }
 
-VersionFila::Filas VersionFila::filasDe(const db::Database &bd, const QString &tabla, const QString &columna,
-                                        const db::Value &clave)
+VersionFila::Filas VersionFila::filasDe(const db::Database &bd, const db::Value &clave) const
 {
-    const db::RecordSet rs = bd.query(QStringLiteral("SELECT * FROM ") + db::quoteName(tabla) + QStringLiteral(" WHERE ")
-                                          + columnaSql(columna) + QStringLiteral(" = ?"),
+    QStringList lista;
+    for (const QString &c : columnas_)
+        lista << columnaSql(c);
+    const db::RecordSet rs = bd.query(QStringLiteral("SELECT ") + (lista.isEmpty() ? QStringLiteral("*") : lista.join(u", "))
+                                          + QStringLiteral(" FROM ") + db::quoteName(tabla_) + QStringLiteral(" WHERE ")
+                                          + columnaSql(columna_) + QStringLiteral(" = ?"),
                                       {clave});
     return Filas(rs.begin(), rs.end());
 }
@@ -61,14 +65,14 @@ EstadoGrabacion GrabarSiSinCambios(db::Database &bd, VersionFila &version, const
         throw db::Error(21, QStringLiteral("No hay ningún registro que grabar"));
     db::Transaction t(bd);
     if (!version.EsNueva()) {
-        const VersionFila::Filas ahora = VersionFila::filasDe(bd, version.tabla_, version.columna_, version.clave_);
+        const VersionFila::Filas ahora = version.filasDe(bd, version.clave_);
         if (ahora.empty())
             return EstadoGrabacion::Eliminada;
         if (!VersionFila::iguales(ahora, version.filas_))
             return version.filas_.empty() ? EstadoGrabacion::Eliminada : EstadoGrabacion::Cambiada;
     }
     const db::Value clave = escribir();
-    VersionFila::Filas escritas = VersionFila::filasDe(bd, version.tabla_, version.columna_, clave);
+    VersionFila::Filas escritas = version.filasDe(bd, clave);
     t.commit();
     version.clave_ = clave;
     version.filas_ = std::move(escritas);

@@ -25,6 +25,7 @@
 #include "platform/db/database.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -43,12 +44,15 @@ class VersionFila {
 public:
     // No record: a save with it is refused (db::Error 21) before anything is written.
     VersionFila() = default;
-    // A new record of `tabla`, keyed by `columnaClave` ("rowid" for the table's row number).
-    static VersionFila Nueva(const QString &tabla, const QString &columnaClave);
+    // A new record of `tabla`, keyed by `columnaClave` ("rowid" for the table's row number);
+    // after its save the version compares `columnas` (every column when none are named).
+    static VersionFila Nueva(const QString &tabla, const QString &columnaClave, const QStringList &columnas = {});
     // The rows of `tabla` whose `columnaClave` equals `clave`, read now (none when there is
-    // none: its save then finds the row gone).
+    // none: its save then finds the row gone). With `columnas`, only those columns are
+    // compared: those the save writes, where the same window writes others of the row apart
+    // (a case file's finished mark); every column otherwise.
     static VersionFila Leer(const db::Database &bd, const QString &tabla, const QString &columnaClave,
-                            const db::Value &clave);
+                            const db::Value &clave, const QStringList &columnas = {});
 
     const QString &Tabla() const { return tabla_; }
     const QString &ColumnaClave() const { return columna_; }
@@ -63,12 +67,12 @@ public:
 private:
     using Filas = std::vector<db::Row>;
     static bool iguales(const Filas &a, const Filas &b);
-    static Filas filasDe(const db::Database &bd, const QString &tabla, const QString &columna,
-                         const db::Value &clave);
+    Filas filasDe(const db::Database &bd, const db::Value &clave) const;
     friend EstadoGrabacion GrabarSiSinCambios(db::Database &, VersionFila &, const std::function<db::Value()> &);
 
     QString tabla_;
     QString columna_;
+    QStringList columnas_;
     db::Value clave_;
     Filas filas_;
 };
