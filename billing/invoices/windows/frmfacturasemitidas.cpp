@@ -823,6 +823,8 @@ void FrmFacturasEmitidas::LlenarDetalle()
 {
     const ClaveFactura clave = ClaveFactura::DeEtiqueta(ListView1->tag(ListView1->selectedRow()).toString());
     const int anio = anioSeleccionado();
+    // A row gone meanwhile leaves the fields as they were; a save then stores it again.
+    version_ = RegistroFactura::Version(BdPrincipal, anio, clave);
     const db::RecordSet filas = RegistroFactura::Filas(BdPrincipal, anio, clave);
     if (!filas.isEmpty()) {
         const db::Row &r = filas.first();
@@ -979,13 +981,18 @@ void FrmFacturasEmitidas::GrabarFormulario()
         return;
     const ClaveFactura clave = ClaveFactura::DeEtiqueta(ListView1->tag(fila).toString());
     const int anio = anioSeleccionado();
-    const bool nuevo = RegistroNuevo || RegistroFactura::Filas(BdPrincipal, anio, clave).isEmpty();
+    const bool nuevo = RegistroNuevo || !version_.Existia();
     const ValoresFactura v = valoresRegistro();
     if (nuevo && v.IdFactura < 1) {
         ui::MsgBox(QString::fromUtf8(RegistroFactura::kSinNumero), ui::vbExclamation, QStringLiteral("Aviso"), this);
         return;
     }
-    RegistroFactura::Grabar(BdPrincipal, anio, clave, nuevo, v);
+    if (RegistroFactura::Grabar(BdPrincipal, anio, clave, RegistroNuevo, v, version_) == EstadoGrabacion::Cambiada) {
+        // Nothing written: the record keeps what was typed, unless the stored invoice is read again.
+        if (PreguntarReleerRegistro(this))
+            LlenarDetalle();
+        return;
+    }
     RegistroNuevo = false;
     habilitar(Grabar, false);
 }

@@ -182,6 +182,7 @@ private:
     // The date loaded into the record and the text its field showed then: a save of an
     // unchanged field keeps the stored date (the field shows two-digit years).
     QDate fechaCargada_;
+    VersionFila version_; // of the invoice the record shows (none: a row to add), as it was read
     QString fechaMostrada_;
 };
 

@@ -150,10 +150,22 @@ TEST_F(Registro, F9SavesOnlyWhileGrabarIsEnabled)
     EXPECT_EQ(sqlite3(QStringLiteral("SELECT Base FROM Facturas2024 WHERE IdFactura = 2")), QStringLiteral("999"));
     teclear(13, QStringLiteral("12.25"));
     EXPECT_TRUE(grabar());
+    // The invoice another seat changed since it was read is not written over: No keeps what
+    // was typed with its mark, Yes shows the stored invoice again.
+    test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbNo);
+    QTest::keyClick(w->Velnod1[3], Qt::Key_F9);
+    EXPECT_TRUE(grabar());
+    EXPECT_EQ(visto(13), QStringLiteral("12,25"));
+    EXPECT_EQ(sqlite3(QStringLiteral("SELECT Base, IFNULL(ACuenta, 0) <> 12.25 FROM Facturas2024 WHERE IdFactura = 2")),
+              QStringLiteral("999|1"));
+    test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbYes);
+    QTest::keyClick(w->Velnod1[3], Qt::Key_F9);
+    EXPECT_FALSE(grabar());
+    teclear(13, QStringLiteral("12.25"));
     QTest::keyClick(w->Velnod1[3], Qt::Key_F9);
     EXPECT_FALSE(grabar());
     EXPECT_EQ(sqlite3(QStringLiteral("SELECT Base, ACuenta FROM Facturas2024 WHERE IdFactura = 2")),
-              QStringLiteral("250.5|12.25"));
+              QStringLiteral("999|12.25"));
     // Back to the list, the list is filled again.
     QTest::mouseClick(w->LblMenu[F::VolverALista], Qt::LeftButton);
     EXPECT_EQ(w->ListView1->selectedRow(), 3);
