@@ -32,6 +32,15 @@ VersionFila VersionFila::Leer(const db::Database &bd, const QString &tabla, cons
     return v;
 }
 
+VersionFila VersionFila::DeFila(const QString &tabla, const QString &columnaClave, const db::Value &clave,
+                                const db::Row &fila, const QStringList &columnas)
+{
+    VersionFila v = Nueva(tabla, columnaClave, columnas);
+    v.clave_ = clave;
+    v.filas_.push_back(fila);
+    return v;
+}
+
 VersionFila::Filas VersionFila::filasDe(const db::Database &bd, const db::Value &clave) const
 {
     QStringList lista;

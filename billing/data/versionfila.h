@@ -54,6 +54,12 @@ public:
     static VersionFila Leer(const db::Database &bd, const QString &tabla, const QString &columnaClave,
                             const db::Value &clave, const QStringList &columnas = {});
 
+    // The version of a row the caller has read itself, in one read with what it shows: the
+    // values of `columnas` in that order (every column of the table in its order when none
+    // are named, as "SELECT *" gives them) of the row of `clave`.
+    static VersionFila DeFila(const QString &tabla, const QString &columnaClave, const db::Value &clave,
+                              const db::Row &fila, const QStringList &columnas = {});
+
     const QString &Tabla() const { return tabla_; }
     const QString &ColumnaClave() const { return columna_; }
     // The key; null for a new record.

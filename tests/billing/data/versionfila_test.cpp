@@ -171,6 +171,38 @@ TEST_F(VersionFilaTest, AFailedSaveWritesNothingAndKeepsTheVersion)
     EXPECT_EQ(sqlite(QStringLiteral("SELECT Grupo FROM CLIENTES")), QStringLiteral("B"));
 }
 
+TEST_F(VersionFilaTest, AVersionOfSomeColumnsOrOfARowReadByTheCallerComparesThoseValues)
+{
+    const QStringList escritas{QStringLiteral("nombre"), QStringLiteral("Grupo")};
+    // Only the columns named are compared: another column changed is no change.
+    const struct {
+        const char *otro;
+        EstadoGrabacion estado;
+    } casos[] = {
+        {"UPDATE CLIENTES SET Provincia = 'Teruel'", EstadoGrabacion::Grabada},
+        {"UPDATE CLIENTES SET nombre = 'Otro'", EstadoGrabacion::Cambiada},
+    };
+    for (const auto &c : casos) {
+        VersionFila version =
+            VersionFila::Leer(bd, QStringLiteral("CLIENTES"), QStringLiteral("IdCliente"), 12, escritas);
+        bd.execute(QString::fromUtf8(c.otro));
+        EXPECT_EQ(GrabarSiSinCambios(bd, version, grupo(QStringLiteral("B"))), c.estado) << c.otro;
+    }
+    // A row the caller read itself, whole or some columns in their order.
+    const db::Row entera = bd.query(QStringLiteral("SELECT * FROM CLIENTES WHERE IdCliente = 12")).first();
+    const db::Row parte = bd.query(QStringLiteral("SELECT nombre, Grupo FROM CLIENTES WHERE IdCliente = 12")).first();
+    VersionFila a = VersionFila::DeFila(QStringLiteral("CLIENTES"), QStringLiteral("IdCliente"), 12, entera);
+    VersionFila b = VersionFila::DeFila(QStringLiteral("CLIENTES"), QStringLiteral("IdCliente"), 12, parte, escritas);
+    EXPECT_EQ(a.Fila()->text("Provincia"), QStringLiteral("Teruel"));
+    EXPECT_EQ(GrabarSiSinCambios(bd, a, grupo(QStringLiteral("C"))), EstadoGrabacion::Grabada);
+    EXPECT_EQ(GrabarSiSinCambios(bd, b, grupo(QStringLiteral("D"))), EstadoGrabacion::Cambiada);
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT Grupo FROM CLIENTES")), QStringLiteral("C"));
+    // No version at all writes nothing.
+    VersionFila ninguna;
+    EXPECT_EQ(test::errorNumber([&] { GrabarSiSinCambios(bd, ninguna, grupo(QStringLiteral("E"))); }), 21);
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT Grupo FROM CLIENTES")), QStringLiteral("C"));
+}
+
 TEST_F(VersionFilaTest, TheBoxSaysNothingWasSavedAndOffersToReadTheRecordAgain)
 {
     for (const ui::MsgBoxResult respuesta : {ui::vbYes, ui::vbNo}) {
