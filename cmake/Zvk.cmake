@@ -85,8 +85,10 @@ endfunction()
 # A logic test runs under a QGuiApplication and may link no window library; WINDOWS tests
 # (the folders of windows) get a QApplication and the guard against modal windows left open.
 # Tests of billing/ and common/ start every test with their program-wide values as at start.
+# POSTGRES tests get a local PostgreSQL cluster of their program (tests/support/
+# servidorpostgres.h), started once before them and stopped after them.
 function(zvk_test folder)
-  cmake_parse_arguments(ARG "WINDOWS" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WINDOWS;POSTGRES" "" "SOURCES;LIBS" ${ARGN})
   zvk_existing_targets(libs ${ARG_LIBS})
   string(REPLACE "/" "_" flat ${folder})
   string(REPLACE "-" "_" flat ${flat})
@@ -106,9 +108,17 @@ function(zvk_test folder)
   elseif(folder MATCHES "^common")
     target_link_libraries(${target} PRIVATE zvk_test_reset_common)
   endif()
+  set(fixture)
+  if(ARG_POSTGRES)
+    add_test(NAME ${target}.postgres_start COMMAND zvk_test_postgres arrancar $<TARGET_FILE:${target}>)
+    add_test(NAME ${target}.postgres_stop COMMAND zvk_test_postgres parar $<TARGET_FILE:${target}>)
+    set_tests_properties(${target}.postgres_start PROPERTIES FIXTURES_SETUP ${target}_postgres LABELS ${folder})
+    set_tests_properties(${target}.postgres_stop PROPERTIES FIXTURES_CLEANUP ${target}_postgres LABELS ${folder})
+    set(fixture FIXTURES_REQUIRED ${target}_postgres)
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${folder} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES LABELS ${folder} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${fixture}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

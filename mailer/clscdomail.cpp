@@ -79,7 +79,9 @@ bool clsCDOmail::Enviar()
         s.user = Usuario;
         s.password = PassWord;
     }
-    s.caFile = CertificadoCACorreo();
+    s.caFile = !CertificadoCA                ? CertificadoCACorreo()
+        : CertificadoCA->trimmed().isEmpty() ? QString()
+                                             : fs::resolvePath(fs::fromWindowsPath(CertificadoCA->trimmed()));
     net::SmtpMessage m{de, para, Asunto, Mensaje, adjunto, Confirmacion};
 
     net::SmtpResult r;
@@ -87,21 +89,58 @@ bool clsCDOmail::Enviar()
         ui::WaitCursor espera;
         r = net::SmtpClient().send(s, m);
     }
-    switch (r.kind) {
-    case net::SmtpResult::Sent:
+    if (r.kind == net::SmtpResult::Sent) {
         if (onEnvioCompleto)
             onEnvioCompleto();
         return true;
+    }
+    error(TextoFalloEnvio(r), NumeroFalloEnvio(r));
+    return false;
+}
+
+QString TextoFalloEnvio(const net::SmtpResult &r)
+{
+    const QString cr = QStringLiteral("\r");
+    switch (r.kind) {
+    case net::SmtpResult::Sent:
+        return {};
     case net::SmtpResult::NoConnection:
-        error(QStringLiteral("Posible error : nombre del Servidor incorrecto o número de puerto incorrecto"),
-              kSinConexionServidor);
-        return false;
+        return QStringLiteral("Posible error : nombre del Servidor incorrecto o número de puerto incorrecto");
     case net::SmtpResult::LoginRefused:
-        error(QStringLiteral("Posible error : Nombre de usuario o password incorrecto"), kLoginRechazado);
-        return false;
+        return QStringLiteral("Posible error : Nombre de usuario o password incorrecto");
+    case net::SmtpResult::CertificateRefused:
+        return QStringLiteral("No se ha podido comprobar la identidad del servidor de correo: ") + r.certificate
+            + QLatin1Char('.') + cr
+            + QStringLiteral("Revise el nombre del servidor. Si el servidor usa un certificado propio, elija el archivo "
+                             "del certificado en la configuración del servidor.");
+    case net::SmtpResult::NoTls:
+        return QStringLiteral("No se ha podido establecer una conexión segura (SSL) con el servidor de correo.") + cr
+            + QStringLiteral("Revise la casilla SSL y el número de puerto.");
+    case net::SmtpResult::Refused:
+        return QStringLiteral("El servidor de correo ha rechazado el mensaje.") + cr
+            + QStringLiteral("Respuesta del servidor: ") + r.reply;
+    case net::SmtpResult::TooLarge:
+        return QStringLiteral("El mensaje es demasiado grande para el servidor de correo: reduzca el tamaño del archivo "
+                              "adjunto.")
+            + (r.reply.isEmpty() ? QString() : cr + QStringLiteral("Respuesta del servidor: ") + r.reply);
+    case net::SmtpResult::ConnectionLost:
+        return QStringLiteral("Se ha perdido la conexión con el servidor de correo durante el envío.") + cr
+            + QStringLiteral("Revise la conexión a internet y vuelva a intentarlo.");
     case net::SmtpResult::Failed:
         break;
     }
-    error(r.description, r.code);
-    return false;
+    return QStringLiteral("No se ha podido enviar el mensaje (error %1 de la conexión con el servidor de correo).")
+        .arg(r.code);
+}
+
+qint64 NumeroFalloEnvio(const net::SmtpResult &r)
+{
+    switch (r.kind) {
+    case net::SmtpResult::NoConnection:
+        return clsCDOmail::kSinConexionServidor;
+    case net::SmtpResult::LoginRefused:
+        return clsCDOmail::kLoginRechazado;
+    default:
+        return r.code;
+    }
 }

@@ -11,13 +11,19 @@
 //
 // Refusals before anything is sent come with Numero 0: no connection, a port outside 1 to
 // 65535 (or not a number), an address that is not one plain address (control characters,
-// two addresses), an attachment that is not there. A failed send comes with -2147220973 when
-// the server cannot be resolved or reached in time, -2147220975 when it refuses the login,
-// and otherwise libcurl's code with its description and the server's reply. The password is
-// never logged.
+// two addresses), an attachment that is not there, a certificate file that cannot be read.
+// A failed send comes with -2147220973 when the server cannot be resolved or reached in
+// time, -2147220975 when it refuses the login, and otherwise with libcurl's code and a
+// Spanish text per kind of failure that says what to check (TextoFalloEnvio). The password
+// is never logged.
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
+
+namespace net {
+struct SmtpResult;
+}
 
 class clsCDOmail {
 public:
@@ -36,6 +42,9 @@ public:
     bool UseAuntentificacion = false;
     bool ssl = false;
     bool Confirmacion = false;
+    // The certificate file trusted beside the system's store; unset: the one the settings
+    // name (CertificadoCACorreo), "" for none.
+    std::optional<QString> CertificadoCA;
 
     std::function<void(const QString &Descripcion, qint64 Numero)> onError;
     std::function<void()> onEnvioCompleto;
@@ -47,5 +56,10 @@ private:
     void error(const QString &descripcion, qint64 numero);
 };
 
-// The CA file named by [servidor] CertificadoCA of "ZVK.INI", trusted beside the system's.
+// The certificate file named by [servidor] CertificadoCA of "ZVK.INI", trusted beside the
+// system's store.
 QString CertificadoCACorreo();
+
+// What the user is told of a failed send, and its number.
+QString TextoFalloEnvio(const net::SmtpResult &resultado);
+qint64 NumeroFalloEnvio(const net::SmtpResult &resultado);

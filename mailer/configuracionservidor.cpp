@@ -23,6 +23,7 @@ DatosServidor LeerServidor()
     d.puerto = LeerIniCorreo(ini, kSeccion, QStringLiteral("Puerto"), QStringLiteral("25"));
     d.cuenta = LeerIniCorreo(ini, kSeccion, QStringLiteral("cuenta"), QString());
     d.usuario = LeerIniCorreo(ini, kSeccion, QStringLiteral("Usuario"), QString());
+    d.certificado = LeerIniCorreo(ini, kSeccion, QStringLiteral("CertificadoCA"), QString());
     QString motivo;
     const std::optional<QString> clave =
         credentials::readServicePassword(LeerIniCorreo(ini, kSeccion, QStringLiteral("Password"), QString()), &motivo);
@@ -44,6 +45,7 @@ bool GrabarServidor(const DatosServidor &d, QString *error)
     if (cifrada)
         GrabarIniCorreo(ini, kSeccion, QStringLiteral("Password"), *cifrada);
     GrabarIniCorreo(ini, QStringLiteral("Servidor"), QStringLiteral("SSL"), d.ssl ? QStringLiteral("1") : QStringLiteral("0"));
+    GrabarIniCorreo(ini, kSeccion, QStringLiteral("CertificadoCA"), d.certificado);
     // The sending runs use what was just saved.
     CargarConfiguracionCorreo();
     return cifrada.has_value();
@@ -61,6 +63,7 @@ bool ProbarServidor(const DatosServidor &d, const std::function<void(const QStri
     oMail.ssl = d.ssl;
     oMail.Usuario = d.usuario;
     oMail.PassWord = d.password;
+    oMail.CertificadoCA = d.certificado;
     oMail.Asunto = QStringLiteral("Prueba de mensaje");
     oMail.de = d.cuenta;
     oMail.para = d.cuenta;

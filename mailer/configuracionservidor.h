@@ -13,12 +13,14 @@ struct DatosServidor {
     QString cuenta;
     QString usuario;
     QString password; // in clear, on screen only
+    QString certificado; // [servidor] CertificadoCA: a certificate file trusted beside the system's store
 };
 
 // The stored settings; a password that cannot be read shows empty.
 DatosServidor LeerServidor();
-// Writes the six keys as typed (SSL "1" or "0", under the section spelt "Servidor"), the
-// password as an encrypted service password, and reloads the settings in memory. When the
+// Writes the six keys and the certificate file as typed (SSL "1" or "0", under the section
+// spelt "Servidor"), the password as an encrypted service password, and reloads the settings
+// in memory. When the
 // password cannot be stored it is not written and false comes back with the reason in *error.
 bool GrabarServidor(const DatosServidor &datos, QString *error);
 

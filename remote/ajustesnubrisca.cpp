@@ -26,6 +26,12 @@ AjustesNubrisca AjustesNubrisca::Leer()
     a.direccionFicheros = LeerIni(ini, kSeccion, QStringLiteral("DireccionFicheros"), {});
     a.servidorVnc = LeerIni(ini, kSeccion, QStringLiteral("ServidorVNC"), a.servidorVnc);
     a.visorVnc = LeerIni(ini, kSeccion, QStringLiteral("VisorVNC"), a.visorVnc);
+    // Whole megabytes; anything else keeps the default.
+    const QString limite = LeerIni(ini, kSeccion, QStringLiteral("LimiteRecepcionMB"), {}).trimmed();
+    bool ok = false;
+    const qint64 mb = limite.toLongLong(&ok);
+    if (ok && mb > 0 && mb <= 1024 * 1024 && !limite.startsWith(QLatin1Char('+')))
+        a.limiteRecepcion = mb * 1024 * 1024;
     return a;
 }
 

@@ -7,6 +7,7 @@
 //   DireccionFicheros  the help-desk address of the folder transfer
 //   ServidorVNC        the remote-desktop server, a program on PATH or a full path ("x11vnc")
 //   VisorVNC           the remote-desktop viewer ("xtigervncviewer")
+//   LimiteRecepcionMB  the most one transfer may bring to the technician, in megabytes (100)
 #include <QString>
 
 namespace nubrisca {
@@ -16,6 +17,9 @@ struct AjustesNubrisca {
     QString direccionFicheros;
     QString servidorVnc = QStringLiteral("x11vnc");
     QString visorVnc = QStringLiteral("xtigervncviewer");
+    qint64 limiteRecepcion = kLimiteRecepcionMB * 1024 * 1024; // bytes
+
+    static constexpr qint64 kLimiteRecepcionMB = 100;
 
     static AjustesNubrisca Leer();
 };

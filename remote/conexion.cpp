@@ -1,11 +1,55 @@
 #include "remote/conexion.h"
 
+#include "remote/pruebasesion.h"
+
+#include <QLoggingCategory>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcConexion, "zvk.nubrisca.connection")
 
 namespace nubrisca {
 
-Conexion::Conexion(QObject *parent) : QObject(parent) { }
+namespace {
+const QString kCodigoNoCoincide = QStringLiteral("El código de sesión no coincide con el del servicio de ayuda.");
+const QString kCodigoNoValido = QStringLiteral("El código de sesión no es válido.");
+const QString kSinPrueba = QStringLiteral("El servicio de ayuda no ha comprobado el código de sesión.");
+// What a newcomer may have waiting before it has proved anything.
+constexpr qint64 kLecturaAspirante = 4096;
+
+QString direccionDe(const QTcpSocket *s)
+{
+    bool v4 = false;
+    const quint32 ip = s->peerAddress().toIPv4Address(&v4);
+    return v4 ? QHostAddress(ip).toString() : s->peerAddress().toString();
+}
+} // namespace
+
+// A newcomer that has yet to prove the session code.
+struct Conexion::Aspirante {
+    QTcpSocket *socket = nullptr;
+    std::unique_ptr<PruebaSesion> prueba;
+    QString direccion;
+    QTimer *espera = nullptr;
+};
+
+Conexion::Conexion(QObject *parent) : QObject(parent)
+{
+    esperaPrueba_ = new QTimer(this);
+    esperaPrueba_->setSingleShot(true);
+    connect(esperaPrueba_, &QTimer::timeout, this, [this] {
+        if (prueba_)
+            pruebaFallida(kSinPrueba);
+    });
+}
+
+void Conexion::ExigirCodigo(const QString &codigo, const QByteArray &sobre)
+{
+    exigeCodigo_ = true;
+    codigo_ = codigo;
+    sobre_ = sobre;
+}
 
 Conexion::~Conexion()
 {
@@ -19,6 +63,8 @@ int Conexion::State() const
         return Escuchando;
     if (!socket_)
         return closedState_;
+    if (prueba_)
+        return Conectando; // until the other end has proved the code
     switch (socket_->state()) {
     case QAbstractSocket::HostLookupState:
         return Resolviendo;
@@ -43,13 +89,10 @@ bool Conexion::Listen(quint16 port, const QHostAddress &address)
         while (server_ && server_->hasPendingConnections()) {
             QTcpSocket *peticion = server_->nextPendingConnection();
             peticion->setParent(this);
-            pending_ = peticion;
-            emit ConnectionRequest();
-            if (pending_ == peticion) { // not accepted
-                pending_ = nullptr;
-                peticion->abort();
-                peticion->deleteLater();
-            }
+            if (exigeCodigo_)
+                nuevoAspirante(peticion);
+            else
+                ofrecer(peticion, {});
         }
     });
     if (!server_->listen(address, port)) {
@@ -87,10 +130,13 @@ bool Conexion::Accept()
     if (!peticion)
         return false;
     pending_ = nullptr;
+    const QByteArray sobre = sobrePendiente_;
     release(); // listening stops: the next peer is refused
+    sobreRecibido_ = sobre;
     remoteHost_ = peticion->peerAddress().toString();
     remotePort_ = peticion->peerPort();
     adopt(peticion);
+    avisarDatosPendientes();
     return true;
 }
 
@@ -98,19 +144,19 @@ void Conexion::Close() { release(); }
 
 bool Conexion::SendData(const QByteArray &data)
 {
-    if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState)
+    if (!socket_ || prueba_ || socket_->state() != QAbstractSocket::ConnectedState)
         return false;
     return socket_->write(data) == data.size();
 }
 
 QByteArray Conexion::GetData(qint64 maxBytes)
 {
-    if (!socket_)
+    if (!socket_ || prueba_)
         return {};
     return maxBytes < 0 ? socket_->readAll() : socket_->read(maxBytes);
 }
 
-qint64 Conexion::BytesReceived() const { return socket_ ? socket_->bytesAvailable() : 0; }
+qint64 Conexion::BytesReceived() const { return socket_ && !prueba_ ? socket_->bytesAvailable() : 0; }
 
 qint64 Conexion::BytesToSend() const { return socket_ ? socket_->bytesToWrite() : 0; }
 
@@ -130,9 +176,17 @@ void Conexion::adopt(QTcpSocket *socket)
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(socket, &QTcpSocket::connected, this, [this, socket] {
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        emit Connected();
+        if (exigeCodigo_)
+            empezarPrueba();
+        else
+            emit Connected();
     });
-    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { emit DataArrival(socket->bytesAvailable()); });
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+        if (prueba_)
+            avanzarPrueba();
+        else
+            emit DataArrival(socket->bytesAvailable());
+    });
     connect(socket, &QTcpSocket::bytesWritten, this, [this] { emit SendProgress(); });
     connect(socket, &QTcpSocket::errorOccurred, this, [this] { onSocketError(); });
     connect(socket, &QTcpSocket::disconnected, this, [this] {
@@ -145,6 +199,10 @@ void Conexion::onSocketError()
 {
     if (!socket_)
         return;
+    if (prueba_) {
+        pruebaFallida(kSinPrueba); // closed or failed before proving anything
+        return;
+    }
     if (socket_->error() == QAbstractSocket::RemoteHostClosedError) {
         // An orderly close by the peer: what it sent stays readable. CloseEvent follows.
         closedState_ = Cerrando;
@@ -156,6 +214,15 @@ void Conexion::onSocketError()
 
 void Conexion::release()
 {
+    for (const auto &a : aspirantes_) {
+        disconnect(a->socket, nullptr, this, nullptr);
+        a->socket->abort();
+        a->socket->deleteLater();
+    }
+    aspirantes_.clear();
+    prueba_.reset();
+    esperaPrueba_->stop();
+    sobreRecibido_.clear();
     if (server_) {
         server_->close();
         server_->deleteLater();
@@ -175,6 +242,147 @@ void Conexion::release()
         }
     }
     closedState_ = Cerrada;
+}
+
+void Conexion::ofrecer(QTcpSocket *peticion, const QByteArray &sobre)
+{
+    pending_ = peticion;
+    sobrePendiente_ = sobre;
+    emit ConnectionRequest();
+    if (pending_ == peticion) { // not accepted
+        pending_ = nullptr;
+        peticion->abort();
+        peticion->deleteLater();
+    }
+    sobrePendiente_.clear();
+}
+
+void Conexion::nuevoAspirante(QTcpSocket *socket)
+{
+    // The oldest newcomer makes room: one that proves the code does so at once, so a crowd
+    // of silent ones cannot keep it out.
+    if (static_cast<int>(aspirantes_.size()) >= kAspirantesMaximo)
+        rechazar(aspirantes_.front().get());
+    auto nuevo = std::make_unique<Aspirante>();
+    Aspirante *a = nuevo.get();
+    a->socket = socket;
+    a->prueba = std::make_unique<PruebaSesion>(PruebaSesion::Papel::Tecnico, codigo_, sobre_);
+    a->direccion = direccionDe(socket);
+    a->espera = new QTimer(socket);
+    a->espera->setSingleShot(true);
+    aspirantes_.push_back(std::move(nuevo));
+    socket->setReadBufferSize(kLecturaAspirante);
+    connect(socket, &QTcpSocket::readyRead, this, [this, a] { avanzarAspirante(a); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, a] { rechazar(a); });
+    connect(socket, &QTcpSocket::errorOccurred, this, [this, a] { rechazar(a); });
+    connect(a->espera, &QTimer::timeout, this, [this, a] { rechazar(a); });
+    a->espera->start(kEsperaPruebaMs);
+    if (socket->bytesAvailable() > 0)
+        avanzarAspirante(a);
+}
+
+void Conexion::avanzarAspirante(Aspirante *a)
+{
+    const auto es = [a](const std::unique_ptr<Aspirante> &p) { return p.get() == a; };
+    const auto it = std::find_if(aspirantes_.begin(), aspirantes_.end(), es);
+    if (it == aspirantes_.end())
+        return;
+    QTcpSocket *s = a->socket;
+    PruebaSesion &prueba = *a->prueba;
+    while (prueba.Estado() == PruebaSesion::EnCurso && prueba.Pendientes() > 0 && s->bytesAvailable() > 0) {
+        const QByteArray respuesta = prueba.Recibir(s->read(prueba.Pendientes()));
+        if (!respuesta.isEmpty())
+            s->write(respuesta);
+    }
+    if (prueba.Estado() == PruebaSesion::Fallida) {
+        rechazar(a);
+        return;
+    }
+    if (prueba.Estado() != PruebaSesion::Probada)
+        return;
+    const std::unique_ptr<Aspirante> probado = std::move(*it);
+    aspirantes_.erase(it);
+    disconnect(s, nullptr, this, nullptr);
+    delete probado->espera;
+    qCInfo(lcConexion) << "peer proved the session code:" << probado->direccion;
+    ofrecer(s, prueba.SobreRecibido());
+}
+
+void Conexion::rechazar(Aspirante *a)
+{
+    const auto es = [a](const std::unique_ptr<Aspirante> &p) { return p.get() == a; };
+    const auto it = std::find_if(aspirantes_.begin(), aspirantes_.end(), es);
+    if (it == aspirantes_.end())
+        return;
+    const std::unique_ptr<Aspirante> fuera = std::move(*it);
+    aspirantes_.erase(it);
+    disconnect(fuera->socket, nullptr, this, nullptr);
+    fuera->socket->abort();
+    fuera->socket->deleteLater();
+    qCInfo(lcConexion) << "peer turned away, session code not proved:" << fuera->direccion;
+    emit Rechazada(QStringLiteral("Conexión rechazada desde %1: no ha dado el código de sesión.").arg(fuera->direccion));
+}
+
+void Conexion::empezarPrueba()
+{
+    prueba_ = std::make_unique<PruebaSesion>(PruebaSesion::Papel::Cliente, codigo_, sobre_);
+    const QByteArray inicio = prueba_->Inicio();
+    if (inicio.isEmpty()) {
+        pruebaFallida(kCodigoNoValido);
+        return;
+    }
+    socket_->write(inicio);
+    esperaPrueba_->start(kEsperaPruebaMs);
+    avanzarPrueba();
+}
+
+void Conexion::avanzarPrueba()
+{
+    while (prueba_ && prueba_->Estado() == PruebaSesion::EnCurso && prueba_->Pendientes() > 0 && socket_
+           && socket_->bytesAvailable() > 0) {
+        const QByteArray respuesta = prueba_->Recibir(socket_->read(prueba_->Pendientes()));
+        if (!respuesta.isEmpty())
+            socket_->write(respuesta);
+    }
+    if (!prueba_ || prueba_->Estado() == PruebaSesion::EnCurso)
+        return;
+    if (prueba_->Estado() == PruebaSesion::Fallida) {
+        pruebaFallida(kCodigoNoCoincide);
+        return;
+    }
+    sobreRecibido_ = prueba_->SobreRecibido();
+    prueba_.reset();
+    esperaPrueba_->stop();
+    emit Connected();
+    avisarDatosPendientes();
+}
+
+void Conexion::pruebaFallida(const QString &motivo)
+{
+    prueba_.reset();
+    esperaPrueba_->stop();
+    qCInfo(lcConexion) << "the other end did not prove the session code:" << remoteHost_ << remotePort_;
+    if (QTcpSocket *s = socket_) {
+        socket_ = nullptr;
+        disconnect(s, nullptr, this, nullptr);
+        s->abort();
+        s->deleteLater();
+    }
+    closedState_ = ConError;
+    emit Error(motivo);
+    emit CodigoNoAceptado();
+}
+
+void Conexion::avisarDatosPendientes()
+{
+    // What arrived together with the end of the proof is read like any later arrival.
+    QMetaObject::invokeMethod(
+        this,
+        [this, s = QPointer<QTcpSocket>(socket_)] {
+            if (s && s == socket_ && !prueba_ && s->bytesAvailable() > 0)
+                emit DataArrival(s->bytesAvailable());
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace nubrisca

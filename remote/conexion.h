@@ -10,16 +10,33 @@
 //
 // Accepting takes one pending connection and stops listening, so a second peer is refused
 // until the connection listens again. A request that is not accepted in its handler is closed.
+//
+// A connection to the other Nubrisca demands the session code (pruebasesion.h):
+//
+//   WskRecibir.ExigirCodigo(codigo);
+//
+// From then on a peer is only heard once both ends have proved the code. Listening, each
+// newcomer proves it while listening goes on (so one that says nothing blocks nobody);
+// ConnectionRequest comes only for one that did, and the others are turned away with
+// Rechazada. Connecting, the state stays "connecting" until the other end has proved it;
+// Connected follows only then, and otherwise Error and CodigoNoAceptado. Nothing is sent or
+// read before that.
 #include <QByteArray>
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 
 namespace nubrisca {
+
+class PruebaSesion;
 
 // State codes shown in the labels and tested by the relay.
 enum EstadoConexion : int {
@@ -40,6 +57,17 @@ class Conexion : public QObject {
 public:
     explicit Conexion(QObject *parent = nullptr);
     ~Conexion() override;
+
+    // Both ends must prove `codigo` before anything passes; `sobre` (at most
+    // PruebaSesion::kSobreMaximo bytes) goes sealed to the proved peer. Kept across Listen
+    // and Connect. An empty or malformed code admits nobody.
+    void ExigirCodigo(const QString &codigo, const QByteArray &sobre = {});
+    // What the proved peer handed over (see PruebaSesion).
+    QByteArray SobreRecibido() const { return sobreRecibido_; }
+    // How long a peer has to prove the code.
+    static constexpr int kEsperaPruebaMs = 15000;
+    // How many newcomers may be proving the code at once; a further one closes the oldest.
+    static constexpr int kAspirantesMaximo = 8;
 
     int State() const;
 
@@ -78,11 +106,25 @@ signals:
     // The peer has closed the connection (state 8).
     void CloseEvent();
     void Error(const QString &description);
+    // Connecting: the other end did not prove the session code (Error says so too).
+    void CodigoNoAceptado();
+    // Listening: a peer that did not prove the session code was closed; the text says who.
+    void Rechazada(const QString &texto);
 
 private:
+    struct Aspirante;
+
     void adopt(QTcpSocket *socket);
     void release();
     void onSocketError();
+    void nuevoAspirante(QTcpSocket *socket);
+    void avanzarAspirante(Aspirante *a);
+    void rechazar(Aspirante *a);
+    void ofrecer(QTcpSocket *socket, const QByteArray &sobre);
+    void empezarPrueba();
+    void avanzarPrueba();
+    void pruebaFallida(const QString &motivo);
+    void avisarDatosPendientes();
 
     QTcpServer *server_ = nullptr;
     QPointer<QTcpSocket> socket_;
@@ -91,6 +133,15 @@ private:
     quint16 remotePort_ = 0;
     qint64 readLimit_ = 0;
     int closedState_ = Cerrada; // the state once no socket or server is left
+
+    bool exigeCodigo_ = false;
+    QString codigo_;
+    QByteArray sobre_;
+    QByteArray sobreRecibido_;
+    QByteArray sobrePendiente_; // of the request being offered
+    std::vector<std::unique_ptr<Aspirante>> aspirantes_;
+    std::unique_ptr<PruebaSesion> prueba_; // while a connection being made proves the code
+    QTimer *esperaPrueba_ = nullptr;
 };
 
 } // namespace nubrisca

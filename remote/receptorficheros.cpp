@@ -34,23 +34,27 @@ ReceptorFicheros::ReceptorFicheros(Conexion &wskFile, QObject *parent) : QObject
     });
     connect(&wsk_, &Conexion::DataArrival, this, &ReceptorFicheros::datosLlegados);
     connect(&wsk_, &Conexion::CloseEvent, this, [this] {
-        datosLlegados();
-        if (recibiendo_) {
-            recibiendo_ = false;
-            fichero_.reset(); // the part received is not kept
-            emit Mensaje(QStringLiteral("Transmisión interrumpida: el fichero ") + visible(nombre_)
-                         + QStringLiteral(" no se ha guardado."));
-        }
+        datosLlegados(); // what the sender sent before it closed
+        interrumpida();
     });
-    connect(&wsk_, &Conexion::Error, this, &ReceptorFicheros::Mensaje);
+    connect(&wsk_, &Conexion::Error, this, [this](const QString &descripcion) {
+        emit Mensaje(descripcion);
+        interrumpida();
+    });
+    connect(&wsk_, &Conexion::Rechazada, this, &ReceptorFicheros::Mensaje);
 }
 
 ReceptorFicheros::~ReceptorFicheros() = default;
 
-void ReceptorFicheros::Escuchar(quint16 puerto)
+void ReceptorFicheros::Escuchar(quint16 puerto, const QString &codigo)
 {
     emit Mensaje(QStringLiteral("Establecido modo servidor."));
     emit Mensaje(QStringLiteral("A la espera del cliente..."));
+    totalRecibido_ = 0;
+    pendiente_.clear();
+    recibiendo_ = false;
+    fichero_.Descartar();
+    wsk_.ExigirCodigo(codigo, limite_ > 0 ? QByteArray::number(limite_) : QByteArray());
     wsk_.Listen(puerto, QHostAddress::Any);
 }
 
@@ -78,7 +82,8 @@ void ReceptorFicheros::procesar(bool bloqueAparte)
         }
         const qsizetype fin = pendiente_.indexOf(marcaFin_);
         if (fin >= 0) {
-            escribir(pendiente_.left(fin));
+            if (!escribir(pendiente_.left(fin)))
+                return;
             pendiente_.remove(0, fin + marcaFin_.size());
             terminarFichero();
             continue;
@@ -86,7 +91,8 @@ void ReceptorFicheros::procesar(bool bloqueAparte)
         // The end marker may be arriving in pieces: its length less one stays back.
         const qsizetype listos = pendiente_.size() - (marcaFin_.size() - 1);
         if (listos > 0) {
-            escribir(pendiente_.left(listos));
+            if (!escribir(pendiente_.left(listos)))
+                return;
             pendiente_.remove(0, listos);
         }
         return;
@@ -106,13 +112,7 @@ bool ReceptorFicheros::leerMarcaInicio(bool bloqueAparte)
         ui::MsgBox(QStringLiteral("Todos los ficheros recibidos"), ui::vbOKOnly);
         return true;
     }
-    // A start marker that came as a block of its own is the whole block, so that a name may
-    // hold "]"; within a longer run of bytes it ends at the first "]".
-    qsizetype cierre = -1;
-    if (bloqueAparte && inicio == 0 && pendiente_.endsWith(']') && !pendiente_.contains("[/"))
-        cierre = pendiente_.size() - 1;
-    if (cierre < 0 || cierre - 1 > kNombreMaximo)
-        cierre = pendiente_.indexOf(']');
+    const qsizetype cierre = CierreMarcaInicio(pendiente_, bloqueAparte && inicio == 0);
     if (cierre < 0 ? pendiente_.size() > kNombreMaximo + 1 : cierre - 1 > kNombreMaximo) {
         emit Mensaje(QStringLiteral("Marca de fichero no válida. Transmisión interrumpida."));
         pendiente_.clear();
@@ -132,49 +132,72 @@ void ReceptorFicheros::empezarFichero(const QByteArray &nombreEnLinea)
     marcaFin_ = "[/" + nombreEnLinea + ']';
     recibidos_ = 0;
     recibiendo_ = true;
-    fichero_.reset();
+    fichero_.Descartar();
     if (!NombreRecibidoValido(nombre_)) {
         emit Mensaje(QStringLiteral("Nombre de fichero no admitido: ") + visible(nombre_));
     } else {
         emit Mensaje(QStringLiteral("Recibiendo fichero ") + nombre_);
-        auto fichero = std::make_unique<QSaveFile>(QDir(carpeta_).filePath(nombre_));
         if (carpeta_.isEmpty() || !QDir(carpeta_).exists())
             emit Mensaje(noSeGuarda(nombre_, QStringLiteral("la carpeta de recepción no existe")));
-        else if (!fichero->open(QIODevice::WriteOnly))
-            emit Mensaje(noSeGuarda(nombre_, fichero->errorString()));
-        else
-            fichero_ = std::move(fichero);
+        else if (!fichero_.Abrir(carpeta_))
+            emit Mensaje(noSeGuarda(nombre_, fichero_.Error()));
     }
     wsk_.SendData(kSiguiente);
 }
 
-void ReceptorFicheros::escribir(const QByteArray &bytes)
+bool ReceptorFicheros::escribir(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
-        return;
-    recibidos_ += bytes.size();
-    if (fichero_ && fichero_->write(bytes) != bytes.size()) {
-        emit Mensaje(noSeGuarda(nombre_, fichero_->errorString()));
-        fichero_->cancelWriting();
-        fichero_.reset();
+        return true;
+    if (limite_ > 0 && totalRecibido_ + bytes.size() > limite_) {
+        // Nothing past the limit is kept, and the sender is stopped.
+        fichero_.Descartar();
+        recibiendo_ = false;
+        pendiente_.clear();
+        emit Mensaje(QStringLiteral("La transmisión supera el máximo de ") + MBytes(limite_)
+                     + QStringLiteral(" MB por envío de la configuración: se interrumpe y el fichero ")
+                     + visible(nombre_) + QStringLiteral(" no se guarda."));
+        wsk_.Close();
+        return false;
     }
+    totalRecibido_ += bytes.size();
+    recibidos_ += bytes.size();
+    if (fichero_.Abierto() && !fichero_.Escribir(bytes))
+        emit Mensaje(noSeGuarda(nombre_, fichero_.Error()));
     emit Recibido(QStringLiteral("Recibidos ") + KBytes(recibidos_) + QStringLiteral(" Kbytes del cliente."));
+    return true;
 }
 
 void ReceptorFicheros::terminarFichero()
 {
     recibiendo_ = false;
-    if (fichero_) {
+    if (fichero_.Abierto()) {
         emit Mensaje(QStringLiteral("Fichero completado, tamaño ") + KBytes(recibidos_)
                      + QStringLiteral(" Kbytes."));
         emit Mensaje(QStringLiteral("Salvando en disco.."));
-        if (fichero_->commit())
+        const QString guardado = fichero_.Guardar(nombre_);
+        if (guardado.isEmpty()) {
+            emit Mensaje(noSeGuarda(nombre_, fichero_.Error()));
+        } else {
+            if (guardado != nombre_)
+                emit Mensaje(QStringLiteral("Ya existe un fichero ") + nombre_
+                             + QStringLiteral(" en la carpeta de recepción: el recibido se guarda como ") + guardado
+                             + QStringLiteral("."));
             emit Mensaje(QStringLiteral("Salvado con éxito."));
-        else
-            emit Mensaje(noSeGuarda(nombre_, fichero_->errorString()));
-        fichero_.reset();
+        }
     }
     wsk_.SendData(kSiguiente);
+}
+
+void ReceptorFicheros::interrumpida()
+{
+    pendiente_.clear(); // a marker begun and never ended
+    if (!recibiendo_)
+        return;
+    recibiendo_ = false;
+    fichero_.Descartar(); // the part received is not kept
+    emit Mensaje(QStringLiteral("Transmisión interrumpida: el fichero ") + visible(nombre_)
+                 + QStringLiteral(" no se ha guardado."));
 }
 
 } // namespace nubrisca

@@ -54,16 +54,20 @@ Relevo::Relevo(bool modoServidor, ProgramasVnc &vnc, QObject *parent)
     connect(&WskEnviar, &Conexion::Connected, this, [this] { esperaServidorLocal_.invalidate(); });
     connect(&WskEnviar, &Conexion::Error, this, &Relevo::errorLocal);
     connect(&WskRecibir, &Conexion::Error, this, &Relevo::Mensaje);
+    // One turned-away customer knocks on both ports: the first says it.
+    connect(&WskRecibir, &Conexion::Rechazada, this, &Relevo::Mensaje);
 }
 
 bool Relevo::PrimerParActivo() const { return activa(WskEnviar) && activa(WskRecibir); }
 
-void Relevo::Iniciar(const QString &direccion, const PuertosRelevo &puertos)
+void Relevo::Iniciar(const QString &direccion, const PuertosRelevo &puertos, const QString &codigo)
 {
     puertos_ = puertos;
     for (Conexion *c : {&WskEnviar, &WskEnviar2, &WskRecibir, &WskRecibir2})
         c->Close();
     if (modoServidor_) {
+        WskRecibir.ExigirCodigo(codigo);
+        WskRecibir2.ExigirCodigo(codigo);
         emit Mensaje(QStringLiteral("Estableciendo modo servidor..."));
         emit Mensaje(QStringLiteral("A la espera del cliente"));
         escuchar();
@@ -74,6 +78,9 @@ void Relevo::Iniciar(const QString &direccion, const PuertosRelevo &puertos)
         if (!vnc_.IniciarServidor(puertos_.vnc))
             emit Mensaje(QStringLiteral("No se ha podido iniciar el servicio VNC en local."));
     }
+    // The server's password goes to the technician once it has proved the code.
+    WskRecibir.ExigirCodigo(codigo, vnc_.ClaveServidor().toLatin1());
+    WskRecibir2.ExigirCodigo(codigo);
     emit Mensaje(QStringLiteral("Estableciendo conexión con el servidor..."));
     WskRecibir.Connect(direccion, puertos_.sesion);
     WskRecibir2.Connect(direccion, puertos_.sesion2);
@@ -94,7 +101,7 @@ void Relevo::aceptarCliente()
     if (!modoServidor_ || !WskRecibir.Accept())
         return;
     contadorBloques_ = 0;
-    if (!vnc_.IniciarVisor(puertos_.vnc))
+    if (!vnc_.IniciarVisor(puertos_.vnc, QString::fromLatin1(WskRecibir.SobreRecibido())))
         qCInfo(lcRelevo, "viewer not started");
     bombear();
 }

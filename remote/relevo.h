@@ -6,7 +6,12 @@
 //   nubrisca::ProgramasVnc vnc(servidor, visor);
 //   nubrisca::Relevo relevo(/*modoServidor=*/true, vnc);
 //   connect(&relevo, &nubrisca::Relevo::Mensaje, lista, &QListWidget::addItem);
-//   relevo.Iniciar({}, nubrisca::PuertosRelevo{}); // the technician listens
+//   relevo.Iniciar({}, nubrisca::PuertosRelevo{}, codigo); // the technician listens
+//
+// Both connections to the other Nubrisca demand the session code (conexion.h): the
+// technician admits only a customer that proved it, and the customer relays only to a
+// technician that proved it. The customer's remote-desktop server takes a one-time password,
+// which goes sealed to the proved technician alone and from there to its viewer.
 //
 // Bytes pass unchanged in both directions. The technician tells the customer that a viewer
 // is waiting with the message "[CONECTAR]"; the customer then connects its local side. The
@@ -47,8 +52,9 @@ public:
     Relevo(bool modoServidor, ProgramasVnc &vnc, QObject *parent = nullptr);
 
     // Starts the session: the technician listens on the ports; the customer starts the
-    // remote-desktop server (once per run) and connects to `direccion`.
-    void Iniciar(const QString &direccion, const PuertosRelevo &puertos);
+    // remote-desktop server (once per run) and connects to `direccion`. Both ends demand
+    // `codigo`.
+    void Iniciar(const QString &direccion, const PuertosRelevo &puertos, const QString &codigo);
 
     Conexion WskEnviar;
     Conexion WskEnviar2;

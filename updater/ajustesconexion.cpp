@@ -3,11 +3,14 @@
 #include "common/settingsfile.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/programdir.h"
+#include "platform/net/jrdownload.h"
 #include "platform/net/sesionftp.h"
 #include "platform/text/parse.h"
 #include "platform/text/strings.h"
 #include "platform/ui/messagebox.h"
 #include "updater/cqueryreg.h"
+#include "updater/direccionservidor.h"
+#include "updater/estadoactualizacion.h"
 #include "updater/funciones.h"
 #include "updater/servicioactualizacion.h"
 #include "updater/updateini.h"
@@ -24,6 +27,7 @@ AjustesConexion CargarAjustes()
 {
     AjustesConexion a;
     a.servidor = text::trim(ServidorURL);
+    a.certificado = CertificadoServidor;
     a.usuario = text::upper(text::trim(UsuarioActualizacion));
     a.password = text::trim(PasswordActualizacion);
     // The folder keeps its spelling: on this system capitals name another folder.
@@ -40,6 +44,7 @@ AjustesConexion CargarAjustes()
 void GuardarCambios(const AjustesConexion &a)
 {
     ServidorURL = a.servidor;
+    CertificadoServidor = fs::fromWindowsPath(text::trim(a.certificado));
     UsuarioActualizacion = a.usuario;
     PasswordActualizacion = a.password;
     RutaDescarga = fs::fromWindowsPath(a.ruta);
@@ -76,20 +81,54 @@ void GuardarCambios(const AjustesConexion &a)
         ui::MsgBox(QStringLiteral("No se ha podido guardar la contraseña: ") + motivo, ui::vbCritical, QStringLiteral("Aviso"));
 }
 
-void ComprobarConexion(long puerto)
+void ComprobarConexion(long puertoFtp)
 {
-    PunteroEspera();
-    net::SesionFTP ftp;
-    ftp.setPuerto(puerto);
-    const bool correcta = ftp.Conectar(ServidorURL, UsuarioActualizacion, PasswordActualizacion);
-    ftp.Cerrar();
-    PunteroNormal();
-    if (correcta)
-        ui::MsgBox(QStringLiteral("Conexión correcta"), ui::vbInformation, QStringLiteral("Aviso"));
-    else
+    const auto correcta = [] { ui::MsgBox(QStringLiteral("Conexión correcta"), ui::vbInformation, QStringLiteral("Aviso")); };
+    const auto incorrecta = [] {
         ui::MsgBox(QStringLiteral("El usuario, la contraseña o la dirección IP del servidor no son válidos\r\n"
                                   "Compruebe que los datos coinciden con los facilitados."),
                    ui::vbCritical, QStringLiteral("Aviso"));
+    };
+    PunteroEspera();
+    const DireccionServidor servidor = LeerDireccion(ServidorURL);
+    if (servidor.Segura()) {
+        net::jrDownload d;
+        d.setServidor(servidor.host);
+        d.setPuerto(servidor.PuertoO(EstadoActualizacion::kPuertoHttp));
+        d.setSeguro(true);
+        d.setCertificado(CertificadoServidor);
+        d.setURL(CodigoProducto + QStringLiteral("/versiones.md6"));
+        d.setUsuario(UsuarioActualizacion);
+        d.setPassword(PasswordActualizacion);
+        d.Descargar();
+        PunteroNormal();
+        if (!d.HuboError())
+            correcta();
+        else if (!d.MotivoCertificado().isEmpty())
+            ui::MsgBox(QStringLiteral("No se ha podido comprobar la identidad del servidor de actualizaciones: ")
+                           + d.MotivoCertificado() + QStringLiteral(".\r\n")
+                           + QStringLiteral("Si el servidor usa un certificado propio, elija el archivo del certificado y "
+                                            "pulse \"Aceptar\" antes de comprobar la conexión."),
+                       ui::vbCritical, QStringLiteral("Aviso"));
+        else
+            incorrecta();
+        return;
+    }
+    const std::optional<DireccionServidor> ftpDireccion = DireccionRespaldoFTP(ServidorURL, ServidorFTP);
+    bool conectada = false;
+    if (ftpDireccion) {
+        net::SesionFTP ftp;
+        ftp.setPuerto(ftpDireccion->PuertoO(puertoFtp));
+        ftp.setTlsObligatorio(ftpDireccion->Segura());
+        ftp.setCertificado(CertificadoServidor);
+        conectada = ftp.Conectar(ftpDireccion->host, UsuarioActualizacion, PasswordActualizacion);
+        ftp.Cerrar();
+    }
+    PunteroNormal();
+    if (conectada)
+        correcta();
+    else
+        incorrecta();
 }
 
 } // namespace updater

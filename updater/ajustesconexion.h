@@ -12,6 +12,8 @@ namespace updater {
 
 struct AjustesConexion {
     QString servidor;
+    // The certificate file of a server with a certificate of its own ([SERVIDOR] CertificadoCA).
+    QString certificado;
     QString usuario;
     QString password;
     QString ruta;
@@ -38,8 +40,10 @@ AjustesConexion CargarAjustes();
 // when present; then "UPDATE.INI".
 void GuardarCambios(const AjustesConexion &ajustes);
 
-// An FTP login to the server in memory with the credentials in memory on `puerto`; tells
-// the user the outcome.
-void ComprobarConexion(long puerto);
+// The connection test with the settings in memory; tells the user the outcome. An https://
+// server is asked for the product's version list with the credentials, its certificate
+// verified (a refused one is told with its reason); otherwise an FTP login to the FTP
+// fall-back, on `puertoFtp` when its address names no port.
+void ComprobarConexion(long puertoFtp);
 
 } // namespace updater

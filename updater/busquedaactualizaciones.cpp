@@ -6,6 +6,7 @@
 #include "platform/text/strings.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/messagebox.h"
+#include "updater/direccionservidor.h"
 #include "updater/funciones.h"
 #include "updater/updateini.h"
 #include "updater/valoresactualizacion.h"
@@ -110,7 +111,7 @@ BusquedaActualizaciones::ResultadoLista BusquedaActualizaciones::FASE1_DescargaD
 
     // The echo test is only logged: it changes nothing of what follows.
     const QString ping = LeerIni(ArchivoUpdateIni(), QStringLiteral("SERVIDOR"), QStringLiteral("PING"), QStringLiteral("1"));
-    const bool accesible = ServidorAccesible(ServidorURL);
+    const bool accesible = ServidorAccesible(LeerDireccion(ServidorURL).host);
     EscribirLogActualizacion(QStringLiteral("Eco al servidor (PING=") + ping + QStringLiteral("): ")
                              + (accesible ? QStringLiteral("responde") : QStringLiteral("no responde")));
 

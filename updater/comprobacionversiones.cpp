@@ -50,6 +50,18 @@ bool carpetaEscribible(const QString &carpeta)
 
 } // namespace
 
+QString ConLineasDescartadas(const QString &texto, int descartadas)
+{
+    if (descartadas <= 0)
+        return texto;
+    return texto + kCr
+        + (descartadas == 1 ? QStringLiteral("Se ha descartado 1 línea no válida de la lista de versiones (el registro "
+                                             "de actualizaciones la detalla).")
+                            : QStringLiteral("Se han descartado %1 líneas no válidas de la lista de versiones (el "
+                                             "registro de actualizaciones las detalla).")
+                                  .arg(descartadas));
+}
+
 ComprobacionVersiones::ComprobacionVersiones(ServicioActualizacion &servicio, EstadoActualizacion &estado,
                                              DescargaActualizaciones &descarga)
     : servicio_(servicio), ventana_(servicio.Ventana()), estado_(estado), descarga_(descarga)
@@ -80,6 +92,7 @@ void ComprobacionVersiones::ComprobarVersiones()
     PunteroEspera();
     PermitirEventos();
     lista.Vaciar();
+    estado_.LineasDescartadas = 0;
     int pendientes = 0;
 
     const QString nombreLista = fs::findEntry(fs::programDir(), QStringLiteral("versiones.md6"));
@@ -103,6 +116,7 @@ void ComprobacionVersiones::ComprobarVersiones()
     }
     for (const QString &descartada : versiones.Descartadas())
         EscribirLogActualizacion(descartada);
+    estado_.LineasDescartadas = int(versiones.Descartadas().size());
     for (const EntradaVersion &e : versiones.Entradas()) {
         if (CancelarProceso)
             break;
@@ -130,9 +144,10 @@ void ComprobacionVersiones::ComprobarVersiones()
         if (residente) {
             ventana_.MostrarAviso(kColorPendientes, QStringLiteral("Existen módulos pendientes de actualizar"), true);
             servicio_.IconoEnBarraDeTareas(kIconoPendientes, QString(), false, 0);
-        } else if (ui::MsgBox(QStringLiteral("No existe ningún módulo en la carpeta de descarga. Se procederá con la "
-                                             "descarga completa de la aplicación ")
-                                  + kCr + QStringLiteral("¿Desea descargarlos ahora?"),
+        } else if (ui::MsgBox(ConLineasDescartadas(QStringLiteral("No existe ningún módulo en la carpeta de descarga. Se "
+                                                                  "procederá con la descarga completa de la aplicación ")
+                                                       + kCr + QStringLiteral("¿Desea descargarlos ahora?"),
+                                                   estado_.LineasDescartadas),
                               ui::vbYesNo + ui::vbInformation, kTituloComprobacion)
                    == ui::vbYes) {
             descarga_.DescargaDeActualizaciones();
@@ -206,8 +221,9 @@ void ComprobacionVersiones::ComprobarVersiones()
         if (residente) {
             ventana_.MostrarAviso(kColorPendientes, existen, true);
             servicio_.IconoEnBarraDeTareas(kIconoPendientes, QString(), false, 0);
-        } else if (ui::MsgBox(existen + kCr + QStringLiteral("¿Desea descargarlos ahora?"), ui::vbYesNo + ui::vbInformation,
-                              kTituloComprobacion)
+        } else if (ui::MsgBox(ConLineasDescartadas(existen + kCr + QStringLiteral("¿Desea descargarlos ahora?"),
+                                                   estado_.LineasDescartadas),
+                              ui::vbYesNo + ui::vbInformation, kTituloComprobacion)
                    == ui::vbYes) {
             descarga_.DescargaDeActualizaciones();
         }
@@ -217,8 +233,8 @@ void ComprobacionVersiones::ComprobarVersiones()
             if (ventana_.EsVisible())
                 ventana_.MostrarAviso(kColorAlDia, QStringLiteral("Su aplicación está al día"), false);
         } else {
-            ui::MsgBox(QStringLiteral("Su aplicación está al día."), ui::vbInformation,
-                       QStringLiteral("Servicio de actualizaciones"));
+            ui::MsgBox(ConLineasDescartadas(QStringLiteral("Su aplicación está al día."), estado_.LineasDescartadas),
+                       ui::vbInformation, QStringLiteral("Servicio de actualizaciones"));
         }
     }
     CancelarProceso = false;

@@ -9,6 +9,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/zip/zip.h"
 #include "updater/digestomodulo.h"
+#include "updater/direccionservidor.h"
 #include "updater/funciones.h"
 #include "updater/updateini.h"
 #include "updater/valoresactualizacion.h"
@@ -113,10 +114,14 @@ void DescargaActualizaciones::DescargaDeActualizaciones()
     }
     if (!servicio_.ModoResidente()) {
         if (noInstalados.isEmpty())
-            ui::MsgBox(QStringLiteral("La descarga de los módulos seleccionados se ha completado con éxito"),
+            ui::MsgBox(ConLineasDescartadas(QStringLiteral("La descarga de los módulos seleccionados se ha completado con "
+                                                           "éxito"),
+                                            estado_.LineasDescartadas),
                        ui::vbInformation, QStringLiteral(" Descarga de archivos"));
         else
-            ui::MsgBox(QStringLiteral("No se han podido instalar los módulos: ") + noInstalados.join(QStringLiteral(", ")),
+            ui::MsgBox(ConLineasDescartadas(QStringLiteral("No se han podido instalar los módulos: ")
+                                                + noInstalados.join(QStringLiteral(", ")),
+                                            estado_.LineasDescartadas),
                        ui::vbExclamation, QStringLiteral(" Descarga de archivos"));
     }
     servicio_.PararAnimacion();
@@ -195,8 +200,16 @@ bool DescargaActualizaciones::DescargarFichero(const QString &fichero, const QSt
     const QString ruta = nombre == QLatin1String("VERSIONES.MD5") || nombre == QLatin1String("VERSIONES.MD6")
         ? CodigoProducto + QLatin1Char('/') + fichero
         : CodigoProducto + QStringLiteral("/ZLIB/") + fichero;
-    descarga.setServidor(ServidorURL);
-    descarga.setPuerto(estado_.PuertoHttp);
+    const DireccionServidor servidor = LeerDireccion(ServidorURL);
+    if (!servidor.valida) {
+        EscribirLogActualizacion(QStringLiteral("La dirección del servidor de actualizaciones no es válida: ") + ServidorURL);
+        PunteroNormal();
+        return false;
+    }
+    descarga.setServidor(servidor.host);
+    descarga.setPuerto(servidor.PuertoO(estado_.PuertoHttp));
+    descarga.setSeguro(servidor.Segura());
+    descarga.setCertificado(CertificadoServidor);
     descarga.setURL(ruta);
     descarga.setUsuario(UsuarioActualizacion);
     descarga.setPassword(PasswordActualizacion);
@@ -219,15 +232,27 @@ bool DescargaActualizaciones::DescargarFichero(const QString &fichero, const QSt
 
 bool DescargaActualizaciones::DescargarFicheroFTP(const QString &fichero, const QString &rutaDestino)
 {
+    const std::optional<DireccionServidor> ftp = DireccionRespaldoFTP(ServidorURL, ServidorFTP);
+    if (!ftp) {
+        EscribirLogActualizacion(LeerDireccion(ServidorURL).Segura()
+                                     ? QStringLiteral("Sin respaldo FTP: con un servidor https solo se usa FTP sobre TLS "
+                                                      "(ftps://)")
+                                     : QStringLiteral("La dirección del respaldo FTP no es válida: ")
+                                         + (ServidorFTP.isEmpty() ? ServidorURL : ServidorFTP));
+        return false;
+    }
     ventana_.EstablecerEstado(2, QStringLiteral("Servidor FTP"));
     const QString remoto = (text::upper(fichero).startsWith(QLatin1String("ZLB"))
                                 ? CodigoProducto + QStringLiteral("/ZLIB/") + fichero
                                 : CodigoProducto + QLatin1Char('/') + fichero)
                                .toLower();
+    estado_.FTP.setPuerto(ftp->PuertoO(estado_.PuertoFtp));
+    estado_.FTP.setTlsObligatorio(ftp->Segura());
+    estado_.FTP.setCertificado(CertificadoServidor);
     estado_.FTP.setCancelar([] { return CancelarProceso; });
     QByteArray datos;
     QString error;
-    if (!estado_.FTP.Descargar(ServidorURL, UsuarioActualizacion, PasswordActualizacion, remoto, &datos, &error)) {
+    if (!estado_.FTP.Descargar(ftp->host, UsuarioActualizacion, PasswordActualizacion, remoto, &datos, &error)) {
         EscribirLogActualizacion(QStringLiteral("No se ha podido descargar por FTP el fichero ") + remoto
                                  + QStringLiteral(": ") + error);
         return false;

@@ -2,7 +2,6 @@
 
 #include "platform/fs/paths.h"
 #include "platform/text/codepage.h"
-#include "platform/text/parse.h"
 #include "platform/text/strings.h"
 
 namespace updater {
@@ -19,6 +18,19 @@ bool nombrePlano(const QString &nombre)
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
             return false;
     return true;
+}
+
+// The size group: decimal digits after any leading blanks, up to the first other character;
+// a sign is no digit, so "-000000001" is 0.
+qint64 leerTamano(const QString &grupo)
+{
+    qsizetype i = 0;
+    while (i < grupo.size() && grupo[i] == QLatin1Char(' '))
+        ++i;
+    qint64 n = 0;
+    for (; i < grupo.size() && grupo[i] >= QLatin1Char('0') && grupo[i] <= QLatin1Char('9'); ++i)
+        n = n * 10 + (grupo[i].unicode() - '0');
+    return n;
 }
 
 // The lines of the text: CR LF ends a line, and so does a lone CR.
@@ -77,7 +89,7 @@ ListaVersiones ListaVersiones::Leer(const QByteArray &datos)
         }
         e.digest = linea.mid(asterisco + 1, 32).remove(QLatin1Char(' '));
         e.fecha = linea.mid(menor + 1, 10);
-        e.bytes = static_cast<qint64>(text::roundHalfEven(text::val(linea.mid(barra + 1, 10), false)));
+        e.bytes = leerTamano(linea.mid(barra + 1, 10));
         e.descripcion = linea.mid(comillas + 1);
         lista.entradas_.push_back(std::move(e));
     }

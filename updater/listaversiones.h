@@ -25,7 +25,7 @@ struct EntradaVersion {
     QString nombre;      // file name of the module, blanks around removed
     QString digest;      // the 32 characters after "*", blanks removed
     QString fecha;       // the 10 characters after "<" (dd/mm/yyyy)
-    qint64 bytes = 0;    // the number that the 10 characters after "|" begin with
+    qint64 bytes = 0;    // the digits that the 10 characters after "|" begin with, blanks before them passed by
     QString descripcion; // everything after the first '"'
 };
 

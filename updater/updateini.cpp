@@ -81,6 +81,8 @@ void CargarConfiguracion()
         GrabarUpdateIni(kServidor, QStringLiteral("url"), ServidorURL);
     } else {
         ServidorURL = LeerIni(archivo, kServidor, QStringLiteral("url"), ServidorPorDefecto());
+        ServidorFTP = LeerIni(archivo, kServidor, QStringLiteral("urlftp"), QString());
+        CertificadoServidor = fs::fromWindowsPath(LeerIni(archivo, kServidor, QStringLiteral("CertificadoCA"), QString()));
         usuario = LeerIni(archivo, kUsuario, kUsuario, QString());
         password = LeerIni(archivo, kUsuario, QStringLiteral("password"), QString());
     }
@@ -105,6 +107,11 @@ void CargarConfiguracion()
 bool GrabarConfiguracion(bool residente, QString *error)
 {
     GrabarUpdateIni(kServidor, QStringLiteral("url"), ServidorURL);
+    // Written once there is one, so that a file without it keeps its keys.
+    const QString kSinCertificado = QStringLiteral("\x01");
+    if (!CertificadoServidor.isEmpty()
+        || LeerIni(ArchivoUpdateIni(), kServidor, QStringLiteral("CertificadoCA"), kSinCertificado) != kSinCertificado)
+        GrabarUpdateIni(kServidor, QStringLiteral("CertificadoCA"), CertificadoServidor);
     GrabarUpdateIni(kUsuario, kUsuario, CodificarClave(UsuarioActualizacion, true));
     const std::optional<QString> cifrada = credentials::storeServicePassword(PasswordActualizacion, error);
     if (cifrada)

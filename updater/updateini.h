@@ -2,7 +2,8 @@
 // The settings file of the update service, "UPDATE.INI" in the program folder (its name,
 // sections and keys matched without regard to case):
 //
-//   [SERVIDOR]       url, PING, RESIDENTE
+//   [SERVIDOR]       url, urlftp (the addresses, updater/direccionservidor.h), CertificadoCA
+//                    (a certificate file trusted beside the system's store), PING, RESIDENTE
 //   [USUARIO]        USUARIO (scrambled), password (encrypted with the installation key)
 //   [RUTAS]          <product code> = download folder of that product
 //   [REGISTROS]      MOSTRARTODOS
@@ -25,7 +26,8 @@ bool LeerBooleano(const QString &texto, bool defecto);
 
 // Start-up: loads the settings into the program-wide values for the product already in
 // CodigoProducto. Without the file, it is created holding only [SERVIDOR] url with the
-// built-in address and the credentials stay empty. The user name is unscrambled, the
+// built-in address and the credentials stay empty. The certificate file is converted from
+// the system's form. The user name is unscrambled, the
 // password decrypted (an older scrambled one still reads; one that cannot be read is taken
 // as empty and logged), the download folder converted from the system's form and ended in
 // "/".
@@ -34,8 +36,8 @@ void CargarConfiguracion();
 // Writes one key, creating the file owner-only when it is missing.
 void GrabarUpdateIni(const QString &seccion, const QString &clave, const QString &valor);
 
-// The settings window's save, in its order: url, the scrambled user, the encrypted
-// password, the product's download folder, MOSTRARTODOS, RESIDENTE. False (with the reason
+// The settings window's save, in its order: url, CertificadoCA (when there is one or was
+// one), the scrambled user, the encrypted password, the product's download folder, MOSTRARTODOS, RESIDENTE. False (with the reason
 // in *error) when the password could not be encrypted; the other keys are written all the
 // same, and the stored password is left as it was.
 bool GrabarConfiguracion(bool residente, QString *error = nullptr);

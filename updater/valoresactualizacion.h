@@ -15,8 +15,12 @@ struct ValoresActualizacion {
     // Product code of the command line: names the product's folder on the server and its
     // [RUTAS] key.
     QString CodigoProducto;
-    // [SERVIDOR] url: host name or address of the update server.
+    // [SERVIDOR] url: the update server's address (updater/direccionservidor.h).
     QString ServidorURL;
+    // [SERVIDOR] urlftp: the address of the FTP fall-back, "" for the server's host.
+    QString ServidorFTP;
+    // [SERVIDOR] CertificadoCA: a certificate file trusted beside the system's store.
+    QString CertificadoServidor;
     // Credentials of the update server, in clear (kept in memory only).
     QString UsuarioActualizacion;
     QString PasswordActualizacion;
@@ -34,6 +38,8 @@ inline ValoresActualizacion Valores;
 
 inline QString &CodigoProducto = Valores.CodigoProducto;
 inline QString &ServidorURL = Valores.ServidorURL;
+inline QString &ServidorFTP = Valores.ServidorFTP;
+inline QString &CertificadoServidor = Valores.CertificadoServidor;
 inline QString &UsuarioActualizacion = Valores.UsuarioActualizacion;
 inline QString &PasswordActualizacion = Valores.PasswordActualizacion;
 inline QString &RutaDescarga = Valores.RutaDescarga;

@@ -1,11 +1,14 @@
 #include "billing/billing-run/devengohonorarios.h"
 
+#include "billing/data/claveunidades.h"
 #include "billing/data/conversiones.h"
 #include "billing/data/redondeo.h"
 #include "platform/text/format.h"
 #include "platform/text/strings.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 namespace billing {
 
@@ -70,7 +73,7 @@ DevengoHonorarios::DevengoHonorarios(db::Database &bd, QString tablaAlbaranes, Q
 {
 }
 
-int DevengoHonorarios::GenerarAlbaranesHonorarios(double desde, double hasta)
+std::vector<DevengoHonorarios::Honorario> DevengoHonorarios::Vencidos(double desde, double hasta) const
 {
     const db::RecordSet honorarios = bd_.query(
         QStringLiteral("SELECT H.IdCliente, H.IdConcepto, H.Devengo, H.Importe, H.Suplido, H.CLAVE, "
@@ -79,7 +82,7 @@ int DevengoHonorarios::GenerarAlbaranesHonorarios(double desde, double hasta)
                        "INNER JOIN CLIENTES AS C ON C.IdCliente = H.IdCliente "
                        "WHERE H.IdCliente >= ? AND H.IdCliente <= ? AND (C.Cese IS NULL OR C.Cese = '')"),
         {desde, hasta});
-    int lineas = 0;
+    std::vector<Honorario> vencidos;
     for (const db::Row &fila : honorarios) {
         if (!VenceEnMes(fila.text("Devengo"), mes_, trimestral_, semestral_))
             continue;
@@ -91,10 +94,28 @@ int DevengoHonorarios::GenerarAlbaranesHonorarios(double desde, double hasta)
         h.clave = fila.text("CLAVE");
         h.texto = fila.text("Texto");
         h.codigos = fila.text("CodZVK");
+        vencidos.push_back(std::move(h));
+    }
+    return vencidos;
+}
+
+int DevengoHonorarios::GenerarAlbaranesHonorarios(double desde, double hasta)
+{
+    int lineas = 0;
+    for (const Honorario &h : Vencidos(desde, hasta))
         if (GrabarAlbaran(h))
             ++lineas;
-    }
     return lineas;
+}
+
+std::vector<qint64> DevengoHonorarios::ClientesConHonorarios(double desde, double hasta) const
+{
+    std::vector<qint64> clientes;
+    for (const Honorario &h : Vencidos(desde, hasta))
+        clientes.push_back(h.cliente);
+    std::sort(clientes.begin(), clientes.end());
+    clientes.erase(std::unique(clientes.begin(), clientes.end()), clientes.end());
+    return clientes;
 }
 
 bool DevengoHonorarios::GrabarAlbaran(const Honorario &h)
@@ -104,17 +125,18 @@ bool DevengoHonorarios::GrabarAlbaran(const Honorario &h)
     if (!clave.isEmpty()) {
         if (text::trim(h.codigos).isEmpty())
             return false;
-        // The pieces stand as they are: "A1, B2" names "A1" and " B2".
+        // The pieces stand as they are: "A1, B2" names "A1" and " B2". The rows of the key are
+        // picked here: the database would fold the case of A to Z only.
         double unidades = 0;
         for (const QString &codigo : h.codigos.split(u',')) {
             const db::RecordSet filas = bd_.query(
-                QStringLiteral("SELECT UNIDADES FROM UNIDADES WHERE EMPRESAZVK = ? AND CLAVE = ?"),
-                {codigo, clave});
-            for (const db::Row &f : filas)
-                unidades += f.real(0); // an empty count adds nothing
-            if (!filas.isEmpty())
-                bd_.execute(QStringLiteral("DELETE FROM UNIDADES WHERE EMPRESAZVK = ? AND CLAVE = ?"),
-                            {codigo, clave});
+                QStringLiteral("SELECT ID, CLAVE, UNIDADES FROM UNIDADES WHERE EMPRESAZVK = ?"), {codigo});
+            for (const db::Row &f : filas) {
+                if (!ClaveUnidades::Iguales(f.text(1), clave))
+                    continue;
+                unidades += f.real(2); // an empty count adds nothing
+                bd_.execute(QStringLiteral("DELETE FROM UNIDADES WHERE ID = ?"), {f.integer(0)});
+            }
         }
         importe = importe * unidades;
         if (importe.isZero())

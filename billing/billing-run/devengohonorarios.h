@@ -2,8 +2,8 @@
 // The fee accrual of a billing run: the fees of HONORARIOS that fall due in the chosen month
 // become delivery notes of the working year (type "H", dated today), inside the run's
 // transaction. A fee with a unit key is billed per unit: its amount, rounded to cents, times
-// the units counted under that key for each of the client's link codes, and those unit rows
-// are consumed.
+// the units counted under that key (claveunidades.h: "ñómina" is "ÑÓMINA") for each of the
+// client's link codes, and those unit rows are consumed.
 //
 //   DevengoHonorarios devengo{bd, "ALBARANES2026", "Marzo", trimestral, semestral, hoy};
 //   devengo.GenerarAlbaranesHonorarios(1, 999999);
@@ -11,6 +11,8 @@
 
 #include <QDate>
 #include <QString>
+
+#include <vector>
 
 namespace billing {
 
@@ -30,8 +32,14 @@ public:
     // codes) that falls due in the month; returns how many lines it wrote.
     int GenerarAlbaranesHonorarios(double desde, double hasta);
 
+    // The active clients from `desde` to `hasta` with a fee that falls due in the month, in
+    // client order, each once.
+    std::vector<qint64> ClientesConHonorarios(double desde, double hasta) const;
+
 private:
     struct Honorario;
+    // The fees of the active clients from `desde` to `hasta` that fall due in the month.
+    std::vector<Honorario> Vencidos(double desde, double hasta) const;
     // Writes at most one line for the fee.
     bool GrabarAlbaran(const Honorario &h);
 

@@ -1,14 +1,15 @@
 #include "billing/billing-run/ficherosproceso.h"
 
 #include "billing/billing-run/nombresfactura.h"
+#include "platform/fs/systemerror.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace billing {
 
@@ -26,20 +27,6 @@ void FicherosProceso::Olvidar(const QString &definitivo)
     QFile::remove(definitivo + kSufijoTemporal);
 }
 
-QStringList FicherosProceso::Colocar()
-{
-    QStringList fallos;
-    for (const QString &definitivo : definitivos_) {
-        const QString motivo = Renombrar(definitivo + kSufijoTemporal, definitivo);
-        if (!motivo.isEmpty()) {
-            fallos << definitivo + QStringLiteral(": ") + motivo;
-            QFile::remove(definitivo + kSufijoTemporal);
-        }
-    }
-    definitivos_.clear();
-    return fallos;
-}
-
 void FicherosProceso::Descartar()
 {
     for (const QString &definitivo : definitivos_)
@@ -51,14 +38,18 @@ QString Renombrar(const QString &temporal, const QString &definitivo)
 {
     if (std::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(definitivo).constData()) == 0)
         return {};
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return fs::systemErrorText(errno);
 }
 
-void BorrarTemporalesDeProceso(const QString &carpeta)
+void BorrarTemporalesDeProceso(const QString &carpeta, const QStringList &debidos)
 {
     const QDir dir(carpeta);
+    QStringList guardados;
+    for (const QString &d : debidos)
+        guardados << QFileInfo(d).absoluteFilePath();
     for (const QString &nombre : dir.entryList(QDir::Files | QDir::Hidden)) {
-        if (!nombre.endsWith(kSufijoTemporal, Qt::CaseInsensitive))
+        if (!nombre.endsWith(kSufijoTemporal, Qt::CaseInsensitive)
+            || guardados.contains(QFileInfo(dir.absoluteFilePath(nombre)).absoluteFilePath()))
             continue;
         const QString definitivo = nombre.chopped(kSufijoTemporal.size());
         static const QRegularExpression copia(QStringLiteral("^Fac\\d{6,}\\.PDF$"));

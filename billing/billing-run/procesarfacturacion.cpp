@@ -2,6 +2,7 @@
 
 #include "billing/billing-run/devengohonorarios.h"
 #include "billing/billing-run/errorproceso.h"
+#include "billing/billing-run/ficherospendientes.h"
 #include "billing/billing-run/ficherosproceso.h"
 #include "billing/billing-run/generarefactura.h"
 #include "billing/billing-run/nombresfactura.h"
@@ -9,6 +10,7 @@
 #include "billing/data/dbaccess.h"
 #include "billing/data/esquema.h"
 #include "billing/data/programvalues.h"
+#include "billing/data/tipoivapordefecto.h"
 #include "common/informepeticion.h"
 #include "common/peticioninforme.h"
 #include "common/settingsfile.h"
@@ -28,6 +30,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
+#include <tuple>
 #include <unordered_map>
 
 namespace billing {
@@ -49,11 +53,6 @@ const QString kSeleccion = QStringLiteral(
 // The columns of the delivery-note tables, which the work table shares.
 const QString kColumnasAlbaran = QStringLiteral(
     "IdAlbaran, IdCliente, Fecha, Texto, Importe, Suplido, Facturado, IdFactura, Tipo, ORDEN");
-
-QString carpetaDeDatos()
-{
-    return CarpetaDatos.isEmpty() ? fs::programDir() : fs::fromWindowsPath(CarpetaDatos);
-}
 
 // `nombre` in `carpeta`, spelt as it exists.
 QString rutaEn(const QString &carpeta, const QString &nombre)
@@ -113,6 +112,22 @@ void ordenarLineas(std::vector<LineaFactura> &lineas, bool honorariosPrimero)
     });
 }
 
+// The client bounds of a run: "Todos", and an empty or zero end of a block, reach the whole
+// range.
+std::pair<double, double> limitesClientes(const EntradaFacturacion &entrada)
+{
+    double desde = 0, hasta = 0;
+    if (entrada.Option2) {
+        desde = text::val(text::trim(entrada.Text[0]));
+        hasta = text::val(text::trim(entrada.Text[1]));
+    }
+    if (desde < 1)
+        desde = 1;
+    if (hasta < 1)
+        hasta = 999999;
+    return {desde, hasta};
+}
+
 // The payments on account a run deducts: per client, their total and their keys.
 struct Entregas {
     db::Money total;
@@ -151,6 +166,12 @@ struct ProcesarFacturacion::Estado {
     // The files written before the commit, and what failed of the output.
     FicherosProceso ficheros;
     QStringList fallosSalida;
+    // A run that can be saved: its number among those whose files the database keeps owed,
+    // and the files it cannot name.
+    std::optional<qint64> proceso;
+    QStringList fallosArchivo;
+    int ejercicio = 0;
+    qint64 ultimoAlbaran = 0; // the highest key of the delivery notes before the fee accrual
     // The statements written once for every invoice of the run.
     QString sqlFactura, sqlMarcaTrabajo, sqlMarcaAlbaran;
     std::unordered_map<qint64, Entregas> entregas;
@@ -180,6 +201,17 @@ void ProcesarFacturacion::Ejecutar()
     }
     estado_ = std::make_unique<Estado>();
     try {
+        if (!Confirmado()) {
+            fin_ = Fin::Detenido;
+            return;
+        }
+    } catch (...) {
+        fin_ = Fin::Error;
+        MostrarError(std::current_exception());
+        return;
+    }
+    try {
+        CompletarAnteriores();
         Preparar();
         if (fin_ == Fin::NoIniciado && NumeracionAdmitida()) {
             Facturar();
@@ -215,6 +247,75 @@ bool ProcesarFacturacion::Admitido()
     return false;
 }
 
+int ProcesarFacturacion::Ejercicio() const
+{
+    int ejercicio = int(text::val(Ini(kFacturacion, QStringLiteral("Ejercicio"), QStringLiteral("0"))));
+    if (ejercicio == 0)
+        ejercicio = ui::today().year();
+    return ejercicio >= 1000 && ejercicio <= 9999 ? ejercicio : 0;
+}
+
+bool ProcesarFacturacion::Confirmado()
+{
+    // Only a run that can be saved asks.
+    if (entrada_.EsPrefacturacion || entrada_.salida == SalidaFacturacion::Pantalla)
+        return true;
+    const auto continuar = [&](const QString &texto) {
+        return ui::MsgBox(texto + QStringLiteral("\r¿Desea continuar?"), ui::vbYesNo | ui::vbExclamation, kFacturacion,
+                          anfitrion_.Ventana())
+               == ui::vbYes;
+    };
+    // The issuer every invoice prints.
+    const bool sinNombre = text::trim(Ini(kFacturacion, QStringLiteral("Ordenante"))).isEmpty();
+    const bool sinCif = text::trim(Ini(kFacturacion, QStringLiteral("CIFOrdenante"))).isEmpty();
+    if (sinNombre || sinCif) {
+        const QString falta =
+            sinNombre && sinCif
+                ? QStringLiteral("faltan el nombre y el N.I.F. del despacho (\"Ordenante\" y \"N.I.F. del ordenante\"): "
+                                 "las facturas saldrán sin los datos del emisor.")
+            : sinNombre ? QStringLiteral("falta el nombre del despacho (\"Ordenante\"): las facturas saldrán sin él.")
+                        : QStringLiteral("falta el N.I.F. del despacho (\"N.I.F. del ordenante\"): las facturas "
+                                         "saldrán sin él.");
+        if (!continuar(QStringLiteral("En los parámetros de configuración ") + falta))
+            return false;
+    }
+    // The fees of the month billed already to some of the clients.
+    const int ejercicio = Ejercicio();
+    if (entrada_.Combo1 == QLatin1String("Ninguno") || ejercicio == 0)
+        return true;
+    const auto [desde, hasta] = limitesClientes(entrada_);
+    const QString albaranes = QStringLiteral("Albaranes") + QString::number(ejercicio);
+    if (!BdPrincipal.hasTable(albaranes))
+        return true;
+    std::set<qint64> facturados;
+    for (const db::Row &f : BdPrincipal.query(
+             QStringLiteral("SELECT DISTINCT A.IdCliente FROM MESESDEVENGADOS AS M INNER JOIN ") + db::quoteName(albaranes)
+                 + QStringLiteral(" AS A ON A.IdAlbaran = M.IdAlbaran WHERE M.Ejercicio = ? AND M.Mes = ? "
+                                  "AND A.Tipo = 'H' AND A.Facturado <> 0 AND A.IdCliente >= ? AND A.IdCliente <= ?"),
+             {ejercicio, entrada_.Combo1, desde, hasta}))
+        facturados.insert(f.integer(0));
+    if (facturados.empty())
+        return true;
+    DevengoHonorarios devengo(BdPrincipal, albaranes, entrada_.Combo1, Ini(kFacturacion, QStringLiteral("Trimestral")),
+                              Ini(kFacturacion, QStringLiteral("Semestral")), ui::today());
+    int repetidos = 0;
+    for (qint64 cliente : devengo.ClientesConHonorarios(desde, hasta))
+        repetidos += int(facturados.count(cliente));
+    if (repetidos == 0)
+        return true;
+    return continuar(QStringLiteral("Los honorarios de %1 de %2 ya se facturaron a %3 de los clientes seleccionados: si "
+                                    "continúa, %4 de nuevo.")
+                         .arg(entrada_.Combo1)
+                         .arg(ejercicio)
+                         .arg(repetidos)
+                         .arg(repetidos == 1 ? QStringLiteral("se le facturarán") : QStringLiteral("se les facturarán")));
+}
+
+void ProcesarFacturacion::CompletarAnteriores()
+{
+    CompletarFicherosPendientes(anfitrion_.Ventana(), &anfitrion_);
+}
+
 void ProcesarFacturacion::Preparar()
 {
     Estado &e = *estado_;
@@ -234,7 +335,7 @@ void ProcesarFacturacion::Preparar()
     // 7. Folders of the invoice date's year.
     bool valida = false;
     const QString anio = ValidarFecha(entrada_.Text[5], false, valida).right(4);
-    e.carpetaEFacturas = rutaEn(carpetaDeDatos(), QStringLiteral("E-Facturas") + anio);
+    e.carpetaEFacturas = rutaEn(CarpetaDeDatos(), QStringLiteral("E-Facturas") + anio);
     crearCarpeta(e.carpetaEFacturas);
     if (entrada_.salida == SalidaFacturacion::EFactura
         && !QFileInfo(fs::programFile(QStringLiteral("efactura.xsd"))).isFile()) {
@@ -245,16 +346,17 @@ void ProcesarFacturacion::Preparar()
         return;
     }
     if (entrada_.chkFichero) {
-        e.carpetaCopias = rutaEn(carpetaDeDatos(), QStringLiteral("Facturas") + anio);
+        e.carpetaCopias = rutaEn(CarpetaDeDatos(), QStringLiteral("Facturas") + anio);
         crearCarpeta(e.carpetaCopias);
     }
 
     // Files a killed run left before it placed them; the write lock held, no other run is
     // writing them now.
-    for (const QString &carpeta : {e.carpetaEFacturas, e.carpetaCopias, rutaEn(carpetaDeDatos(), TablaFacturas),
-                                   rutaEn(rutaEn(carpetaDeDatos(), QStringLiteral("FacturasPorEmail")), anio)})
+    const QStringList debidos = FicherosPendientes(BdPrincipal, CarpetaDeDatos()).TemporalesPendientes();
+    for (const QString &carpeta : {e.carpetaEFacturas, e.carpetaCopias, rutaEn(CarpetaDeDatos(), TablaFacturas),
+                                   rutaEn(rutaEn(CarpetaDeDatos(), QStringLiteral("FacturasPorEmail")), anio)})
         if (!carpeta.isEmpty())
-            BorrarTemporalesDeProceso(carpeta);
+            BorrarTemporalesDeProceso(carpeta, debidos);
 
     // 8. The report rows of the last run go, outside the transaction. The file is rebuilt at
     // every settings load, so it need not survive a crash of the system.
@@ -267,37 +369,30 @@ void ProcesarFacturacion::Preparar()
     e.espera.emplace();
 
     // 10. Rates and the first number, read as the number their text starts with.
-    const auto tipo = [&](const char *clave) {
-        return db::Money::fromDouble(text::val(Ini(kFacturacion, QString::fromLatin1(clave), QStringLiteral("0"))));
+    // A missing VAT setting is the rate the settings window shows for it.
+    const auto tipo = [&](const char *clave, const QString &defecto) {
+        return db::Money::fromDouble(text::val(Ini(kFacturacion, QString::fromLatin1(clave), defecto)));
     };
-    tipoIva_ = tipo("TipoIVA");
-    tipoIrpf_ = tipo("TipoIRPF");
+    tipoIva_ = tipo("TipoIVA", kTipoIVAPorDefecto);
+    tipoIrpf_ = tipo("TipoIRPF", QStringLiteral("0"));
 
-    // 11. Client bounds: "Todos", and an empty or zero end of a block, reach the whole range.
-    if (entrada_.Option2) {
-        e.desde = text::val(text::trim(entrada_.Text[0]));
-        e.hasta = text::val(text::trim(entrada_.Text[1]));
-    } else {
-        e.desde = e.hasta = 0;
-    }
-    if (e.desde < 1)
-        e.desde = 1;
-    if (e.hasta < 1)
-        e.hasta = 999999;
+    // 11. Client bounds.
+    std::tie(e.desde, e.hasta) = limitesClientes(entrada_);
 
     // 12. Work tables, the working year's delivery notes, the fees of the month.
     CargarMeses();
     BdPrincipal.execute(QStringLiteral("DELETE FROM FACTURAS"));
     BdPrincipal.execute(QStringLiteral("DELETE FROM ") + db::quoteName(esquema::Facturacion));
-    int ejercicio = int(text::val(Ini(kFacturacion, QStringLiteral("Ejercicio"), QStringLiteral("0"))));
+    const int ejercicio = Ejercicio();
     if (ejercicio == 0)
-        ejercicio = ui::today().year();
-    if (ejercicio < 1000 || ejercicio > 9999)
         throw ErrorProceso(13, QStringLiteral("El ejercicio de trabajo no es un año de cuatro cifras"));
+    e.ejercicio = ejercicio;
     e.tablaAlbaranesAnterior = TablaAlbaranes;
     TablaAlbaranes = QStringLiteral("Albaranes") + QString::number(ejercicio);
     e.hoy = ui::today();
     if (entrada_.Combo1 != QLatin1String("Ninguno")) {
+        e.ultimoAlbaran = BdPrincipal.scalar(QStringLiteral("SELECT MAX(IdAlbaran) FROM ") + db::quoteName(TablaAlbaranes))
+                              .toInteger();
         DevengoHonorarios devengo(BdPrincipal, TablaAlbaranes, entrada_.Combo1,
                                   Ini(kFacturacion, QStringLiteral("Trimestral")),
                                   Ini(kFacturacion, QStringLiteral("Semestral")), e.hoy);
@@ -320,7 +415,7 @@ void ProcesarFacturacion::Preparar()
                        "FROM ")
             + albaranes
             + QStringLiteral(" AS A INNER JOIN CLIENTES AS C ON C.IdCliente = A.IdCliente WHERE ")
-            + kSeleccion + QStringLiteral(" GROUP BY A.IdCliente ORDER BY A.IdCliente"),
+            + kSeleccion + QStringLiteral(" GROUP BY A.IdCliente, C.Remesa, C.SinIVA, C.SinIRPF ORDER BY A.IdCliente"),
         e.seleccion());
     resumen_.clear();
     for (const db::Row &f : resumen) {
@@ -441,6 +536,9 @@ void ProcesarFacturacion::Facturar()
     e.contador = 0;
     e.copiaPorFactura = entrada_.chkFichero && !entrada_.EsPrefacturacion
                         && entrada_.salida == SalidaFacturacion::Impresora && e.unoPorFactura;
+    // A run that may be saved keeps in its transaction what its files are made of.
+    if (!entrada_.EsPrefacturacion && entrada_.salida != SalidaFacturacion::Pantalla)
+        e.proceso = FicherosPendientes(BdPrincipal, CarpetaDeDatos()).NuevoProceso();
     std::optional<db::Transaction> filas;
     if (!e.copiaPorFactura)
         filas.emplace(e.temporal);
@@ -456,6 +554,8 @@ void ProcesarFacturacion::Facturar()
                 EFactura(facturas_.back());
                 anfitrion_.Punto(PuntoFacturacion::EFacturaEscrita);
             }
+            if (e.proceso)
+                AnotarFicheros(facturas_.back());
             ++e.numero;
             ++e.contador;
             anfitrion_.AvanzarProgreso(e.contador);
@@ -468,6 +568,48 @@ void ProcesarFacturacion::Facturar()
     }
     if (filas)
         filas->commit();
+    // The month whose fees the run billed, on each fee line it wrote and invoiced.
+    if (e.proceso && entrada_.Combo1 != QLatin1String("Ninguno"))
+        BdPrincipal.execute(QStringLiteral("INSERT INTO MESESDEVENGADOS (Ejercicio, IdAlbaran, Mes) SELECT ?, IdAlbaran, ? "
+                                           "FROM ")
+                                + db::quoteName(esquema::Facturacion)
+                                + QStringLiteral(" WHERE Tipo = 'H' AND Facturado <> 0 AND IdAlbaran > ?"),
+                            {e.ejercicio, entrada_.Combo1, e.ultimoAlbaran});
+}
+
+void ProcesarFacturacion::AnotarFichero(ClaseFichero clase, const QString &definitivo, const FacturaProceso &factura)
+{
+    Estado &e = *estado_;
+    FicheroPendiente f;
+    f.clase = clase;
+    f.fichero = QDir(CarpetaDeDatos()).relativeFilePath(definitivo);
+    f.tablaFacturas = TablaFacturas;
+    f.idFactura = factura.numero;
+    f.serie = text::trim(entrada_.Text[7]);
+    f.idCliente = factura.IdCliente;
+    f.plantilla = e.plantilla;
+    f.despacho = NombreDespacho;
+    FicherosPendientes(BdPrincipal, CarpetaDeDatos()).Anotar(*e.proceso, f);
+}
+
+void ProcesarFacturacion::AnotarFicheros(const FacturaProceso &factura)
+{
+    Estado &e = *estado_;
+    if (factura.porEmail) {
+        const QString carpeta = rutaEn(rutaEn(CarpetaDeDatos(), QStringLiteral("FacturasPorEmail")),
+                                       text::formatDate(e.fechaFactura, u"yyyy"));
+        AnotarFichero(ClaseFichero::Correo,
+                      QDir(carpeta).filePath(NombreFacturaEmail(factura.IdCliente, e.fechaFactura, factura.numero)),
+                      factura);
+    }
+    // The archive of the working year, whatever the year of the invoice date.
+    const QString nombre =
+        NombreImagenFactura(entrada_.Text[7], factura.numero, e.fechaFactura, factura.cif, factura.nombre);
+    const QString definitivo = QDir(rutaEn(CarpetaDeDatos(), TablaFacturas)).filePath(nombre);
+    if (fs::isPlainFileName(nombre))
+        AnotarFichero(ClaseFichero::Imagen, definitivo, factura);
+    else
+        e.fallosArchivo << definitivo + QStringLiteral(": no es un nombre de fichero válido");
 }
 
 void ProcesarFacturacion::FacturarCliente(const FilaResumen &fila, std::vector<LineaFactura> lineas)
@@ -531,12 +673,11 @@ void ProcesarFacturacion::FilasInforme(const FacturaProceso &factura, const std:
     const QString formaPago = factura.girar ? QStringLiteral("CARGO EN CUENTA ") + cuenta
                                             : QStringLiteral("CHEQUE NOMINATIVO/PAGARÉ");
     const ImportesFactura &i = factura.importes;
-    static const QString insercion = QStringLiteral(
-        "INSERT INTO INFORMES (TIPOREGISTRO, NumeroFactura, Fecha, Periodo, IdCliente, NombreCliente, "
-        "DomicilioCliente, CiudadCliente, CPCliente, ProvinciaCliente, CifCliente, CuentaCliente, FORMAPAGO, "
-        "MiNombre, MiCif, EntregasACuenta, TotalSuplidos, Base, TipoIVA, IVA, TipoIRPF, IRPF, Liquido, "
-        "FechaOrdenAlbaran, FechaAlbaran, TextoAlbaran, ImporteAlbaran, SuplidoAlbaran, CONTROL1, SERIE) "
-        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    static const QString insercion = QStringLiteral("INSERT INTO INFORMES (") + kColumnasFilaInforme
+                                     + QStringLiteral(") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    std::optional<FicherosPendientes> pendientes;
+    if (e.proceso)
+        pendientes.emplace(BdPrincipal, CarpetaDeDatos());
     // When a PDF copy of each invoice is made, the invoice's rows are stored before it;
     // otherwise all of them at the end of the invoices.
     std::optional<db::Transaction> filas;
@@ -544,15 +685,17 @@ void ProcesarFacturacion::FilasInforme(const FacturaProceso &factura, const std:
         filas.emplace(e.temporal);
     bool primera = true;
     for (const LineaFactura &l : lineas) {
-        e.temporal.execute(
-            insercion,
-            {primera ? QStringLiteral("PRINCIPAL") : QStringLiteral("SECUNDARIO"), factura.numero, entrada_.Text[5],
-             entrada_.Combo1, seisCifras(factura.IdCliente), campo(0), campo(1), campo(2), campo(3), campo(4),
-             text::trim(campo(5)), cuenta, formaPago, e.miNombre, e.cifOrdenante, i.EntregasACuenta,
-             i.SumaSuplidos.abs(), i.Base, i.TipoIVA.toDouble(), i.IVA, i.TipoIRPF.toDouble(), i.IRPF, i.Liquido,
-             text::formatDate(l.Fecha, u"yyyymmdd"), text::formatDate(l.Fecha, text::kShortDate), l.Texto,
-             l.Importe ? db::Value(*l.Importe) : db::Value(), l.Suplido ? db::Money(-1) : db::Money(),
-             factura.porEmail ? QStringLiteral("EMAIL") : QStringLiteral("PAPEL"), e.serie});
+        const db::Params valores{
+            primera ? QStringLiteral("PRINCIPAL") : QStringLiteral("SECUNDARIO"), factura.numero, entrada_.Text[5],
+            entrada_.Combo1, seisCifras(factura.IdCliente), campo(0), campo(1), campo(2), campo(3), campo(4),
+            text::trim(campo(5)), cuenta, formaPago, e.miNombre, e.cifOrdenante, i.EntregasACuenta,
+            i.SumaSuplidos.abs(), i.Base, i.TipoIVA.toDouble(), i.IVA, i.TipoIRPF.toDouble(), i.IRPF, i.Liquido,
+            text::formatDate(l.Fecha, u"yyyymmdd"), text::formatDate(l.Fecha, text::kShortDate), l.Texto,
+            l.Importe ? db::Value(*l.Importe) : db::Value(), l.Suplido ? db::Money(-1) : db::Money(),
+            factura.porEmail ? QStringLiteral("EMAIL") : QStringLiteral("PAPEL"), e.serie};
+        e.temporal.execute(insercion, valores);
+        if (pendientes)
+            pendientes->AnotarFilaInforme(*e.proceso, valores);
         primera = false;
     }
     if (filas)
@@ -584,7 +727,10 @@ void ProcesarFacturacion::CopiaFactura(const FacturaProceso &factura)
         e.ficheros.Olvidar(definitivo);
         e.fallosSalida << QStringLiteral("Copia %1: %2").arg(NombreCopiaFactura(factura.numero),
                                                              DescribirFallo(std::current_exception()).descripcion);
+        return;
     }
+    if (e.proceso)
+        AnotarFichero(ClaseFichero::Copia, definitivo, factura);
 }
 
 void ProcesarFacturacion::EFactura(const FacturaProceso &factura)
@@ -605,6 +751,8 @@ void ProcesarFacturacion::EFactura(const FacturaProceso &factura)
     // Written under a temporary name: an earlier file of this number stays until the commit.
     const QString definitivo = rutaEn(e.carpetaEFacturas, NombreEFactura(factura.numero));
     GenerarEFactura(*e.xml, d, e.ficheros.Temporal(definitivo), fs::programFile(QStringLiteral("efactura.xsd")));
+    if (e.proceso)
+        AnotarFichero(ClaseFichero::EFactura, definitivo, factura);
 }
 
 void ProcesarFacturacion::SalidaFacturas()
@@ -701,124 +849,29 @@ void ProcesarFacturacion::Completar()
     }
     if (!Grabar())
         return;
-    // Saved: a file that fails now does not stop the others, and the commit stands.
-    QStringList fallos = e.ficheros.Colocar();
-    anfitrion_.Punto(PuntoFacturacion::Colocados);
-    fallos += GenerarFacturasPorEmail();
-    fallos += ArchivarFacturas();
+    // Saved: the files the database keeps owed are the run's to write now; one that fails
+    // does not stop the others, and the commit stands.
+    e.ficheros.Soltar();
+    // The hand-off folder of the invoice date's year and the archive of the working year are
+    // there after a saved run, with files or without.
+    QDir().mkpath(rutaEn(rutaEn(CarpetaDeDatos(), QStringLiteral("FacturasPorEmail")),
+                         text::formatDate(e.fechaFactura, u"yyyy")));
+    QDir().mkpath(rutaEn(CarpetaDeDatos(), TablaFacturas));
+    FicherosPendientes::Resultado r;
+    if (e.proceso)
+        r = FicherosPendientes(BdPrincipal, CarpetaDeDatos()).Completar(anfitrion_, *e.proceso);
+    const QStringList fallos = e.fallosArchivo + r.fallos;
     anfitrion_.Punto(PuntoFacturacion::Terminado);
     if (fallos.isEmpty())
         ui::MsgBox(QStringLiteral("Proceso concluido"), ui::vbInformation, QStringLiteral("Aviso"),
                    anfitrion_.Ventana());
     else
         ui::MsgBox(QStringLiteral("Las facturas se han grabado, pero no se pudieron escribir estos ficheros:\r")
-                       + fallos.join(u'\r'),
+                       + fallos.join(u'\r')
+                       + (r.quedanPendientes ? QStringLiteral("\rSe intentará de nuevo al abrir el programa o en la "
+                                                              "próxima facturación.")
+                                             : QString()),
                    ui::vbExclamation, kFacturacion, anfitrion_.Ventana());
-}
-
-QStringList ProcesarFacturacion::EscribirFactura(qint64 cliente, const QString &definitivo,
-                                                 const std::function<bool(const QString &)> &reemplaza)
-{
-    InformeSQL = QStringLiteral("SELECT * FROM INFORMES WHERE IDCLIENTE= '") + seisCifras(cliente)
-                 + QStringLiteral("' ORDER BY IDINFORME;");
-    InformeFichero = estado_->plantilla;
-    InformeCarpeta.clear();
-    InformeFicheroExportacion = definitivo + kSufijoTemporal;
-    try {
-        report::Report informe = PrepararInformePeticion(RutaPlantillaPeticion(), NombreDespacho, true);
-        report::writePdf(informe.run(), InformeFicheroExportacion);
-    } catch (...) {
-        QFile::remove(InformeFicheroExportacion);
-        return {definitivo + QStringLiteral(": ") + DescribirFallo(std::current_exception()).descripcion};
-    }
-    QStringList fallos;
-    const QDir carpeta = QFileInfo(definitivo).dir();
-    for (const QString &nombre : carpeta.entryList(QDir::Files)) {
-        const QString ruta = carpeta.filePath(nombre);
-        if (ruta != definitivo && reemplaza(nombre) && !QFile::remove(ruta))
-            fallos << ruta + QStringLiteral(": no se pudo borrar");
-    }
-    const QString motivo = Renombrar(InformeFicheroExportacion, definitivo);
-    if (!motivo.isEmpty()) {
-        QFile::remove(InformeFicheroExportacion);
-        fallos << definitivo + QStringLiteral(": ") + motivo;
-    }
-    return fallos;
-}
-
-QStringList ProcesarFacturacion::GenerarFacturasPorEmail()
-{
-    Estado &e = *estado_;
-    std::vector<const FacturaProceso *> porEmail;
-    for (const FacturaProceso &f : facturas_)
-        if (f.porEmail)
-            porEmail.push_back(&f);
-    QString carpeta;
-    try {
-        const QString raiz = rutaEn(carpetaDeDatos(), QStringLiteral("FacturasPorEmail"));
-        crearCarpeta(raiz);
-        carpeta = rutaEn(raiz, text::formatDate(e.fechaFactura, u"yyyy"));
-        crearCarpeta(carpeta);
-    } catch (const ErrorProceso &fallo) {
-        return porEmail.empty() ? QStringList() : QStringList{fallo.descripcion()};
-    }
-    if (porEmail.empty())
-        return {};
-    anfitrion_.MostrarProgreso(int(porEmail.size()) + 1, QStringLiteral("Generando mensajes para envio por mail..."));
-    QStringList fallos;
-    int hechos = 1;
-    for (const FacturaProceso *f : porEmail) {
-        // The mailer lists the folder at any moment: the file is written under a name it
-        // does not list, and the pending files of this client and number, of any date, go.
-        fallos += EscribirFactura(
-            f->IdCliente, QDir(carpeta).filePath(NombreFacturaEmail(f->IdCliente, e.fechaFactura, f->numero)),
-            [f](const QString &nombre) {
-                const auto anterior = LeerNombreFacturaEmail(nombre);
-                return anterior && !anterior->enviado && anterior->esDe(f->IdCliente, f->numero);
-            });
-        anfitrion_.Punto(PuntoFacturacion::EmailEscrito);
-        anfitrion_.AvanzarProgreso(++hechos);
-    }
-    anfitrion_.OcultarProgreso();
-    return fallos;
-}
-
-QStringList ProcesarFacturacion::ArchivarFacturas()
-{
-    Estado &e = *estado_;
-    // The working year's folder, whatever the year of the invoice date.
-    const QString carpeta = rutaEn(carpetaDeDatos(), TablaFacturas);
-    try {
-        crearCarpeta(carpeta);
-    } catch (const ErrorProceso &fallo) {
-        return facturas_.empty() ? QStringList() : QStringList{fallo.descripcion()};
-    }
-    if (facturas_.empty())
-        return {};
-    anfitrion_.MostrarProgreso(int(facturas_.size()) + 1, QStringLiteral("Archivando facturas..."));
-    InformeTitulo = QStringLiteral(" ");
-    InformeSubtitulo = QStringLiteral(" ");
-    InformeBaseDatos = fs::programFile(QStringLiteral("TEMPORAL.MDB"));
-    std::optional<ui::WaitCursor> espera(std::in_place);
-    QStringList fallos;
-    int hechos = 1;
-    for (const FacturaProceso &f : facturas_) {
-        const QString nombre = NombreImagenFactura(entrada_.Text[7], f.numero, e.fechaFactura, f.cif, f.nombre);
-        const QString definitivo = QDir(carpeta).filePath(nombre);
-        if (!fs::isPlainFileName(nombre)) {
-            fallos << definitivo + QStringLiteral(": no es un nombre de fichero válido");
-        } else {
-            // One image per series and number: the earlier ones go, found by their names.
-            fallos += EscribirFactura(f.IdCliente, definitivo, [&](const QString &otro) {
-                return EsImagenDeFactura(otro, entrada_.Text[7], f.numero);
-            });
-        }
-        anfitrion_.Punto(PuntoFacturacion::ImagenArchivada);
-        anfitrion_.AvanzarProgreso(++hechos);
-    }
-    espera.reset();
-    anfitrion_.OcultarProgreso();
-    return fallos;
 }
 
 bool ProcesarFacturacion::Grabar()

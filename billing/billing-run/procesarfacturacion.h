@@ -12,6 +12,13 @@
 //
 // Boxes, the clock and the report viewer are the injectable services of platform/ui and
 // SalidaInformes; the window behind the run is an AnfitrionFacturacion.
+//
+// A run that can be saved asks first when the office's name or tax identifier is missing in
+// the settings, and when the fees of its month were billed already to some of its clients;
+// "No" stops it before anything changes. What it still owes to the disk after its commit
+// (e-mail copies, archive images, the copies and electronic invoices written before it) is
+// recorded in its transaction and written after it (ficherospendientes.h); what an earlier
+// run left owing is written before anything else.
 #include "billing/billing-run/importesfactura.h"
 #include "platform/db/database.h"
 #include "platform/db/money.h"
@@ -28,6 +35,8 @@
 class QWidget;
 
 namespace billing {
+
+enum class ClaseFichero;
 
 // What a run produces: the invoices in the viewer (nothing saved), printed and saved, or
 // shown, saved and written as electronic invoices.
@@ -65,9 +74,9 @@ enum class PuntoFacturacion {
     SalidaHecha,     // the invoices printed or shown
     AntesDeGrabar,   // confirmed; the commit comes next
     Grabado,         // committed; no file put in place yet
-    Colocados,       // the PDF copies and electronic invoices in place
     EmailEscrito,    // an invoice's e-mail file in place
     ImagenArchivada, // an invoice's archive image in place
+    Colocados,       // the PDF copies and electronic invoices in place
     Terminado,       // every file written, before the last box
 };
 
@@ -139,6 +148,7 @@ public:
     enum class Fin {
         NoIniciado,    // not run yet
         Rechazado,     // refused: series, template, or invoice numbers (rolled back)
+        Detenido,      // the user stopped it at a question before it began: nothing changed
         SinEsquema,    // electronic output without "efactura.xsd"
         Pantalla,      // screen output: rolled back
         Prefacturacion,// pre-billing: rolled back
@@ -152,7 +162,8 @@ public:
     Fin fin() const { return fin_; }
     // The clients of the selection, in client order (after a run).
     const std::vector<FilaResumen> &Resumen() const { return resumen_; }
-    // The VAT and withholding rates of the settings, to four decimals.
+    // The VAT and withholding rates of the settings, to four decimals (a missing VAT setting
+    // is kTipoIVAPorDefecto, a missing withholding 0).
     db::Money TipoIVA() const { return tipoIva_; }
     db::Money TipoIRPF() const { return tipoIrpf_; }
     // Fee lines first on the invoices ([PRIMERAIMPRESION] HONORARIOS = 1).
@@ -168,14 +179,17 @@ protected:
     bool Grabar();
     // Rolls the transaction back; the run's files are not put in place.
     void Deshacer();
-    // After the commit: the PDF files for the clients billed by e-mail, and the archive of
-    // the invoices' images. Each returns the files it could not write, as "<file>: <reason>".
-    QStringList GenerarFacturasPorEmail();
-    QStringList ArchivarFacturas();
 
 private:
     struct Estado;
     bool Admitido();
+    // The questions before a run that can be saved; false when the user stops it.
+    bool Confirmado();
+    // The working year of the settings (the current year for 0); 0 when it is no year of
+    // four digits.
+    int Ejercicio() const;
+    // What earlier saved runs still owe to the disk, written with its box.
+    void CompletarAnteriores();
     void Preparar();
     bool NumeracionAdmitida();
     void Facturar();
@@ -188,11 +202,10 @@ private:
     void EFactura(const FacturaProceso &factura);
     void SalidaFacturas();
     void InformePrefacturacion();
-    // The rows of `cliente` in INFORMES exported through the invoice template to
-    // `definitivo`: written under a temporary name, then the files of its folder that
-    // `reemplaza` names are deleted and it is renamed into place. The failures.
-    QStringList EscribirFactura(qint64 cliente, const QString &definitivo,
-                                const std::function<bool(const QString &)> &reemplaza);
+    // In the transaction: a file the saved run will owe to the disk, and the e-mail copy and
+    // archive image of an invoice.
+    void AnotarFichero(ClaseFichero clase, const QString &definitivo, const FacturaProceso &factura);
+    void AnotarFicheros(const FacturaProceso &factura);
     void Cerrar();
     void MostrarError(std::exception_ptr fallo);
     QString Ini(const QString &seccion, const QString &clave, const QString &defecto = {}) const;

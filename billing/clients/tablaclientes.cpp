@@ -4,6 +4,8 @@
 #include "platform/text/parse.h"
 #include "platform/text/strings.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace billing {
@@ -110,21 +112,36 @@ const std::vector<TablaClientes::TablaDelCliente> &TablaClientes::TablasDelClien
     return tablas;
 }
 
-void TablaClientes::Eliminar(qint32 idCliente, int ejercicio)
+bool TablaClientes::TieneFacturas(qint32 idCliente) const
+{
+    static const QRegularExpression anual(QStringLiteral("^FACTURAS\\d{4}$"), QRegularExpression::CaseInsensitiveOption);
+    for (const QString &tabla : bd_.tables()) {
+        if (anual.match(tabla).hasMatch()
+            && !bd_.scalar(QStringLiteral("SELECT 1 FROM ") + entreComillas(tabla) + QStringLiteral(" WHERE IdCliente = ? LIMIT 1"),
+                           {idCliente})
+                    .isNull())
+            return true;
+    }
+    return false;
+}
+
+bool TablaClientes::Eliminar(qint32 idCliente, int ejercicio)
 {
     const auto borrar = [&](const QString &tabla, const QString &columna) {
         bd_.execute(QStringLiteral("DELETE FROM ") + entreComillas(tabla) + QStringLiteral(" WHERE ")
                         + entreComillas(columna) + QStringLiteral(" = ?"),
                     {idCliente});
     };
+    // Checked under the write lock, so that no run bills the client in between.
     db::Transaction t(bd_);
+    if (TieneFacturas(idCliente))
+        return false;
     for (const TablaDelCliente &d : TablasDelCliente())
         borrar(d.tabla, d.columna);
-    for (int anio = ejercicio; anio > ejercicio - AniosBorrados; --anio) {
-        borrar(QStringLiteral("FACTURAS") + QString::number(anio), QStringLiteral("IdCliente"));
+    for (int anio = ejercicio; anio > ejercicio - AniosBorrados; --anio)
         borrar(QStringLiteral("ALBARANES") + QString::number(anio), QStringLiteral("IdCliente"));
-    }
     t.commit();
+    return true;
 }
 
 } // namespace billing

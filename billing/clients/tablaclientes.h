@@ -7,7 +7,7 @@
 //   VersionFila version = clientes.Version(12);         // version.Fila(): the row read
 //   const auto g = clientes.Grabar(ficha, version);    // TablaClientes::Nueva() for a new client
 //   if (g.resultado == TablaClientes::Resultado::CodigoExistente) ...
-//   clientes.Eliminar(12, 2026);
+//   if (!clientes.Eliminar(12, 2026)) ...   // it has issued invoices: kept
 #include "billing/clients/fichacliente.h"
 #include "billing/data/versionfila.h"
 
@@ -59,14 +59,19 @@ public:
     // the row written.
     Grabacion Grabar(const FichaCliente &ficha, VersionFila &version);
 
+    // Whether an issued invoice of the client is kept in any year's invoice table
+    // ("FACTURAS" and four digits), whichever the year.
+    bool TieneFacturas(qint32 idCliente) const;
+
     // Deletes the client and its rows of every table that belongs to a client, in one
     // transaction: the client, its obligations, contacts, case files, billing work rows,
     // work invoices, fees, invoice notes, tasks, document links, payments on account,
     // additional data and case-file payments, then for each year from `ejercicio` down to
-    // `ejercicio` - 5 its invoices and delivery notes of that year (the seventh year kept
-    // and the per-year invoice states are not touched). A failure rolls everything back and
-    // is thrown.
-    void Eliminar(qint32 idCliente, int ejercicio);
+    // `ejercicio` - 5 its delivery notes of that year (the seventh year and the per-year
+    // invoice states are not touched). Issued invoices are kept by law: a client with one in
+    // any year's table is not deleted, nothing changes and the result is false. A failure
+    // rolls everything back and is thrown.
+    bool Eliminar(qint32 idCliente, int ejercicio);
 
     // The tables and client columns of the deletion, in their order (the per-year ones apart).
     struct TablaDelCliente {
@@ -74,7 +79,7 @@ public:
         QString columna;
     };
     static const std::vector<TablaDelCliente> &TablasDelCliente();
-    // Years of per-year tables the deletion reaches: the working year and the five before.
+    // Years of delivery-note tables the deletion reaches: the working year and the five before.
     static constexpr int AniosBorrados = 6;
 
 private:

@@ -6,6 +6,7 @@
 #include "platform/db/database.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/programdir.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/messagebox.h"
 
 #include <QFileInfo>
@@ -131,9 +132,26 @@ void insertarFilasIniciales(const QString &tabla)
         return;
     QString passAdministrador, passUsuario;
     if (tabla == QLatin1String("USUARIOS")) {
-        const ClavesIniciales claves = LeerClavesIniciales();
-        passAdministrador = credentials::hashPassword(claves.administrador);
-        passUsuario = credentials::hashPassword(claves.usuario);
+        std::optional<ClavesIniciales> claves = LeerClavesIniciales();
+        if (claves->administrador.isEmpty() || claves->usuario.isEmpty()) {
+            // No lock is held while the user types.
+            const bool seguia = enTransaccion;
+            terminarTransaccion();
+            claves = PedirClavesIniciales(*claves);
+            if (seguia)
+                empezarTransaccion();
+        }
+        if (claves) {
+            passAdministrador = credentials::hashPassword(claves->administrador);
+            passUsuario = credentials::hashPassword(claves->usuario);
+        }
+        if (!claves || passAdministrador.isEmpty() || passUsuario.isEmpty()) {
+            // The table stays empty, and the next start asks again.
+            ui::MsgBox(QStringLiteral("La base de datos queda sin usuarios: las contraseñas iniciales se pedirán la próxima "
+                                      "vez que se abra el programa."),
+                       ui::vbExclamation, QStringLiteral("Aviso"));
+            return;
+        }
     }
     const esquema::FilasPorDefecto f = esquema::FilasIniciales(tabla, passAdministrador, passUsuario);
     QStringList campos, marcas;
@@ -248,8 +266,49 @@ ClavesIniciales LeerClavesIniciales()
 {
     const QString ini = fs::programFile(QStringLiteral("ZVK.INI"));
     const QString seccion = QStringLiteral("ModuloComprobacionBBDD");
-    return {LeerIni(ini, seccion, QStringLiteral("PassAdministrador"), QStringLiteral("lobo8un")),
-            LeerIni(ini, seccion, QStringLiteral("PassUsuario"), QStringLiteral("usuario"))};
+    const auto leer = [&](const char *clave) {
+        const QString valor = LeerIni(ini, seccion, QString::fromLatin1(clave), QString());
+        return valor.size() > kLargoMaximoClave ? QString() : valor;
+    };
+    return {leer("PassAdministrador"), leer("PassUsuario")};
+}
+
+std::optional<ClavesIniciales> PedirClavesIniciales(ClavesIniciales claves)
+{
+    const QString titulo = QStringLiteral("Contraseñas iniciales");
+    const auto pedir = [&](const QString &usuario) -> std::optional<QString> {
+        for (;;) {
+            const std::optional<QString> primera = ui::dialogs().passwordBox(
+                QStringLiteral("La base de datos no tiene usuarios.\nEscriba la contraseña inicial del usuario %1 (de 1 a "
+                               "%2 caracteres):")
+                    .arg(usuario)
+                    .arg(kLargoMaximoClave),
+                titulo, nullptr);
+            if (!primera)
+                return std::nullopt;
+            if (primera->isEmpty() || primera->size() > kLargoMaximoClave) {
+                ui::MsgBox(QStringLiteral("La contraseña debe tener de 1 a %1 caracteres").arg(kLargoMaximoClave),
+                           ui::vbExclamation, titulo);
+                continue;
+            }
+            const std::optional<QString> segunda = ui::dialogs().passwordBox(
+                QStringLiteral("Repita la contraseña del usuario %1:").arg(usuario), titulo, nullptr);
+            if (!segunda)
+                return std::nullopt;
+            if (*segunda == *primera)
+                return primera;
+            ui::MsgBox(QStringLiteral("Las contraseñas no coinciden"), ui::vbExclamation, titulo);
+        }
+    };
+    for (auto [clave, usuario] : {std::pair{&claves.administrador, "Administrador"}, std::pair{&claves.usuario, "USUARIO"}}) {
+        if (!clave->isEmpty())
+            continue;
+        const std::optional<QString> escrita = pedir(QString::fromLatin1(usuario));
+        if (!escrita)
+            return std::nullopt;
+        *clave = *escrita;
+    }
+    return claves;
 }
 
 namespace ModuloComprobacionBBDD {
@@ -258,8 +317,9 @@ void AbrirOCrearBaseDatos(const QString &ruta)
 {
     CerrarBaseDatos();
     try {
-        const QString r = fs::resolvePath(ruta);
-        conexion = QFileInfo::exists(r) ? db::Database::open(r) : db::Database::create(r);
+        const QString r = db::isServerAddress(ruta) ? ruta : fs::resolvePath(ruta);
+        // A server database exists already: its administrator made it.
+        conexion = db::isServerAddress(r) || QFileInfo::exists(r) ? db::Database::open(r) : db::Database::create(r);
     } catch (const db::Error &) {
         conexion = db::Database();
     }

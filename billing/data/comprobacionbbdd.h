@@ -9,17 +9,30 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace billing {
 
 // The initial passwords of the users "Administrador" and "USUARIO" that an empty users
-// table receives: installation settings (section "ModuloComprobacionBBDD" of "ZVK.INI",
-// keys "PassAdministrador" and "PassUsuario"), with the delivered values as defaults.
+// table receives. The program holds none: they are installation settings (section
+// "ModuloComprobacionBBDD" of "ZVK.INI", keys "PassAdministrador" and "PassUsuario"), and a
+// password the settings do not give is asked for when the table is filled. Both are stored
+// as password hashes.
 struct ClavesIniciales {
     QString administrador;
     QString usuario;
 };
+
+// The longest password the login takes.
+inline constexpr int kLargoMaximoClave = 8;
+
+// The settings' passwords; one that is empty, or longer than the login takes, is "".
 ClavesIniciales LeerClavesIniciales();
+
+// Asks for each password that `claves` lacks ("" in it): masked, typed twice, neither empty
+// nor longer than the login takes, the user told and asked again otherwise. Nothing when the
+// user cancels a question.
+std::optional<ClavesIniciales> PedirClavesIniciales(ClavesIniciales claves);
 
 namespace ModuloComprobacionBBDD {
 

@@ -36,6 +36,28 @@ Campos estadosFactura()
     return {{"IdEstado", "COUNTER"}, {"IdFactura", "LONG"}, {"Estado", "TEXT(50)"}};
 }
 
+// The invoice report rows: INFORMES of the temporary database, and the copies a saved run
+// keeps of them in the main database until its files are written.
+Campos camposInformes()
+{
+    return {{"IdInforme", "COUNTER"},      {"NumeroFactura", "SINGLE"},
+            {"Fecha", "TEXT(10)"},         {"Periodo", "TEXT(50)"},
+            {"IdCliente", "TEXT(255)"},    {"NombreCliente", "TEXT(255)"},
+            {"DomicilioCliente", "TEXT(255)"}, {"CiudadCliente", "TEXT(255)"},
+            {"CPCliente", "TEXT(5)"},      {"ProvinciaCliente", "TEXT(255)"},
+            {"CuentaCliente", "TEXT(23)"}, {"CifCliente", "TEXT(9)"},
+            {"MiNombre", "TEXT(255)"},     {"MiCif", "TEXT(9)"},
+            {"EntregasACuenta", "CURRENCY"}, {"TotalSuplidos", "CURRENCY"},
+            {"Base", "CURRENCY"},          {"TipoIVA", "SINGLE"},
+            {"IVA", "CURRENCY"},           {"TipoIRPF", "SINGLE"},
+            {"IRPF", "CURRENCY"},          {"Liquido", "CURRENCY"},
+            {"FechaOrdenAlbaran", "TEXT(8)"}, {"FechaAlbaran", "TEXT(10)"},
+            {"ImporteAlbaran", "CURRENCY"}, {"SuplidoAlbaran", "CURRENCY"},
+            {"TextoAlbaran", "MEMO"},      {"TIPOREGISTRO", "TEXT(50)"},
+            {"FORMAPAGO", "TEXT(50)"},     {"CONTROL1", "TEXT(50)"},
+            {"SERIE", "TEXT(50)"}};
+}
+
 // A per-year family for every year of the range, one whole table after the other.
 void porAnio(std::vector<Tabla> &tablas, const QString &prefijo, int ejercicio, const Campos &campos)
 {
@@ -127,6 +149,22 @@ std::vector<Tabla> TablasPrincipales(int ejercicio)
     numerados(informe, QStringLiteral("Fecha"), 10, QStringLiteral("DATE"));
     informe.push_back({"Memo1", "MEMO"});
     t.push_back({"INFORMETMP", informe});
+    // The months whose fees a saved billing run billed: each fee line it invoiced (by its key
+    // in the delivery-note table of the working year) with that year and the month's name.
+    t.push_back({"MESESDEVENGADOS", {{"Id", "COUNTER"}, {"Ejercicio", "INTEGER"}, {"IdAlbaran", "LONG"},
+                                     {"Mes", "TEXT(20)"}}});
+    // The files a saved billing run still owes to the disk, recorded in its transaction and
+    // struck off as they are written: its e-mail copies and archive images (made from its
+    // report rows, kept below), and the copies and electronic invoices it wrote before the
+    // commit under a temporary name, to be put in place. The path of a file is relative to
+    // the data folder.
+    t.push_back({"FICHEROSPENDIENTES",
+                 {{"Id", "COUNTER"}, {"Proceso", "LONG"}, {"Clase", "TEXT(10)"}, {"Fichero", "MEMO"},
+                  {"TablaFacturas", "TEXT(20)"}, {"IdFactura", "LONG"}, {"Serie", "TEXT(3)"},
+                  {"IdCliente", "LONG"}, {"Plantilla", "TEXT(255)"}, {"Despacho", "TEXT(255)"}}});
+    Campos informesPendientes = camposInformes();
+    informesPendientes.push_back({"Proceso", "LONG"});
+    t.push_back({"INFORMESPENDIENTES", informesPendientes});
     return t;
 }
 
@@ -202,23 +240,7 @@ std::vector<Tabla> TablasTemporales()
 {
     Campos generico{{"Id", "COUNTER"}};
     numerados(generico, QStringLiteral("CAMPO"), 40, QStringLiteral("TEXT(100)"));
-    Campos informes{{"IdInforme", "COUNTER"},      {"NumeroFactura", "SINGLE"},
-                    {"Fecha", "TEXT(10)"},         {"Periodo", "TEXT(50)"},
-                    {"IdCliente", "TEXT(255)"},    {"NombreCliente", "TEXT(255)"},
-                    {"DomicilioCliente", "TEXT(255)"}, {"CiudadCliente", "TEXT(255)"},
-                    {"CPCliente", "TEXT(5)"},      {"ProvinciaCliente", "TEXT(255)"},
-                    {"CuentaCliente", "TEXT(23)"}, {"CifCliente", "TEXT(9)"},
-                    {"MiNombre", "TEXT(255)"},     {"MiCif", "TEXT(9)"},
-                    {"EntregasACuenta", "CURRENCY"}, {"TotalSuplidos", "CURRENCY"},
-                    {"Base", "CURRENCY"},          {"TipoIVA", "SINGLE"},
-                    {"IVA", "CURRENCY"},           {"TipoIRPF", "SINGLE"},
-                    {"IRPF", "CURRENCY"},          {"Liquido", "CURRENCY"},
-                    {"FechaOrdenAlbaran", "TEXT(8)"}, {"FechaAlbaran", "TEXT(10)"},
-                    {"ImporteAlbaran", "CURRENCY"}, {"SuplidoAlbaran", "CURRENCY"},
-                    {"TextoAlbaran", "MEMO"},      {"TIPOREGISTRO", "TEXT(50)"},
-                    {"FORMAPAGO", "TEXT(50)"},     {"CONTROL1", "TEXT(50)"},
-                    {"SERIE", "TEXT(50)"}};
-    return {{"INFORMETMP2008", generico}, {"INFORMES", informes}};
+    return {{"INFORMETMP2008", generico}, {"INFORMES", camposInformes()}};
 }
 
 } // namespace billing::esquema

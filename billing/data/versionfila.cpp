@@ -7,9 +7,10 @@ namespace billing {
 
 namespace {
 
-QString columnaSql(const QString &columna)
+// "rowid" names the column that numbers the table's rows, whatever the engine calls it.
+QString columnaSql(const db::Database &bd, const QString &tabla, const QString &columna)
 {
-    return columna.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0 ? columna : db::quoteName(columna);
+    return columna.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0 ? bd.rowid(tabla) : db::quoteName(columna);
 }
 
 } // namespace
@@ -45,10 +46,10 @@ VersionFila::Filas VersionFila::filasDe(const db::Database &bd, const db::Value 
 {
     QStringList lista;
     for (const QString &c : columnas_)
-        lista << columnaSql(c);
+        lista << columnaSql(bd, tabla_, c);
     const db::RecordSet rs = bd.query(QStringLiteral("SELECT ") + (lista.isEmpty() ? QStringLiteral("*") : lista.join(u", "))
                                           + QStringLiteral(" FROM ") + db::quoteName(tabla_) + QStringLiteral(" WHERE ")
-                                          + columnaSql(columna_) + QStringLiteral(" = ?"),
+                                          + columnaSql(bd, tabla_, columna_) + QStringLiteral(" = ?"),
                                       {clave});
     return Filas(rs.begin(), rs.end());
 }

@@ -44,7 +44,8 @@ class VersionFila {
 public:
     // No record: a save with it is refused (db::Error 21) before anything is written.
     VersionFila() = default;
-    // A new record of `tabla`, keyed by `columnaClave` ("rowid" for the table's row number);
+    // A new record of `tabla`, keyed by `columnaClave` ("rowid" for the column that numbers the
+    // table's rows, db::Database::rowid);
     // after its save the version compares `columnas` (every column when none are named).
     static VersionFila Nueva(const QString &tabla, const QString &columnaClave, const QStringList &columnas = {});
     // The rows of `tabla` whose `columnaClave` equals `clave`, read now (none when there is

@@ -1,5 +1,6 @@
 #include "billing/fees/importacionunidades.h"
 
+#include "billing/data/claveunidades.h"
 #include "billing/data/programvalues.h"
 #include "billing/fees/unidadesfacturacion.h"
 #include "platform/text/codepage.h"
@@ -76,7 +77,7 @@ std::vector<LineaUnidades> ImportacionUnidades::Analizar(const QByteArray &conte
             descartadas.push_back({numero, QStringLiteral("faltan campos")});
             continue;
         }
-        LineaUnidades l{numero, text::upper(text::trim(campos[0])), text::trim(campos[1]), text::trim(campos[2]), 0};
+        LineaUnidades l{numero, ClaveUnidades::Comparable(campos[0]), text::trim(campos[1]), text::trim(campos[2]), 0};
         const std::optional<double> unidades = LeerUnidades(campos[3]);
         if (const auto por = motivo(l, unidades.has_value())) {
             descartadas.push_back({numero, *por});
@@ -97,9 +98,14 @@ ResultadoImportacion ImportacionUnidades::Importar(const QByteArray &contenido)
     try {
         for (const LineaUnidades &l : lineas) {
             linea = l.linea;
-            BdPrincipal.execute(QStringLiteral("DELETE FROM UNIDADES WHERE CLAVE = ? COLLATE ES AND "
-                                               "PERIODOYYYYMM = ? COLLATE ES AND EMPRESAZVK = ? COLLATE ES"),
-                                {l.clave, l.periodo, l.enlace});
+            // The rows of the same key, as keys compare, period and link code are replaced.
+            const db::RecordSet anteriores = BdPrincipal.query(
+                QStringLiteral("SELECT ID, CLAVE FROM UNIDADES WHERE PERIODOYYYYMM = ? COLLATE ES AND "
+                               "EMPRESAZVK = ? COLLATE ES"),
+                {l.periodo, l.enlace});
+            for (const db::Row &f : anteriores)
+                if (ClaveUnidades::Iguales(f.text(1), l.clave))
+                    BdPrincipal.execute(QStringLiteral("DELETE FROM UNIDADES WHERE ID = ?"), {f.integer(0)});
             BdPrincipal.execute(QStringLiteral("INSERT INTO UNIDADES (CLAVE, PERIODOYYYYMM, EMPRESAZVK, UNIDADES) "
                                                "VALUES (?, ?, ?, ?)"),
                                 {l.clave, l.periodo, l.enlace, l.unidades});

@@ -12,9 +12,10 @@
 //
 // A line that breaks a rule is not imported and is reported with its number and the reason
 // (a header line too). The file is one transaction: each line imported replaces the rows of
-// its key, period and link code (compared without regard to case) with its own row, so a
-// later line wins over an earlier one and importing a file twice leaves the same rows. A
-// database error rolls the whole file back and names the line it happened on.
+// its key (as keys compare, claveunidades.h), period and link code (without regard to case)
+// with its own row, so a later line wins over an earlier one and importing a file twice
+// leaves the same rows. A database error rolls the whole file back and names the line it
+// happened on.
 //
 //   const ResultadoImportacion r = ImportacionUnidades::Importar(ImportacionUnidades::LeerFichero(ruta).value());
 //   MsgBox(ImportacionUnidades::Informe(r) ...);

@@ -1,5 +1,6 @@
 #include "billing/fees/unidadesfacturacion.h"
 
+#include "billing/data/claveunidades.h"
 #include "billing/data/programvalues.h"
 #include "platform/text/format.h"
 #include "platform/text/parse.h"
@@ -50,7 +51,8 @@ QString UnidadesFacturacion::TextoUnidades(const Unidad &u)
 QStringList UnidadesFacturacion::TextosBusqueda(const Unidad &u)
 {
     const QString periodo = u.periodo.isEmpty() ? QString() : text::format(QVariant(u.periodo), u"000000");
-    return {text::upper(u.clave), text::upper(periodo), text::upper(u.enlace), text::upper(TextoUnidades(u))};
+    return {ClaveUnidades::Comparable(u.clave), text::upper(periodo), text::upper(u.enlace),
+            text::upper(TextoUnidades(u))};
 }
 
 bool UnidadesFacturacion::Coincide(const Unidad &u, const QString &busqueda)

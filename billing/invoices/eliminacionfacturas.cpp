@@ -1,12 +1,17 @@
 #include "billing/invoices/eliminacionfacturas.h"
 
+#include "billing/billing-run/ficherospendientes.h"
+#include "billing/billing-run/nombresfactura.h"
 #include "billing/data/tablasejercicio.h"
 #include "billing/invoices/copiasfactura.h"
 #include "billing/invoices/registrofactura.h"
+#include "platform/fs/paths.h"
 #include "platform/text/format.h"
 #include "platform/text/strings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace billing {
 
@@ -39,6 +44,8 @@ EliminacionFacturas::Informe EliminacionFacturas::Eliminar(const FacturaSeleccio
         }
     }
 
+    QStringList temporales;
+    bool otraDelNumero = false;
     {
         db::Transaction t(bd_);
         db::Params clave;
@@ -51,15 +58,33 @@ EliminacionFacturas::Informe EliminacionFacturas::Eliminar(const FacturaSeleccio
                         .arg(albaranes),
                     {f.clave.numero, f.cliente});
         bd_.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(facturas, condicion), clave);
+        // Nothing is written for it any more, should a run still owe its files.
+        temporales = FicherosPendientes(bd_, carpetaDatos_).OlvidarFactura(TablaFacturasDe(anio_), f.clave.numero,
+                                                                            f.clave.serie);
+        otraDelNumero = !bd_.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE IdFactura = ? LIMIT 1").arg(facturas),
+                                    {f.clave.numero})
+                             .isNull();
         t.commit();
     }
     informe.eliminada = true;
 
     QStringList ficheros =
         CopiasFactura::Imagenes(nombres_, CopiasFactura::CarpetaArchivo(carpetaDatos_, anio_), f.clave.serie, f.clave.numero);
-    if (f.fecha.isValid())
+    if (f.fecha.isValid()) {
         ficheros += CopiasFactura::CopiasCorreo(nombres_, CopiasFactura::CarpetaCorreo(carpetaDatos_, f.fecha.year()),
                                                 f.cliente, f.fecha, f.clave.numero);
+        // The PDF copy of a printed invoice, in the folder of its date's year, names the number
+        // only: it goes with the year's last invoice of that number.
+        if (!otraDelNumero) {
+            const QString copia = fs::resolvePath(QDir(CopiasFactura::CarpetaArchivo(carpetaDatos_, f.fecha.year()))
+                                                      .filePath(NombreCopiaFactura(f.clave.numero)));
+            if (QFileInfo(copia).isFile())
+                ficheros << copia;
+        }
+    }
+    for (const QString &temporal : temporales)
+        if (QFileInfo::exists(temporal))
+            ficheros << temporal;
     for (const QString &fichero : ficheros) {
         if (!QFile::remove(fichero))
             informe.ficherosNoBorrados << fichero;

@@ -1,8 +1,10 @@
 #pragma once
 // Deleting issued invoices of a year undoes what the billing run did for each: its fee lines
 // ("H" notes) go, its other delivery notes become pending again, its rows go from the year's
-// invoice table, and after that its archive images and e-mail copies (pending or sent) are
-// deleted. Each invoice is one transaction; its files go only once it is committed.
+// invoice table with the files a run still owed for it, and after that its archive images,
+// its e-mail copies (pending or sent) and the PDF copy of its number (when no other invoice of
+// the year has that number) are deleted. Each invoice is one transaction; its files go only
+// once it is committed.
 //
 //   EliminacionFacturas eliminacion(BdPrincipal, 2024, CarpetaDatos, *NombresPdf());
 //   const auto informe = eliminacion.Eliminar({{15, "A"}, QDate(2024, 2, 3), 42});

@@ -35,7 +35,8 @@ VersionFila RegistroFactura::Version(const db::Database &bd, int anio, const Cla
     db::Params p;
     const QString condicion = Condicion(clave, p);
     const db::Value fila =
-        bd.scalar(QStringLiteral("SELECT MAX(rowid) FROM %1 WHERE %2").arg(tablaDe(anio), condicion), p);
+        bd.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3").arg(bd.rowid(TablaFacturasDe(anio)), tablaDe(anio), condicion),
+                  p);
     // Row 0 is none: the version of no row.
     return VersionFila::Leer(bd, TablaFacturasDe(anio), QStringLiteral("rowid"), fila.isNull() ? db::Value(0) : fila);
 }
@@ -65,7 +66,9 @@ EstadoGrabacion RegistroFactura::Grabar(db::Database &bd, int anio, const ClaveF
                 p.push_back(serie);
             }
             p.push_back(version.Clave());
-            bd.execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(tablaDe(anio), asignaciones.join(u", ")), p);
+            bd.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                           .arg(tablaDe(anio), asignaciones.join(u", "), bd.rowid(TablaFacturasDe(anio))),
+                       p);
             return version.Clave();
         });
         if (estado != EstadoGrabacion::Eliminada) {

@@ -1,5 +1,6 @@
 #include "billing/shell/parametrosconfiguracion.h"
 
+#include "billing/data/tipoivapordefecto.h"
 #include "common/settingsfile.h"
 #include "platform/fs/paths.h"
 #include "platform/text/parse.h"
@@ -107,7 +108,7 @@ ParametrosConfiguracion ParametrosConfiguracion::leer(const QString &ini)
     };
     ParametrosConfiguracion p;
     p.ejercicio = f(QStringLiteral("Ejercicio"), anio);
-    p.tipoIva = f(QStringLiteral("TipoIVA"), QStringLiteral("16"));
+    p.tipoIva = f(QStringLiteral("TipoIVA"), kTipoIVAPorDefecto);
     p.tipoIrpf = f(QStringLiteral("TipoIRPF"), QStringLiteral("0"));
     p.baseDatos = f(QStringLiteral("BaseDatos"), QString());
     p.ordenante = f(QStringLiteral("Ordenante"), QString());

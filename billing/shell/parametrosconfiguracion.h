@@ -49,7 +49,7 @@ struct ParametrosConfiguracion {
     QString diasPreaviso;
 
     // The values of the settings file `ini`, with the dialog's defaults for missing keys
-    // (the current year for both years, "16" and "0" for the rates, "0" days).
+    // (the current year for both years, kTipoIVAPorDefecto and "0" for the rates, "0" days).
     static ParametrosConfiguracion leer(const QString &ini);
 
     // The first refusal of the values, as the message the dialog shows ("" when there is

@@ -1,9 +1,10 @@
 #include "mailer/windows/frmservidor.h"
 
 #include "common/windows/panelxp.h"
-#include "mailer/configuracionservidor.h"
 #include "mailer/enviodocumentos.h"
 #include "mailer/windows/etiquetasaccion.h"
+#include "platform/fs/paths.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/waitcursor.h"
 #include "platform/ui/windows/dialoglayout.h"
@@ -11,7 +12,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 
 using namespace mailer;
 
@@ -28,6 +31,8 @@ const Campo kCampos[] = {
     {0, "Servidor", 600, 4200}, {1, "Puerto", 960, 900}, {-1, "SSL", 1320, 0},
     {2, "Cuenta", 1680, 4200},  {3, "Usuario", 2040, 4200}, {4, "Contraseña", 2400, 4200},
 };
+// The certificate file, under the password.
+constexpr int kTopCertificado = 2760;
 
 } // namespace
 
@@ -66,6 +71,19 @@ FrmServidor::FrmServidor(QWidget *parent)
             setTabOrder(anterior, w);
         anterior = w;
     }
+    rotulo(QStringLiteral("Certificado"), 240, kTopCertificado + 30, 1300);
+    txtCertificado_ = new QLineEdit(zona());
+    txtCertificado_->setObjectName(QStringLiteral("txtCertificado"));
+    txtCertificado_->setToolTip(QStringLiteral("Archivo del certificado de un servidor con certificado propio"));
+    ui::placeInTwips(txtCertificado_, 1600, kTopCertificado, 4200, 315);
+    cmdCertificado_ = new QPushButton(QStringLiteral("..."), zona());
+    cmdCertificado_->setObjectName(QStringLiteral("cmdCertificado"));
+    cmdCertificado_->setAutoDefault(false);
+    ui::placeInTwips(cmdCertificado_, 5860, kTopCertificado, 420, 315);
+    setTabOrder(anterior, txtCertificado_);
+    setTabOrder(txtCertificado_, cmdCertificado_);
+    connect(txtCertificado_, &QLineEdit::textChanged, this, &FrmServidor::cambio);
+    connect(cmdCertificado_, &QPushButton::clicked, this, &FrmServidor::ElegirCertificado);
     // The password shows "@" for each character and cannot be copied out.
     QLineEdit *clave = txt_server_[4];
     clave->setEchoMode(QLineEdit::Password);
@@ -90,6 +108,7 @@ void FrmServidor::Form_Load()
     txt_server_[2]->setText(d.cuenta);
     txt_server_[3]->setText(d.usuario);
     txt_server_[4]->setText(d.password);
+    txtCertificado_->setText(d.certificado);
     check1_->setChecked(d.ssl);
     // Loading has enabled "Guardar" through the change handlers; only the flag is cleared.
     cambiado_ = false;
@@ -112,17 +131,33 @@ void FrmServidor::lbl_cmd_Click(int index)
     }
 }
 
-void FrmServidor::GuardarServidor()
+DatosServidor FrmServidor::enPantalla() const
 {
     DatosServidor d;
     d.servidor = txt_server_[0]->text();
     d.puerto = txt_server_[1]->text();
+    d.ssl = check1_->isChecked();
     d.cuenta = txt_server_[2]->text();
     d.usuario = txt_server_[3]->text();
     d.password = txt_server_[4]->text();
-    d.ssl = check1_->isChecked();
+    d.certificado = txtCertificado_->text();
+    return d;
+}
+
+void FrmServidor::ElegirCertificado()
+{
+    const QString actual = fs::fromWindowsPath(txtCertificado_->text().trimmed());
+    const std::optional<QString> elegido = ui::dialogs().openFile(
+        QStringLiteral("Certificado del servidor de correo"), actual.isEmpty() ? QString() : QFileInfo(actual).path(),
+        QStringLiteral("Certificados (*.pem *.crt *.cer *.der);;Todos los archivos (*)"), this);
+    if (elegido)
+        txtCertificado_->setText(*elegido);
+}
+
+void FrmServidor::GuardarServidor()
+{
     QString error;
-    if (!GrabarServidor(d, &error))
+    if (!GrabarServidor(enPantalla(), &error))
         ui::MsgBox(QStringLiteral("No se ha podido guardar la contraseña: ") + error, ui::vbOKOnly | ui::vbExclamation,
                    QStringLiteral("Aviso"), this);
     lblCmd_->etiqueta(0)->setEnabled(false);
@@ -131,13 +166,7 @@ void FrmServidor::GuardarServidor()
 
 void FrmServidor::ProbarConfiguracion()
 {
-    DatosServidor d;
-    d.servidor = txt_server_[0]->text();
-    d.puerto = txt_server_[1]->text();
-    d.ssl = check1_->isChecked();
-    d.cuenta = txt_server_[2]->text();
-    d.usuario = txt_server_[3]->text();
-    d.password = txt_server_[4]->text();
+    const DatosServidor d = enPantalla();
     bool ok;
     {
         ui::WaitCursor espera;

@@ -1,8 +1,12 @@
 #include "platform/fs/paths.h"
 
+#include "platform/fs/systemerror.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
 
 namespace fs {
 
@@ -121,12 +125,23 @@ bool isPlainFileName(const QString &name)
 bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    // The system's reason of the step that failed: a short write (a full disk) sets no error
+    // of the file's own.
+    errno = 0;
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok) {
+        errno = 0;
+        ok = file.write(data) == data.size();
     }
-    return true;
+    if (ok) {
+        errno = 0;
+        ok = file.commit();
+    }
+    if (!ok && error) {
+        const int motivo = errno;
+        *error = motivo != 0 ? systemErrorText(motivo) : file.errorString();
+    }
+    return ok;
 }
 
 } // namespace fs

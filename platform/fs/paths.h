@@ -34,7 +34,8 @@ QString fromWindowsPath(const QString &path);
 bool isPlainFileName(const QString &name);
 
 // Writes `data` to `path` atomically: a temporary file in the same folder, then a rename.
-// Returns false (and leaves any existing file untouched) on failure.
+// Returns false (and leaves any existing file untouched) on failure, with the system's reason
+// in Spanish (systemerror.h) in *error.
 bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error = nullptr);
 
 } // namespace fs

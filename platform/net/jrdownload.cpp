@@ -1,6 +1,7 @@
 #include "platform/net/jrdownload.h"
 
 #include "platform/net/curltransfer.h"
+#include "platform/net/verificaciontls.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -40,7 +41,8 @@ QString jrDownload::Direccion() const
 {
     if (!esServidorValido(servidor_) || puerto_ < 1 || puerto_ > 65535)
         return {};
-    return QStringLiteral("http://") + servidorEnDireccion(servidor_) + QLatin1Char(':') + QString::number(puerto_)
+    return (seguro_ ? QStringLiteral("https://") : QStringLiteral("http://")) + servidorEnDireccion(servidor_)
+        + QLatin1Char(':') + QString::number(puerto_)
         + QLatin1Char('/') + rutaCodificada(url_);
 }
 
@@ -115,6 +117,7 @@ void jrDownload::Descargar()
     cancelado_ = false;
     codigo_ = 0;
     descripcionError_.clear();
+    motivoCertificado_.clear();
 
     const QString direccion = Direccion();
     if (direccion.isEmpty()) {
@@ -134,7 +137,16 @@ void jrDownload::Descargar()
     const QByteArray usuario = usuario_.toUtf8();
     const QByteArray password = password_.toUtf8();
     curl_easy_setopt(e, CURLOPT_URL, url.constData());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http");
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, seguro_ ? "https" : "http");
+    if (seguro_) {
+        QString motivo;
+        if (!verificarCertificado(e, certificado_, &motivo)) {
+            motivoCertificado_ = motivo;
+            fallar(motivo);
+            CierraConexiones();
+            return;
+        }
+    }
     curl_easy_setopt(e, CURLOPT_USERAGENT, kAgente);
     curl_easy_setopt(e, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -165,7 +177,10 @@ void jrDownload::Descargar()
     } else if (!terminada) {
         fallar(QStringLiteral("la descarga no ha terminado"));
     } else if (resultado != CURLE_OK) {
-        fallar(QString::fromUtf8(t_->error[0] ? t_->error : curl_easy_strerror(resultado)));
+        if (seguro_)
+            motivoCertificado_ = motivoRechazoCertificado(e, resultado, t_->error, servidor_);
+        fallar(!motivoCertificado_.isEmpty() ? motivoCertificado_
+                                             : QString::fromUtf8(t_->error[0] ? t_->error : curl_easy_strerror(resultado)));
     } else if (codigo_ < 200 || codigo_ > 299) {
         fallar(QStringLiteral("respuesta HTTP %1").arg(codigo_));
     } else if (t_->esperado >= 0 && contenido_.size() < t_->esperado) {

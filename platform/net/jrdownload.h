@@ -15,7 +15,10 @@
 // The request is "GET /<path>" over HTTP/1.1 with the agent "ZVK UPDATE", each segment of
 // the path percent-encoded, the credentials offered to whatever authentication the server
 // asks for (never put into the address), and the proxy of the environment (http_proxy,
-// no_proxy). The transfer runs on the calling thread: after every block received, and at
+// https_proxy, no_proxy). With setSeguro(true) it goes over HTTPS only, the server's
+// certificate verified against the system's store and the certificate file given
+// (platform/net/verificaciontls.h); a refused certificate is a failure whose reason
+// MotivoCertificado() tells. The transfer runs on the calling thread: after every block received, and at
 // least every tenth of a second while nothing arrives, the progress function and then the
 // event function run (by default the Qt event loop processes its pending events), so the
 // window stays alive and a cancel request is seen within a tenth of a second.
@@ -52,6 +55,10 @@ public:
     void setUsuario(const QString &user) { usuario_ = user; }
     QString Password() const { return password_; }
     void setPassword(const QString &password) { password_ = password; }
+    // HTTPS in place of HTTP, and the certificate file trusted beside the system's store.
+    bool Seguro() const { return seguro_; }
+    void setSeguro(bool seguro) { seguro_ = seguro; }
+    void setCertificado(const QString &archivo) { certificado_ = archivo; }
     // Kept for the caller; no operation uses them.
     QString ServidorPublicacion() const { return servidorPublicacion_; }
     void setServidorPublicacion(const QString &s) { servidorPublicacion_ = s; }
@@ -76,8 +83,10 @@ public:
     // neither ever holds a credential.
     long CodigoRespuesta() const { return codigo_; }
     QString DescripcionError() const { return descripcionError_; }
-    // The address requested: "http://" host ":" port "/" path, percent-encoded; "" when the
-    // host, port or path cannot make one.
+    // Why the server's certificate was refused, in Spanish; "" when it was not.
+    QString MotivoCertificado() const { return motivoCertificado_; }
+    // The address requested: "http://" (or "https://") host ":" port "/" path,
+    // percent-encoded; "" when the host, port or path cannot make one.
     QString Direccion() const;
 
 private:
@@ -93,6 +102,8 @@ private:
     long puerto_ = 80;
     QString usuario_;
     QString password_;
+    bool seguro_ = false;
+    QString certificado_;
     QString servidorPublicacion_;
     QString fichero_;
     FuncionProgreso progreso_;
@@ -104,6 +115,7 @@ private:
     bool cancelado_ = false;
     long codigo_ = 0;
     QString descripcionError_;
+    QString motivoCertificado_;
 
     Transferencia *t_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "platform/net/sesionftp.h"
 
 #include "platform/net/curltransfer.h"
+#include "platform/net/verificaciontls.h"
 
 #include <QCoreApplication>
 
@@ -28,6 +29,20 @@ void SesionFTP::Cerrar()
         curl_multi_cleanup(static_cast<CURLM *>(multi_));
     easy_ = nullptr;
     multi_ = nullptr;
+}
+
+void SesionFTP::setTlsObligatorio(bool obligatorio)
+{
+    if (obligatorio != tlsObligatorio_)
+        Cerrar();
+    tlsObligatorio_ = obligatorio;
+}
+
+void SesionFTP::setCertificado(const QString &archivo)
+{
+    if (archivo != certificado_)
+        Cerrar();
+    certificado_ = archivo;
 }
 
 size_t SesionFTP::alEscribir(char *datos, size_t tam, size_t n, void *yo)
@@ -86,7 +101,10 @@ bool SesionFTP::transferir(const QString &servidor, const QString &usuario, cons
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(e, CURLOPT_USERNAME, u.constData());
     curl_easy_setopt(e, CURLOPT_PASSWORD, p.constData());
-    curl_easy_setopt(e, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    curl_easy_setopt(e, CURLOPT_USE_SSL, static_cast<long>(tlsObligatorio_ ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    QString motivo;
+    if (!verificarCertificado(e, certificado_, &motivo))
+        return fallar(motivo);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, 30L);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -112,8 +130,11 @@ bool SesionFTP::transferir(const QString &servidor, const QString &usuario, cons
     }
     if (!r.terminada)
         return fallar(QStringLiteral("la descarga no ha terminado"));
-    if (r.codigo != CURLE_OK)
-        return fallar(QString::fromUtf8(mensaje[0] ? mensaje : curl_easy_strerror(r.codigo)));
+    if (r.codigo != CURLE_OK) {
+        const QString certificado = motivoRechazoCertificado(e, r.codigo, mensaje, servidor);
+        return fallar(!certificado.isEmpty() ? certificado
+                                             : QString::fromUtf8(mensaje[0] ? mensaje : curl_easy_strerror(r.codigo)));
+    }
     return true;
 }
 

@@ -9,9 +9,11 @@
 //   ftp.Cerrar();                 // the next transfer logs in anew
 //
 // Passive mode on the default port (21); paths are relative to the folder the login
-// starts in; the connection is upgraded to TLS when the server offers it (with the
-// certificate checked). The transfer runs on the calling thread with the events alive, as
-// in jrDownload.
+// starts in; the connection is upgraded to TLS when the server offers it, and with
+// setTlsObligatorio(true) nothing goes (the login neither) unless it is; the certificate is
+// checked against the system's store and the certificate file given
+// (platform/net/verificaciontls.h). The transfer runs on the calling thread with the events
+// alive, as in jrDownload.
 #include <QByteArray>
 #include <QString>
 
@@ -30,6 +32,10 @@ public:
     void setPuerto(long port) { puerto_ = port; }
     void setCancelar(std::function<bool()> f) { cancelar_ = std::move(f); }
     void setEventos(std::function<void()> f) { eventos_ = std::move(f); }
+    // FTP over TLS only, and the certificate file trusted beside the system's store. A
+    // change closes the kept connection.
+    void setTlsObligatorio(bool obligatorio);
+    void setCertificado(const QString &archivo);
 
     // A connection (or its handle) is kept.
     bool Abierta() const { return easy_ != nullptr; }
@@ -51,6 +57,8 @@ private:
     static size_t alEscribir(char *datos, size_t tam, size_t n, void *yo);
 
     long puerto_ = 21;
+    bool tlsObligatorio_ = false;
+    QString certificado_;
     std::function<bool()> cancelar_;
     std::function<void()> eventos_;
     void *easy_ = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/net/smtpclient.h"
 
+#include "platform/net/verificaciontls.h"
 #include "platform/ui/clock.h"
 
 #include <QFile>
@@ -107,7 +108,37 @@ QByteArray base64Lines(const QByteArray &data)
     return out;
 }
 
-// A parameter of a MIME header: plain when it is a simple ASCII name, RFC 2231 otherwise.
+// A text as RFC 2047 encoded words of at most `bytes` bytes of UTF-8 each, never splitting a
+// character, one word per line after the first; CR, LF and control characters become blanks.
+QByteArray encodedWords(const QString &text, qsizetype bytes)
+{
+    QByteArray out;
+    QByteArray chunk;
+    const auto flush = [&] {
+        if (chunk.isEmpty())
+            return;
+        if (!out.isEmpty())
+            out += "\r\n ";
+        out += "=?UTF-8?B?" + chunk.toBase64() + "?=";
+        chunk.clear();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QString one(text[i]);
+        if (text[i].isHighSurrogate() && i + 1 < text.size())
+            one += text[++i];
+        const QByteArray b = (isControl(one[0]) ? QStringLiteral(" ") : one).toUtf8();
+        if (chunk.size() + b.size() > bytes)
+            flush();
+        chunk += b;
+    }
+    flush();
+    return out;
+}
+
+// The file name parameter of a MIME header with its separator: "; " and the name quoted when
+// it is a simple ASCII name; otherwise, each on a line of its own, twice: as encoded words in
+// quotes, which older mail programs read, and in the RFC 2231 form, which newer ones prefer,
+// split into numbered pieces when long. Every line stays within 78 characters.
 QByteArray fileParameter(const char *key, const QString &value)
 {
     if (isAscii(value) && !value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\\'))) {
@@ -115,9 +146,31 @@ QByteArray fileParameter(const char *key, const QString &value)
         for (QChar &c : v)
             if (isControl(c))
                 c = QLatin1Char('_');
-        return QByteArray(key) + "=\"" + v.toLatin1() + '"';
+        return "; " + QByteArray(key) + "=\"" + v.toLatin1() + '"';
     }
-    return QByteArray(key) + "*=UTF-8''" + value.toUtf8().toPercentEncoding();
+    // 36 bytes make 48 characters of base64: " filename=\"=?UTF-8?B?...?=\";" fits a line.
+    QByteArray out = ";\r\n " + QByteArray(key) + "=\"" + encodedWords(value, 36) + "\";";
+    const QByteArray coded = value.toUtf8().toPercentEncoding();
+    constexpr qsizetype kPieza = 56;
+    if (coded.size() <= kPieza)
+        return out + "\r\n " + key + "*=UTF-8''" + coded;
+    int n = 0;
+    for (qsizetype i = 0; i < coded.size(); ++n) {
+        qsizetype largo = qMin(kPieza, coded.size() - i);
+        // A "%XX" stays whole.
+        if (i + largo < coded.size()) {
+            if (coded[i + largo - 1] == '%')
+                largo -= 1;
+            else if (largo >= 2 && coded[i + largo - 2] == '%')
+                largo -= 2;
+        }
+        out += "\r\n " + QByteArray(key) + '*' + QByteArray::number(n) + "*=" + (n == 0 ? "UTF-8''" : "")
+            + coded.mid(i, largo);
+        i += largo;
+        if (i < coded.size())
+            out += ';';
+    }
+    return out;
 }
 
 QByteArray contentTypeOf(const QString &fileName)
@@ -139,6 +192,9 @@ struct Transfer {
     QByteArray data;
     qsizetype sent = 0;
     QByteArray lastReply;
+    // The last refusal (4xx or 5xx) that no later acceptance undid; the reply to QUIT, which
+    // follows a refusal, does not.
+    QByteArray refusal;
 };
 
 size_t readMessage(char *buffer, size_t size, size_t items, void *user)
@@ -157,6 +213,10 @@ int watchReplies(CURL *, curl_infotype type, char *data, size_t size, void *user
     if (type == CURLINFO_HEADER_IN) {
         auto *t = static_cast<Transfer *>(user);
         t->lastReply = QByteArray(data, qsizetype(size)).trimmed();
+        if (t->lastReply.startsWith('4') || t->lastReply.startsWith('5'))
+            t->refusal = t->lastReply;
+        else if (!t->lastReply.startsWith("221"))
+            t->refusal.clear();
     }
     return 0;
 }
@@ -171,6 +231,56 @@ struct CurlDeleter {
     void operator()(CURL *c) const { curl_easy_cleanup(c); }
     void operator()(curl_slist *l) const { curl_slist_free_all(l); }
 };
+
+// The server's reply code ("552" of "552 5.3.4 ..."), 0 when the text holds none.
+int replyCode(const QByteArray &reply)
+{
+    bool ok = false;
+    const int n = reply.left(3).toInt(&ok);
+    return ok && reply.size() >= 3 ? n : 0;
+}
+
+// What kind of failure a transfer ended with, from libcurl's code and the server's last reply.
+SmtpResult::Kind kindOf(CURLcode code, const QByteArray &lastReply, const QByteArray &refusal)
+{
+    const int reply = replyCode(refusal);
+    switch (code) {
+    case CURLE_OK:
+        return SmtpResult::Sent;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+        return SmtpResult::NoConnection;
+    case CURLE_OPERATION_TIMEDOUT:
+        // No answer yet is no connection; a stall in the middle is a connection lost.
+        return lastReply.isEmpty() ? SmtpResult::NoConnection : SmtpResult::ConnectionLost;
+    case CURLE_LOGIN_DENIED:
+        return SmtpResult::LoginRefused;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+        return SmtpResult::CertificateRefused;
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_CONNECT_ERROR:
+        return SmtpResult::NoTls;
+    case CURLE_FILESIZE_EXCEEDED:
+        return SmtpResult::TooLarge;
+    default:
+        break;
+    }
+    if (reply == 552 || refusal.mid(4, 5) == "5.3.4")
+        return SmtpResult::TooLarge;
+    if (reply >= 400)
+        return SmtpResult::Refused;
+    switch (code) {
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_WEIRD_SERVER_REPLY:
+        return SmtpResult::ConnectionLost;
+    default:
+        return SmtpResult::Failed;
+    }
+}
 
 } // namespace
 
@@ -203,28 +313,7 @@ QByteArray encodeHeaderText(const QString &text)
             plain = false;
     if (plain)
         return t.toLatin1();
-    // Encoded words of at most 45 bytes of UTF-8 each, never splitting a character.
-    QByteArray out;
-    QByteArray chunk;
-    const auto flush = [&] {
-        if (chunk.isEmpty())
-            return;
-        if (!out.isEmpty())
-            out += "\r\n ";
-        out += "=?UTF-8?B?" + chunk.toBase64() + "?=";
-        chunk.clear();
-    };
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        QString one(t[i]);
-        if (t[i].isHighSurrogate() && i + 1 < t.size())
-            one += t[++i];
-        const QByteArray bytes = (isControl(one[0]) ? QStringLiteral(" ") : one).toUtf8();
-        if (chunk.size() + bytes.size() > 45)
-            flush();
-        chunk += bytes;
-    }
-    flush();
-    return out;
+    return encodedWords(t, 45);
 }
 
 QByteArray quotedPrintable(const QString &text)
@@ -288,9 +377,9 @@ QByteArray SmtpClient::compose(const SmtpMessage &message, const QDateTime &date
     m += "Content-Type: multipart/mixed; boundary=\"" + boundary + '"' + kCrLf + kCrLf;
     m += "--" + boundary + kCrLf + textHeaders + kCrLf + body;
     m += "--" + boundary + kCrLf;
-    m += "Content-Type: " + contentTypeOf(fileName) + "; " + fileParameter("name", fileName) + kCrLf;
+    m += "Content-Type: " + contentTypeOf(fileName) + fileParameter("name", fileName) + kCrLf;
     m += "Content-Transfer-Encoding: base64" + kCrLf;
-    m += "Content-Disposition: attachment; " + fileParameter("filename", fileName) + kCrLf + kCrLf;
+    m += "Content-Disposition: attachment" + fileParameter("filename", fileName) + kCrLf + kCrLf;
     m += base64Lines(attachmentData);
     m += "--" + boundary + "--" + kCrLf;
     return m;
@@ -337,7 +426,6 @@ SmtpResult SmtpClient::send(const SmtpServer &server, const SmtpMessage &message
         curl_slist_append(nullptr, ('<' + to->address.toUtf8() + '>').constData()));
     const QByteArray user = server.user.toUtf8();
     const QByteArray password = server.password.toUtf8();
-    const QByteArray caFile = server.caFile.toUtf8();
 
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
@@ -348,12 +436,12 @@ SmtpResult SmtpClient::send(const SmtpServer &server, const SmtpMessage &message
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(server.stallSeconds));
     if (!implicitTls)
         curl_easy_setopt(c, CURLOPT_USE_SSL, long(server.ssl ? CURLUSESSL_ALL : CURLUSESSL_TRY));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFile.isEmpty()) {
-        // The extra CA beside the system's store, which stays in use through its folder.
-        curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
-        curl_easy_setopt(c, CURLOPT_CAPATH, "/etc/ssl/certs");
+    QString motivoFichero;
+    if (!verificarCertificado(c, server.caFile, &motivoFichero)) {
+        result.kind = SmtpResult::CertificateRefused;
+        result.certificate = motivoFichero;
+        result.description = motivoFichero;
+        return result;
     }
     if (server.authenticate) {
         curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
@@ -371,27 +459,17 @@ SmtpResult SmtpClient::send(const SmtpServer &server, const SmtpMessage &message
 
     const CURLcode code = curl_easy_perform(c);
     result.code = int(code);
-    switch (code) {
-    case CURLE_OK:
-        result.kind = SmtpResult::Sent;
+    result.reply = QString::fromUtf8(transfer.refusal.isEmpty() ? transfer.lastReply : transfer.refusal);
+    result.kind = kindOf(code, transfer.lastReply, transfer.refusal);
+    if (result.kind == SmtpResult::Sent)
         return result;
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_CONNECT:
-    case CURLE_OPERATION_TIMEDOUT:
-        result.kind = SmtpResult::NoConnection;
-        break;
-    case CURLE_LOGIN_DENIED:
-        result.kind = SmtpResult::LoginRefused;
-        break;
-    default:
-        result.kind = SmtpResult::Failed;
-        break;
-    }
+    if (result.kind == SmtpResult::CertificateRefused)
+        result.certificate = motivoRechazoCertificado(c, code, errors, server.host.trimmed());
     result.description = QString::fromUtf8(curl_easy_strerror(code));
     if (*errors && QString::fromUtf8(errors) != result.description)
         result.description += QStringLiteral(": ") + QString::fromUtf8(errors).trimmed();
-    if (!transfer.lastReply.isEmpty())
-        result.description += QStringLiteral(" (") + QString::fromUtf8(transfer.lastReply) + QLatin1Char(')');
+    if (!result.reply.isEmpty())
+        result.description += QStringLiteral(" (") + result.reply + QLatin1Char(')');
     return result;
 }
 

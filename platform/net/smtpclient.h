@@ -11,7 +11,7 @@
 // TLS: with `ssl`, port 465 is TLS from the first byte and any other port must upgrade with
 // STARTTLS; without it the connection upgrades when the server offers STARTTLS and stays
 // plain otherwise. Certificates are always verified, against the system's store and, when
-// given, one more CA file. The connection attempt gives up after 10 seconds and a transfer
+// given, one more certificate file (platform/net/verificaciontls.h). The connection attempt gives up after 10 seconds and a transfer
 // that stalls for a minute is abandoned. Nothing of the exchange is traced, so the password
 // never reaches a log.
 #include <QByteArray>
@@ -28,7 +28,7 @@ struct SmtpServer {
     bool authenticate = true;
     QString user;
     QString password;
-    QString caFile; // an extra CA certificate file to trust; "" for the system's only
+    QString caFile; // a certificate file to trust beside the system's store; "" for none
     int connectTimeoutSeconds = 10;
     int stallSeconds = 60;
 };
@@ -45,13 +45,20 @@ struct SmtpMessage {
 struct SmtpResult {
     enum Kind {
         Sent,
-        NoConnection, // the server could not be resolved or reached in time
-        LoginRefused, // the server refused the user name or password
-        Failed,       // anything else: `code` and `description` say what
+        NoConnection,       // the server could not be resolved or reached in time
+        LoginRefused,       // the server refused the user name or password
+        CertificateRefused, // the server's certificate was not trusted: `certificate` says why
+        NoTls,              // TLS was asked for and the server offers none, or its handshake failed
+        Refused,            // the server refused the message: `reply` is its answer
+        TooLarge,           // the server refused the message for its size
+        ConnectionLost,     // the connection broke once the server had answered
+        Failed,             // anything else: `code` and `description` say what
     };
     Kind kind = Failed;
     int code = 0;        // libcurl's code
     QString description; // libcurl's description, and the server's last reply when there is one
+    QString reply;       // the server's refusal ("550 5.1.1 ..."), or else its last reply; "" for none
+    QString certificate; // why the certificate was refused, in Spanish ("el certificado ... ha caducado")
     bool ok() const { return kind == Sent; }
 };
 

@@ -15,6 +15,21 @@ public:
     {
         return QProcess::startDetached(program, arguments, workingDir);
     }
+    bool startProgramWithEnvironment(const QString &program, const QStringList &arguments,
+                                     const QStringList &environment) override
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString &entry : environment) {
+            const qsizetype eq = entry.indexOf(QLatin1Char('='));
+            if (eq > 0)
+                env.insert(entry.left(eq), entry.mid(eq + 1));
+        }
+        QProcess p;
+        p.setProgram(program);
+        p.setArguments(arguments);
+        p.setProcessEnvironment(env);
+        return p.startDetached();
+    }
 };
 } // namespace
 

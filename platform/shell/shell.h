@@ -17,6 +17,17 @@ public:
     // An empty `workingDir` starts it in the current folder.
     virtual bool startProgram(const QString &program, const QStringList &arguments,
                               const QString &workingDir) = 0;
+    // Starts `program` as startProgram does, in the current folder, with `environment`
+    // ("NAME=value" entries) added to this program's own: how a program is handed a secret,
+    // which its arguments would show to every user. A service that cannot do it starts nothing.
+    virtual bool startProgramWithEnvironment(const QString &program, const QStringList &arguments,
+                                             const QStringList &environment)
+    {
+        Q_UNUSED(program);
+        Q_UNUSED(arguments);
+        Q_UNUSED(environment);
+        return false;
+    }
 };
 
 inline ShellService &service() { return ui::Service<ShellService>::get(); }
@@ -29,6 +40,11 @@ inline bool startProgram(const QString &program, const QStringList &arguments = 
                          const QString &workingDir = {})
 {
     return service().startProgram(program, arguments, workingDir);
+}
+inline bool startProgramWithEnvironment(const QString &program, const QStringList &arguments,
+                                        const QStringList &environment)
+{
+    return service().startProgramWithEnvironment(program, arguments, environment);
 }
 
 } // namespace shell

@@ -7,6 +7,7 @@
 #include "remote/emisorficheros.h"
 #include "remote/envioficheros.h"
 #include "remote/mdlnubrisca.h"
+#include "remote/pruebasesion.h"
 #include "remote/receptorficheros.h"
 
 #include <QCloseEvent>
@@ -89,7 +90,8 @@ FrmNubrisca::FrmNubrisca(const Arranque &modo, const PuertosNubrisca &puertos, c
     : QWidget(parent,
               Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                   | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint),
-      vnc(ajustes.servidorVnc, ajustes.visorVnc), relevo(modo.modoServidor, vnc), puertos_(puertos)
+      vnc(ajustes.servidorVnc, ajustes.visorVnc), relevo(modo.modoServidor, vnc), puertos_(puertos),
+      ajustes_(ajustes)
 {
     setObjectName(QStringLiteral("FrmNubrisca"));
     setWindowTitle(QStringLiteral("Nubrisca v4 "));
@@ -101,7 +103,7 @@ FrmNubrisca::FrmNubrisca(const Arranque &modo, const PuertosNubrisca &puertos, c
     banda->setStyleSheet(QStringLiteral(
         "#Banda { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #123a7a, stop:1 #4f86d1); }"));
     ui::placeInTwips(banda, 0, 0, 6705, 900);
-    Label7 = etiqueta(QStringLiteral("Nubrisca"), banda, 240, 120, 6000, 360);
+    Label7 = etiqueta(QStringLiteral("Nubrisca"), banda, 240, 120, 3000, 360);
     QFont titulo = font();
     titulo.setPointSizeF(12);
     titulo.setBold(true);
@@ -121,6 +123,7 @@ FrmNubrisca::FrmNubrisca(const Arranque &modo, const PuertosNubrisca &puertos, c
     SSTab1->addTab(ficheros, QStringLiteral("Envío de ficheros"));
     construirConexionRemota(remota);
     construirEnvioFicheros(ficheros);
+    construirCodigoSesion(banda); // after the tabs, so that the keyboard starts in them
     TxtIpRecibir->setText(ajustes.direccionAyuda);
     Text1->setText(ajustes.direccionFicheros);
 
@@ -128,6 +131,10 @@ FrmNubrisca::FrmNubrisca(const Arranque &modo, const PuertosNubrisca &puertos, c
                      &FrmNubrisca::Command2_Click);
 
     connect(&relevo, &Relevo::Mensaje, this, [this](const QString &linea) { anadir(List1, linea); });
+    if (!modo.modoServidor) {
+        connect(&relevo.WskRecibir, &Conexion::CodigoNoAceptado, this, [this] { codigoNoAceptado(Command1); });
+        connect(&WskFile, &Conexion::CodigoNoAceptado, this, [this] { codigoNoAceptado(Command3); });
+    }
     if (modo.modoServidor) {
         receptor_ = std::make_unique<ReceptorFicheros>(WskFile);
         connect(receptor_.get(), &ReceptorFicheros::Mensaje, this, [this](const QString &l) { anadir(List2, l); });
@@ -165,6 +172,22 @@ FrmNubrisca::FrmNubrisca(const Arranque &modo, const PuertosNubrisca &puertos, c
 }
 
 FrmNubrisca::~FrmNubrisca() { vnc.CerrarServidor(); }
+
+void FrmNubrisca::construirCodigoSesion(QWidget *banda)
+{
+    LblCodigoSesion = etiqueta(QStringLiteral("Código de sesión:"), banda, 3165, 150, 1500, 300);
+    LblCodigoSesion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LblCodigoSesion->setStyleSheet(QStringLiteral("color: white;"));
+    TxtCodigoSesion = caja(banda, 4725, 120, 1860, QStringLiteral("TxtCodigoSesion"));
+    ui::placeInTwips(TxtCodigoSesion, 4725, 120, 1860, 345);
+    TxtCodigoSesion->setAlignment(Qt::AlignCenter);
+    QFont cifras = TxtCodigoSesion->font();
+    cifras.setBold(true);
+    cifras.setPointSizeF(10);
+    TxtCodigoSesion->setFont(cifras);
+    TxtCodigoSesion->setMaxLength(20);
+    LblCodigoSesion->setBuddy(TxtCodigoSesion);
+}
 
 void FrmNubrisca::construirConexionRemota(QWidget *pagina)
 {
@@ -250,6 +273,10 @@ QPushButton *FrmNubrisca::boton(const QString &texto, QWidget *padre, int left, 
 void FrmNubrisca::modoTecnico()
 {
     Label7->setText(QStringLiteral("Nubrisca como SERVER"));
+    // One code for the run: the customer types it, the technician may copy it.
+    codigoSesion_ = NuevoCodigoSesion();
+    TxtCodigoSesion->setText(CodigoParaMostrar(codigoSesion_));
+    TxtCodigoSesion->setReadOnly(true);
     Text2->setText(CarpetaRecepcion());
     Label10->setText(QStringLiteral("Ruta de recepción de ficheros "));
     // The covers hide what technician mode does not use; what they cover takes no focus.
@@ -279,15 +306,47 @@ void FrmNubrisca::OptTecnico_Click(int index)
     PuertoFicheros = p.ficheros;
 }
 
+QString FrmNubrisca::codigoCliente()
+{
+    QString codigo = LeerCodigoSesion(TxtCodigoSesion->text());
+    if (!codigo.isEmpty())
+        return codigo;
+    const std::optional<QString> tecleado
+        = ui::dialogs().inputBox(QStringLiteral("Escriba el código de sesión que le indica el técnico:"),
+                                 QStringLiteral("Código de sesión"), TxtCodigoSesion->text(), this);
+    if (!tecleado)
+        return {};
+    codigo = LeerCodigoSesion(*tecleado);
+    if (codigo.isEmpty()) {
+        ui::MsgBox(QStringLiteral("El código de sesión son las doce cifras que le indica el técnico."),
+                   ui::vbInformation, QStringLiteral("Código de sesión"), this);
+        return {};
+    }
+    TxtCodigoSesion->setText(CodigoParaMostrar(codigo));
+    return codigo;
+}
+
+void FrmNubrisca::codigoNoAceptado(QPushButton *conectar)
+{
+    // A mistyped code must not cost the run: the button serves again.
+    conectar->setEnabled(true);
+    ui::MsgBox(QStringLiteral("El servicio de ayuda no ha aceptado el código de sesión. Compruebe con el técnico el "
+                              "código y la dirección, y pulse «Conectar» de nuevo."),
+               ui::vbExclamation, QStringLiteral("Código de sesión"), this);
+}
+
 void FrmNubrisca::Command1_Click()
 {
+    const QString codigo = ModoServidor ? codigoSesion_ : codigoCliente();
+    if (codigo.isEmpty())
+        return;
     Command1->setEnabled(false);
     PuertosRelevo p = puertos_.relevo;
     if (!ModoServidor) {
         p.sesion = PuertoSesion;
         p.sesion2 = PuertoSesion2;
     }
-    relevo.Iniciar(TxtIpRecibir->text().trimmed(), p);
+    relevo.Iniciar(TxtIpRecibir->text().trimmed(), p, codigo);
 }
 
 void FrmNubrisca::Command2_Click()
@@ -302,6 +361,9 @@ void FrmNubrisca::Command2_Click()
 
 void FrmNubrisca::Command3_Click()
 {
+    const QString codigo = ModoServidor ? codigoSesion_ : codigoCliente();
+    if (codigo.isEmpty())
+        return;
     Command3->setEnabled(false);
     WskFile.Close();
     if (!RutaDeEnvioValida(Text2->text(), Text3->text())) {
@@ -312,10 +374,13 @@ void FrmNubrisca::Command3_Click()
         anadir(List2, QStringLiteral("La ruta de ficheros no es válida."));
         return;
     }
-    if (ModoServidor)
-        receptor_->Escuchar(puertos_.ficheros);
-    else
-        emisor_->Enviar(Text1->text().trimmed(), PuertoFicheros, FicherosAEnviar(Text2->text(), Text3->text()));
+    if (ModoServidor) {
+        receptor_->SetLimite(ajustes_.limiteRecepcion);
+        receptor_->Escuchar(puertos_.ficheros, codigo);
+    } else {
+        emisor_->Enviar(Text1->text().trimmed(), PuertoFicheros, FicherosAEnviar(Text2->text(), Text3->text()),
+                        codigo);
+    }
 }
 
 void FrmNubrisca::Command4_Click()

@@ -1,6 +1,9 @@
 #pragma once
 // Nubrisca's one window: the remote session on the first tab, the folder transfer on the
 // second, in customer or technician mode (settled before the window is made, see arranque.h).
+// The header shows the technician the session code of the run, and takes the customer's
+// (pruebasesion.h); a customer's "Conectar" asks for it when it is missing, and is usable
+// again when the other end did not prove it.
 //
 //   nubrisca::FrmNubrisca ventana(nubrisca::ElegirModo(argumentos));
 //   ventana.show();
@@ -56,6 +59,8 @@ public:
     void Timer1_Timer();
 
     QLabel *Label7;
+    QLabel *LblCodigoSesion;
+    QLineEdit *TxtCodigoSesion; // the technician's code, shown; the customer's, typed
     QTabWidget *SSTab1;
     QPushButton *Command2;
     // "Conexión remota"
@@ -96,9 +101,15 @@ private:
     QPushButton *boton(const QString &texto, QWidget *padre, int left, int top, int width, const QString &nombre,
                        void (FrmNubrisca::*alPulsar)());
     void modoTecnico();
+    void construirCodigoSesion(QWidget *banda);
+    // The customer's code, asked for when the box holds none; "" when none is given.
+    QString codigoCliente();
+    void codigoNoAceptado(QPushButton *conectar);
     void anadir(QListWidget *lista, const QString &linea);
 
     PuertosNubrisca puertos_;
+    AjustesNubrisca ajustes_;
+    QString codigoSesion_; // the technician's, for the whole run
     std::unique_ptr<EmisorFicheros> emisor_;
     std::unique_ptr<ReceptorFicheros> receptor_;
 };

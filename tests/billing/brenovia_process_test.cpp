@@ -113,6 +113,9 @@ TEST(Brenovia, AConfiguredNewDatabaseIsCreatedWithItsSchemaBeforeTheLogin)
     GrabarIni(dir.file(QStringLiteral("ZVK.INI")), QStringLiteral("Facturación"), QStringLiteral("BaseDatos"), ruta);
     GrabarIni(dir.file(QStringLiteral("ZVK.INI")), QStringLiteral("Facturación"), QStringLiteral("Ejercicio"),
               QStringLiteral("2024"));
+    for (const char *clave : {"PassAdministrador", "PassUsuario"})
+        GrabarIni(dir.file(QStringLiteral("ZVK.INI")), QStringLiteral("ModuloComprobacionBBDD"), QString::fromLatin1(clave),
+                  QStringLiteral("Clave-1"));
     Brenovia p(QStringLiteral("aceptar")); // the working-year notice
     ASSERT_TRUE(p.waitFor("zvk.start: login")) << p.out.constData();
     EXPECT_TRUE(p.out.contains("Está trabajando con el ejercicio 2024"));

@@ -35,6 +35,7 @@
 #include "common/settingsfile.h"
 #include "control/windows/velnod.h"
 #include "platform/ui/messagebox.h"
+#include "tests/support/basedatosfacturacion.h"
 #include "tests/support/child.h"
 #include "tests/support/modal.h"
 
@@ -110,7 +111,7 @@ inline int EjecutarPuesto(const QStringList &args, const std::function<void()> &
     whenModal(QStringLiteral("FrmCodigo"), [](QWidget *w) {
         auto *d = static_cast<billing::FrmCodigo *>(w);
         QTest::keyClicks(d->TxtNombre, QStringLiteral("Administrador"));
-        QTest::keyClicks(d->TxtPass, QStringLiteral("lobo8un"));
+        QTest::keyClicks(d->TxtPass, kClaveAdministrador);
         QTest::keyClick(d->TxtPass, Qt::Key_Return);
     });
     billing::MDIForm1 *principal = billing::MostrarVentanaPrincipal();

@@ -4,6 +4,7 @@
 #include "common/settingsfile.h"
 #include "mailer/clscdomail.h"
 #include "platform/net/connectioncheck.h"
+#include "tests/support/certificados.h"
 #include "tests/support/child.h"
 #include "tests/support/espaciored.h"
 #include "tests/support/instalacioncorreo.h"
@@ -15,6 +16,8 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <gtest/gtest.h>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -146,15 +149,6 @@ TEST_F(Correo, RefusalsAndFailuresComeWithTheirNumbersAndNothingIsSent)
         EXPECT_EQ(e.errores, QStringList{c.error});
     }
 
-    // An untrusted certificate: libcurl's own number and text, and nothing sent.
-    confiar(false);
-    Eventos e;
-    clsCDOmail m = mensaje(smtp.port(), true, e);
-    EXPECT_FALSE(m.Enviar());
-    ASSERT_EQ(e.errores.size(), 1);
-    EXPECT_TRUE(e.errores[0].startsWith(QStringLiteral("60|"))) << e.errores[0].toStdString();
-    EXPECT_TRUE(smtp.mensajes().empty());
-
     // No connection at all: the object's own check, before anything else.
     confiar();
     ui::ScopedService<net::ConnectionCheck> sin(std::make_unique<test::SinConexion>());
@@ -165,6 +159,99 @@ TEST_F(Correo, RefusalsAndFailuresComeWithTheirNumbersAndNothingIsSent)
     EXPECT_EQ(f.errores, QStringList{QStringLiteral("0|No se puede enviar el correo. Verificar la conexión a internet si está disponible")});
     EXPECT_TRUE(smtp.mensajes().empty());
     EXPECT_FALSE(smtp.salida().contains(kClave));
+}
+
+TEST_F(Correo, EachKindOfFailureSaysInSpanishWhatToCheck)
+{
+    const QString kIdentidad = QStringLiteral("No se ha podido comprobar la identidad del servidor de correo: ");
+    const QString kRevise = QStringLiteral(".\rRevise el nombre del servidor. Si el servidor usa un certificado propio, "
+                                           "elija el archivo del certificado en la configuración del servidor.");
+    const QString kRespuesta = QStringLiteral("\rRespuesta del servidor: ");
+    struct Caso {
+        const char *nombre;
+        test::ServidorSmtp::Opciones servidor;
+        std::function<void(clsCDOmail &)> preparar;
+        QString error; // "<numero>|<descripcion>"
+    };
+    test::ServidorSmtp::Opciones propio = conTls(Tls::StartTls);
+    propio.propio = true;
+    test::ServidorSmtp::Opciones rechaza;
+    rechaza.rechazar = QStringList{QStringLiteral("cliente@correo.es")};
+    test::ServidorSmtp::Opciones pequeno;
+    pequeno.limite = 2000;
+    test::ServidorSmtp::Opciones temporal;
+    temporal.respuestaDatos = QStringLiteral("451 4.3.0 Error temporal del servidor");
+    test::ServidorSmtp::Opciones corta;
+    corta.cortarEnDatos = true;
+    const QString adjunto = dir.write(QStringLiteral("grande.pdf"), QByteArray(6000, 'x'));
+    const QString roto = dir.write(QStringLiteral("roto.pem"), "esto no es un certificado");
+    const Caso casos[] = {
+        {"a server with a certificate of its own", propio, {},
+         QStringLiteral("60|") + kIdentidad
+             + QStringLiteral("el servidor presenta un certificado propio (autofirmado), que ninguna entidad de confianza "
+                              "firma")
+             + kRevise},
+        {"a certificate of a CA not trusted", conTls(Tls::StartTls),
+         [](clsCDOmail &m) { m.CertificadoCA = QString(); },
+         QStringLiteral("60|") + kIdentidad
+             + QStringLiteral("el certificado del servidor lo firma una entidad que no es de confianza en este equipo")
+             + kRevise},
+        {"a certificate file that is none", conTls(Tls::StartTls), [roto](clsCDOmail &m) { m.CertificadoCA = roto; },
+         QStringLiteral("77|") + kIdentidad
+             + QStringLiteral("el archivo de certificado elegido no contiene ningún certificado válido") + kRevise},
+        {"a certificate file that is missing", conTls(Tls::StartTls),
+         [this](clsCDOmail &m) { m.CertificadoCA = dir.file(QStringLiteral("falta.pem")); },
+         QStringLiteral("0|") + kIdentidad + QStringLiteral("no se puede leer el archivo de certificado ")
+             + dir.file(QStringLiteral("falta.pem")) + kRevise},
+        {"SSL asked of a server without it", {}, {},
+         QStringLiteral("64|No se ha podido establecer una conexión segura (SSL) con el servidor de correo.\rRevise la "
+                        "casilla SSL y el número de puerto.")},
+        {"a refused recipient", rechaza, [](clsCDOmail &m) { m.ssl = false; },
+         QStringLiteral("55|El servidor de correo ha rechazado el mensaje.") + kRespuesta
+             + QStringLiteral("550 5.1.1 Destinatario rechazado")},
+        {"a reply of 451 to the message", temporal, [](clsCDOmail &m) { m.ssl = false; },
+         QStringLiteral("8|El servidor de correo ha rechazado el mensaje.") + kRespuesta
+             + QStringLiteral("451 4.3.0 Error temporal del servidor")},
+        {"a message too large", pequeno,
+         [adjunto](clsCDOmail &m) {
+             m.ssl = false;
+             m.Adjunto = adjunto;
+         },
+         QStringLiteral("55|El mensaje es demasiado grande para el servidor de correo: reduzca el tamaño del archivo "
+                        "adjunto.")
+             + kRespuesta + QStringLiteral("552 Error: message size exceeds fixed maximum message size")},
+        {"the connection dropped", corta, [](clsCDOmail &m) { m.ssl = false; },
+         QStringLiteral("56|Se ha perdido la conexión con el servidor de correo durante el envío.\rRevise la conexión a "
+                        "internet y vuelva a intentarlo.")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        test::ServidorSmtp smtp(c.servidor);
+        QString error;
+        ASSERT_TRUE(smtp.start(&error)) << error.toStdString();
+        Eventos e;
+        clsCDOmail m = mensaje(smtp.port(), true, e);
+        if (c.preparar)
+            c.preparar(m);
+        EXPECT_FALSE(m.Enviar());
+        EXPECT_EQ(e.completos, 0);
+        EXPECT_EQ(e.errores, QStringList{c.error});
+        EXPECT_TRUE(smtp.mensajes().empty());
+        EXPECT_FALSE(smtp.salida().contains(kClave));
+    }
+
+    // The server's own certificate chosen: the message goes.
+    test::ServidorSmtp smtp(propio);
+    QString error;
+    ASSERT_TRUE(smtp.start(&error)) << error.toStdString();
+    for (const QString &certificado : {test::ServidorSmtp::certificadoPropio(), test::certificados().autofirmadoDer()}) {
+        SCOPED_TRACE(certificado.toStdString());
+        Eventos e;
+        clsCDOmail m = mensaje(smtp.port(), true, e);
+        m.CertificadoCA = certificado;
+        EXPECT_TRUE(m.Enviar()) << e.errores.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_EQ(smtp.mensajes().size(), 2u);
 }
 
 TEST_F(Correo, TheMessageArrivesAsItWasWritten)
@@ -224,6 +311,38 @@ TEST_F(Correo, TheMessageArrivesAsItWasWritten)
         EXPECT_EQ(r.adjuntos[0].nombre, QStringLiteral("000123_20240131_000045_P.PDF"));
         EXPECT_EQ(r.adjuntos[0].tipo, QStringLiteral("application/pdf"));
         EXPECT_EQ(r.adjuntos[0].md5, QString::fromLatin1(QCryptographicHash::hash(pdf, QCryptographicHash::Md5).toHex()));
+        for (const QByteArray &linea : r.datos.split('\n'))
+            EXPECT_LE(linea.size(), 78) << linea.constData();
+    }
+}
+
+TEST_F(Correo, AttachmentNamesWithAccentsReachOldAndNewMailPrograms)
+{
+    test::ServidorSmtp smtp(conTls(Tls::StartTls));
+    QString error;
+    ASSERT_TRUE(smtp.start(&error)) << error.toStdString();
+    const QString nombres[] = {
+        QStringLiteral("Factura ñ.pdf"),
+        QStringLiteral("Factura de honorarios de la Asesoría Núñez, enero de 2026, cliente Peñalver Ibáñez e hijos.pdf"),
+        QStringLiteral("Informe \"final\" de cuentas.pdf"),
+        QStringLiteral("Resumen.pdf"),
+    };
+    for (const QString &nombre : nombres) {
+        Eventos e;
+        clsCDOmail m = mensaje(smtp.port(), true, e);
+        m.Adjunto = dir.write(nombre, "%PDF-1.4\n");
+        ASSERT_TRUE(m.Enviar()) << e.errores.join(QLatin1Char('\n')).toStdString();
+    }
+    const auto recibidos = smtp.mensajes();
+    ASSERT_EQ(recibidos.size(), std::size(nombres));
+    for (size_t i = 0; i < recibidos.size(); ++i) {
+        SCOPED_TRACE(nombres[i].toStdString());
+        const auto &r = recibidos[i];
+        EXPECT_EQ(r.defectos, 0);
+        ASSERT_EQ(r.adjuntos.size(), 1u);
+        EXPECT_EQ(r.adjuntos[0].nombre, nombres[i]);
+        EXPECT_EQ(r.adjuntos[0].name2047, nombres[i]);
+        EXPECT_EQ(r.adjuntos[0].filename2047, nombres[i]);
         for (const QByteArray &linea : r.datos.split('\n'))
             EXPECT_LE(linea.size(), 78) << linea.constData();
     }

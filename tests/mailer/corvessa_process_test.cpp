@@ -126,6 +126,8 @@ TEST(CorvessaProceso, CreatesTheTemporaryDatabaseAsTheBillingProgramDoes)
     test::InstalacionCorreo brenovia;
     brenovia.grabar(QStringLiteral("Facturación"), QStringLiteral("BaseDatos"), brenovia.dir.file(QStringLiteral("Tarvelo.mdb")));
     brenovia.grabar(QStringLiteral("Facturación"), QStringLiteral("Ejercicio"), QString::number(QDate::currentDate().year()));
+    for (const char *clave : {"PassAdministrador", "PassUsuario"})
+        brenovia.grabar(QStringLiteral("ModuloComprobacionBBDD"), QString::fromLatin1(clave), QStringLiteral("Clave-1"));
     const QString suTemporal = brenovia.dir.file(QStringLiteral("TEMPORAL.MDB"));
     {
         Programa b(QStringLiteral("brenovia"), QStringLiteral("aceptar,aceptar"));

@@ -129,6 +129,23 @@ TEST_F(Arranques, SettingsHaveTheirDefaults)
     EXPECT_EQ(a.visorVnc, QStringLiteral("/opt/vnc/visor"));
 }
 
+TEST_F(Arranques, TheLimitOfATransferIsWholeMegabytes)
+{
+    EXPECT_EQ(AjustesNubrisca::Leer().limiteRecepcion, 100 * 1024 * 1024) << "when not set";
+    const struct {
+        const char *valor;
+        qint64 mb;
+    } casos[] = {
+        {"250", 250}, {" 5 ", 5}, {"1", 1}, {"0", 100}, {"-5", 100}, {"+7", 100},
+        {"1,5", 100}, {"diez", 100}, {"", 100}, {"99999999999999999999", 100},
+    };
+    for (const auto &c : casos) {
+        GrabarIni(dir.file(QStringLiteral("ZVK.INI")), QStringLiteral("Nubrisca"), QStringLiteral("LimiteRecepcionMB"),
+                  QString::fromLatin1(c.valor));
+        EXPECT_EQ(AjustesNubrisca::Leer().limiteRecepcion, c.mb * 1024 * 1024) << c.valor;
+    }
+}
+
 TEST(CarpetaRecepcion, IsTheUsersOwnAndOwnerOnly)
 {
     QTemporaryDir datos;

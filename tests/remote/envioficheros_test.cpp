@@ -2,6 +2,7 @@
 #include "remote/envioficheros.h"
 #include "tests/support/tempdir.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <gtest/gtest.h>
 
@@ -85,6 +86,118 @@ TEST(EnvioFicheros, AFolderSendsItsOwnOrdinaryFilesOnly)
     EXPECT_FALSE(RutaDeEnvioValida(uno, {})) << "a file is no folder";
     EXPECT_FALSE(RutaDeEnvioValida({}, carpeta)) << "a folder is no file";
     EXPECT_FALSE(RutaDeEnvioValida(dir.file(QStringLiteral("falta")), dir.file(QStringLiteral("falta.txt"))));
+}
+
+TEST(EnvioFicheros, MegabytesRoundToEvenOrUp)
+{
+    const struct {
+        qint64 bytes;
+        const char *par;
+        const char *arriba;
+    } casos[] = {
+        {0, "0", "0"},
+        {1048576, "1", "1"},
+        {1048577, "1", "1,01"},
+        {1572864, "1,5", "1,5"},
+        {104857600, "100", "100"},
+        {299892736, "286", "286"},
+        {299892737, "286", "286,01"},
+    };
+    for (const auto &c : casos) {
+        EXPECT_EQ(MBytes(c.bytes), QString::fromUtf8(c.par)) << c.bytes;
+        EXPECT_EQ(MBytes(c.bytes, true), QString::fromUtf8(c.arriba)) << c.bytes;
+    }
+}
+
+TEST(EnvioFicheros, NamesTheReceiverWouldNotReadBackAreNotSent)
+{
+    const QString fueraDePagina = QStringLiteral(" lleva letras que no se pueden transmitir; no se envía. Cámbiele "
+                                                 "el nombre y envíelo de nuevo.");
+    const QString noSePuede
+        = QStringLiteral(" no se puede transmitir; no se envía. Cámbiele el nombre y envíelo de nuevo.");
+    const struct {
+        QString nombre;
+        const QString *motivo; // nullptr: it goes
+    } casos[] = {
+        {QStringLiteral("factura.pdf"), nullptr},
+        {QStringLiteral("Años, ñandúes y € (copia).txt"), nullptr},
+        {QStringLiteral("[corchetes] y ]fin[.txt"), nullptr},
+        {QString(255, QLatin1Char('a')), nullptr},
+        {QStringLiteral("łódź.txt"), &fueraDePagina},
+        {QStringLiteral("Ελλάδα.txt"), &fueraDePagina},
+        {QStringLiteral("cara \U0001F600.txt"), &fueraDePagina},
+        {QString(256, QLatin1Char('a')), &noSePuede},
+        {QStringLiteral("FIN TRANSMISION"), &noSePuede}, // its marker would end the transfer
+        {QStringLiteral("FIN TRANSMISION] y más"), &noSePuede},
+        {QStringLiteral("a[/b]c.txt"), &noSePuede}, // its start marker would be read as "a[/b"
+        {QStringLiteral("barra\\atrás.txt"), &noSePuede},
+        {QStringLiteral("ctl\x01.txt"), &noSePuede},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre.toStdString());
+        const QString motivo = MotivoNombre(c.nombre);
+        if (!c.motivo)
+            EXPECT_EQ(motivo, QString());
+        else
+            EXPECT_EQ(motivo, QStringLiteral("El nombre del fichero ") + c.nombre + *c.motivo);
+    }
+}
+
+TEST(EnvioFicheros, ContentHoldingItsOwnEndMarkerIsFound)
+{
+    const QByteArray mega(1024 * 1024, 'x');
+    const struct {
+        const char *caso;
+        QString nombre;
+        QByteArray contenido;
+        bool contiene;
+    } casos[] = {
+        {"in the middle", QStringLiteral("marca.txt"), "antes [/marca.txt] despues", true},
+        {"at the start", QStringLiteral("marca.txt"), "[/marca.txt]despues", true},
+        {"at the end", QStringLiteral("marca.txt"), "antes[/marca.txt]", true},
+        {"across the reader's blocks", QStringLiteral("marca.txt"), mega.chopped(4) + "[/marca.txt]" + mega, true},
+        {"its start marker only", QStringLiteral("marca.txt"), "[marca.txt]", false},
+        {"unfinished at the end", QStringLiteral("marca.txt"), "antes [/marca.txt", false},
+        {"in another letter case", QStringLiteral("marca.txt"), "[/MARCA.TXT]", false},
+        {"another file's marker", QStringLiteral("marca.txt"), "[/otra.txt]", false},
+        {"empty", QStringLiteral("marca.txt"), {}, false},
+        {"in the bytes that travel", QStringLiteral("año.txt"), "[/a\xf1o.txt]", true},
+        {"in other bytes of the same name", QStringLiteral("año.txt"), "[/año.txt]", false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        QByteArray contenido = c.contenido;
+        QBuffer b(&contenido);
+        ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+        EXPECT_EQ(ContieneSuMarcaFin(b, c.nombre), c.contiene);
+    }
+}
+
+TEST(EnvioFicheros, AMarkerThatOverlapsItselfIsFoundAcrossTheEnd)
+{
+    // "[/x][/x]" ends as it begins: content ending in "[/x]" plus the marker holds the
+    // marker four bytes early.
+    const QByteArray marca = "[/x][/x]";
+    const struct {
+        QList<QByteArray> bloques;
+        bool antes; // found in the content itself
+        bool alFinal;
+    } casos[] = {
+        {{"abc", "[/x]"}, false, true},
+        {{"abc[/x"}, false, false},
+        {{"abc[/x][", "/x]"}, true, false},
+        {{"[/x][/x]"}, true, false},
+        {{}, false, false},
+    };
+    for (const auto &c : casos) {
+        BuscadorMarcaFin b(marca);
+        bool antes = false;
+        for (const QByteArray &bloque : c.bloques)
+            antes = antes || b.Anadir(bloque);
+        EXPECT_EQ(antes, c.antes) << c.bloques.join('|').constData();
+        if (!antes)
+            EXPECT_EQ(b.CortaAlFinal(), c.alFinal) << c.bloques.join('|').constData();
+    }
 }
 
 } // namespace

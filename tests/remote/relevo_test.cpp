@@ -27,6 +27,9 @@ QByteArray aleatorio(qsizetype n)
 
 QByteArray md5(const QByteArray &b) { return QCryptographicHash::hash(b, QCryptographicHash::Md5).toHex(); }
 
+const QString kCodigo = QStringLiteral("482019337605");
+const QString kRechazada = QStringLiteral("Conexión rechazada desde 127.0.0.1: no ha dado el código de sesión.");
+
 QStringList lineasDelLog()
 {
     QFile f(fs::programFile(QStringLiteral("log.txt")));
@@ -51,7 +54,7 @@ protected:
         puertosTecnico.sesion = test::freeLoopbackPort();
         puertosTecnico.sesion2 = test::freeLoopbackPort();
         connect(tecnico, mensajesTecnico);
-        tecnico.Iniciar({}, puertosTecnico);
+        tecnico.Iniciar({}, puertosTecnico, kCodigo);
     }
 
     static void connect(Relevo &r, QStringList &lineas)
@@ -60,7 +63,7 @@ protected:
     }
 
     // A customer of this test's technician, whose local programs are the fake servers.
-    std::unique_ptr<Relevo> cliente()
+    std::unique_ptr<Relevo> cliente(const QString &codigo = kCodigo)
     {
         auto c = std::make_unique<Relevo>(false, vncCliente);
         connect(*c, mensajesCliente);
@@ -69,7 +72,7 @@ protected:
         p.auxiliar = servidorAuxiliar.puerto();
         p.sesion = puertosTecnico.sesion;
         p.sesion2 = puertosTecnico.sesion2;
-        c->Iniciar(QStringLiteral("127.0.0.1"), p);
+        c->Iniciar(QStringLiteral("127.0.0.1"), p, codigo);
         return c;
     }
 
@@ -128,13 +131,21 @@ TEST_F(Sesion, TheProgramsStartWithTheirCommandLines)
     qputenv("DISPLAY", ":7");
     auto c = cliente();
     ASSERT_TRUE(enMarcha(*c));
-    EXPECT_EQ(test::argumentosDe(servidorPrograma),
-              (QStringList{"-display", ":7", "-localhost", "-rfbport", QString::number(servidorVnc.puerto()),
-                           "-nopw", "-forever", "-quiet"}));
+    const QStringList args = test::argumentosDe(servidorPrograma);
+    EXPECT_EQ(args.mid(0, 5),
+              (QStringList{"-display", ":7", "-localhost", "-rfbport", QString::number(servidorVnc.puerto())}));
+    EXPECT_EQ(args.value(5), QStringLiteral("-passwdfile"));
+    EXPECT_TRUE(args.value(6).startsWith(QStringLiteral("rm:/")));
+    EXPECT_EQ(args.mid(7), (QStringList{"-forever", "-quiet"}));
     ASSERT_EQ(shellFalso->iniciados.size(), 1u);
     EXPECT_EQ(shellFalso->iniciados[0].programa, visorPrograma);
     EXPECT_EQ(shellFalso->iniciados[0].argumentos,
               QStringList{QStringLiteral("127.0.0.1::") + QString::number(puertosTecnico.vnc)});
+    // The server's one-time password reached the technician's viewer, and only there.
+    const QString clave = test::claveDe(servidorPrograma);
+    ASSERT_EQ(clave.size(), 8);
+    EXPECT_EQ(clave, vncCliente.ClaveServidor());
+    EXPECT_EQ(shellFalso->iniciados[0].entorno, QStringList{QStringLiteral("VNC_PASSWORD=") + clave});
     EXPECT_EQ(mensajesTecnico,
               (QStringList{"Estableciendo modo servidor...", "A la espera del cliente", "Conexion aceptada."}));
     EXPECT_EQ(mensajesCliente,
@@ -142,6 +153,48 @@ TEST_F(Sesion, TheProgramsStartWithTheirCommandLines)
     EXPECT_TRUE(vncCliente.ServidorIniciado());
     vncCliente.CerrarServidor();
     EXPECT_FALSE(vncCliente.ServidorIniciado());
+}
+
+TEST_F(Sesion, APeerWithoutTheCodeGetsNothingAndStartsNoViewer)
+{
+    const struct {
+        const char *caso;
+        QByteArray envia; // a peer written by hand
+        const char *codigo; // or a customer with another code
+    } casos[] = {
+        {"the control message", "[CONECTAR]", nullptr},
+        {"a whole stream", "[CONECTAR]RFB 003.008\n" + QByteArray(200, 'x'), nullptr},
+        {"nothing, then closes", "", nullptr},
+        {"a customer with another code", {}, "482019337604"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        mensajesTecnico.clear();
+        if (c.codigo) {
+            auto otro = cliente(QString::fromLatin1(c.codigo));
+            ASSERT_TRUE(esperar([&] { return otro->WskRecibir.State() == 9; }));
+            EXPECT_EQ(mensajesCliente.last(), QStringLiteral("El código de sesión no coincide con el del servicio de ayuda."));
+            EXPECT_EQ(otro->WskEnviar.State(), 0);
+        } else {
+            QTcpSocket par;
+            par.connectToHost(QHostAddress::LocalHost, puertosTecnico.sesion);
+            ASSERT_TRUE(esperar([&] { return par.state() == QAbstractSocket::ConnectedState; }));
+            par.write(c.envia);
+            if (c.envia.isEmpty())
+                par.disconnectFromHost();
+            ASSERT_TRUE(esperar([&] { return par.state() == QAbstractSocket::UnconnectedState; }))
+                << "the technician closes at once";
+            EXPECT_EQ(par.readAll(), QByteArray()) << "not a byte back";
+        }
+        ASSERT_TRUE(esperar([&] { return mensajesTecnico.contains(kRechazada); }))
+            << mensajesTecnico.join('\n').toStdString();
+        EXPECT_TRUE(shellFalso->iniciados.empty()) << "no viewer";
+        EXPECT_FALSE(servidorVnc.conectado());
+        EXPECT_EQ(tecnico.WskRecibir.State(), 2) << "still waiting for the customer";
+    }
+    // The customer with the code still comes in.
+    auto c = cliente();
+    EXPECT_TRUE(enMarcha(*c));
 }
 
 TEST_F(Sesion, ASecondCustomerIsRefusedUntilTheSessionEnds)
@@ -216,38 +269,42 @@ TEST_F(Sesion, DataThatWaitsForThePairIsRelayedOnceItIsUp)
     }));
 }
 
-// A technician written by hand: accepts the customer's two connections and sends what the
-// test says.
+// A technician written by hand: its two connections prove the code, accept the customer and
+// send what the test says.
 class TecnicoAMano : public test::ScriptedTest {
 protected:
     TecnicoAMano() : vnc(test::programaQueEspera(dir, QStringLiteral("servidorvnc")), {}), c(false, vnc)
     {
-        primero.listen(QHostAddress::LocalHost, 0);
-        segundo.listen(QHostAddress::LocalHost, 0);
+        for (Conexion *t : {&primero, &segundo}) {
+            t->ExigirCodigo(kCodigo);
+            t->Listen(0, QHostAddress::LocalHost);
+            QObject::connect(t, &Conexion::ConnectionRequest, [t] { t->Accept(); });
+        }
         QObject::connect(&c, &Relevo::Mensaje, [this](const QString &l) { mensajes << l; });
     }
-    // The customer connects; its server listens on `puertoVnc`.
-    void iniciar(quint16 puertoVnc)
+    // The customer connects to `sesion` (the technician's when 0); its server listens on
+    // `puertoVnc`.
+    void iniciar(quint16 puertoVnc, quint16 sesion = 0)
     {
         PuertosRelevo p;
         p.vnc = puertoVnc;
         p.auxiliar = servidorAuxiliar.puerto();
-        p.sesion = primero.serverPort();
-        p.sesion2 = segundo.serverPort();
-        c.Iniciar(QStringLiteral("127.0.0.1"), p);
+        p.sesion = sesion ? sesion : primero.LocalPort();
+        p.sesion2 = segundo.LocalPort();
+        c.Iniciar(QStringLiteral("127.0.0.1"), p, kCodigo);
     }
-    QTcpSocket *aceptado()
+    Conexion *aceptado()
     {
-        if (!esperar([&] { return primero.hasPendingConnections(); }))
+        if (!esperar([&] { return primero.State() == 7 && c.WskRecibir.State() == 7; }))
             return nullptr;
-        return primero.nextPendingConnection();
+        return &primero;
     }
 
     test::TempProgramDir dir;
     test::ServidorVncFalso servidorVnc;
     test::ServidorVncFalso servidorAuxiliar;
-    QTcpServer primero;
-    QTcpServer segundo;
+    Conexion primero;
+    Conexion segundo;
     ProgramasVnc vnc;
     Relevo c;
     QStringList mensajes;
@@ -256,18 +313,62 @@ protected:
 TEST_F(TecnicoAMano, OnlyTheControlMessageAloneConnectsTheLocalSide)
 {
     iniciar(servidorVnc.puerto());
-    QTcpSocket *tecnico = aceptado();
+    Conexion *tecnico = aceptado();
     ASSERT_TRUE(tecnico);
-    ASSERT_TRUE(esperar([&] { return c.WskRecibir.State() == 7; }));
-    tecnico->write("[CONECTAR]xyz");
+    EXPECT_EQ(tecnico->SobreRecibido(), vnc.ClaveServidor().toLatin1()) << "the proved technician learns it";
+    tecnico->SendData("[CONECTAR]xyz");
     QTest::qWait(300);
     EXPECT_FALSE(servidorVnc.conectado());
     EXPECT_EQ(c.WskEnviar.State(), 0);
     EXPECT_TRUE(servidorVnc.recibido.isEmpty()) << "taken, not relayed";
 
-    tecnico->write("[CONECTAR]");
+    tecnico->SendData("[CONECTAR]");
     EXPECT_TRUE(esperar([&] { return servidorVnc.conectado() && servidorAuxiliar.conectado(); }));
     EXPECT_EQ(c.WskEnviar.State(), 7);
+}
+
+TEST_F(TecnicoAMano, AHelpDeskWithoutTheCodeGetsNoDesktop)
+{
+    // Whatever answers at the help desk's address, written by hand.
+    const struct {
+        const char *caso;
+        QByteArray responde;
+        bool cierra;
+        const char *mensaje;
+    } casos[] = {
+        {"the control message, then closes", "[CONECTAR]", true,
+         "El servicio de ayuda no ha comprobado el código de sesión."},
+        {"the control message and filler", "[CONECTAR]" + QByteArray(134, '\x01'), false,
+         "El código de sesión no coincide con el del servicio de ayuda."},
+        {"a guess of the right size", QByteArray(144, '\0'), false,
+         "El código de sesión no coincide con el del servicio de ayuda."},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        mensajes.clear();
+        QTcpServer falso;
+        ASSERT_TRUE(falso.listen(QHostAddress::LocalHost, 0));
+        iniciar(servidorVnc.puerto(), falso.serverPort());
+        ASSERT_TRUE(esperar([&] { return falso.hasPendingConnections(); }));
+        std::unique_ptr<QTcpSocket> par(falso.nextPendingConnection());
+        QByteArray llegado;
+        ASSERT_TRUE(esperar([&] {
+            llegado += par->readAll();
+            return llegado.size() >= 33;
+        }));
+        par->write(caso.responde);
+        if (caso.cierra)
+            par->disconnectFromHost();
+        ASSERT_TRUE(esperar([&] { return c.WskRecibir.State() == 9; }));
+        EXPECT_EQ(mensajes.last(), QString::fromUtf8(caso.mensaje));
+        ASSERT_TRUE(esperar([&] {
+            llegado += par->readAll();
+            return par->state() == QAbstractSocket::UnconnectedState;
+        }));
+        EXPECT_EQ(llegado.size(), 33) << "the first message of the proof, and nothing more";
+        EXPECT_FALSE(servidorVnc.conectado());
+        EXPECT_EQ(c.WskEnviar.State(), 0);
+    }
 }
 
 TEST_F(TecnicoAMano, TheCustomerWaitsForItsOwnServerToListen)
@@ -275,10 +376,9 @@ TEST_F(TecnicoAMano, TheCustomerWaitsForItsOwnServerToListen)
     // The server was just started and does not listen yet when the viewer is ready.
     const quint16 tarde = test::freeLoopbackPort();
     iniciar(tarde);
-    QTcpSocket *tecnico = aceptado();
+    Conexion *tecnico = aceptado();
     ASSERT_TRUE(tecnico);
-    ASSERT_TRUE(esperar([&] { return c.WskRecibir.State() == 7; }));
-    tecnico->write("[CONECTAR]");
+    tecnico->SendData("[CONECTAR]");
     QTest::qWait(700);
     QTcpServer servidor;
     ASSERT_TRUE(servidor.listen(QHostAddress::LocalHost, tarde));
@@ -292,15 +392,15 @@ TEST_F(TecnicoAMano, TheCustomerWaitsForItsOwnServerToListen)
     c.WskEnviar.Close();
     vnc.CerrarServidor();
     servidor.close();
-    tecnico->write("[CONECTAR]");
+    tecnico->SendData("[CONECTAR]");
     ASSERT_TRUE(esperar([&] { return c.WskEnviar.State() == 9; }));
     EXPECT_TRUE(esperar([&] { return mensajes.size() == 3; }));
 }
 
 TEST_F(TecnicoAMano, ARefusedHelpDeskIsReportedAndNotRetried)
 {
-    primero.close();
-    segundo.close();
+    primero.Close();
+    segundo.Close();
     iniciar(servidorVnc.puerto());
     ASSERT_TRUE(esperar([&] { return c.WskRecibir.State() == 9; }));
     EXPECT_EQ(mensajes.size(), 3) << "the error of the second pair is not shown";

@@ -58,6 +58,7 @@ public:
     struct Inicio {
         QString programa;
         QStringList argumentos;
+        QStringList entorno; // what was added to its environment
     };
     std::vector<Inicio> iniciados;
     std::unique_ptr<QTcpSocket> visor;
@@ -67,7 +68,12 @@ public:
     bool openUrl(const QUrl &) override { return false; }
     bool startProgram(const QString &program, const QStringList &arguments, const QString &) override
     {
-        iniciados.push_back({program, arguments});
+        return startProgramWithEnvironment(program, arguments, {});
+    }
+    bool startProgramWithEnvironment(const QString &program, const QStringList &arguments,
+                                     const QStringList &environment) override
+    {
+        iniciados.push_back({program, arguments, environment});
         const QRegularExpressionMatch m
             = QRegularExpression(QStringLiteral("^127\\.0\\.0\\.1::(\\d+)$")).match(arguments.value(0));
         if (m.hasMatch()) {
@@ -84,12 +90,23 @@ public:
     bool visorConectado() const { return visor && visor->state() == QAbstractSocket::ConnectedState; }
 };
 
-// A program that stands in for the remote-desktop server: it writes its arguments, one a
-// line, into "<name>.args" beside itself and waits; with `ignoraTerm` it ignores SIGTERM.
+// A program that stands in for the remote-desktop server: it reads its password file as the
+// server does (into "<name>.clave", removing a file given as "rm:<file>"), writes its
+// arguments, one a line, into "<name>.args" beside itself and waits; with `ignoraTerm` it
+// ignores SIGTERM.
 inline QString programaQueEspera(const TempProgramDir &dir, const QString &nombre, bool ignoraTerm = false)
 {
     const QString ruta = dir.write(nombre,
-                                   QByteArray("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n")
+                                   QByteArray("#!/bin/sh\n"
+                                              "previo=\n"
+                                              "for a in \"$@\"; do\n"
+                                              "  if [ \"$previo\" = -passwdfile ]; then\n"
+                                              "    f=\"${a#rm:}\"; cat \"$f\" > \"$0.clave\"\n"
+                                              "    [ \"$f\" = \"$a\" ] || rm -f \"$f\"\n"
+                                              "  fi\n"
+                                              "  previo=\"$a\"\n"
+                                              "done\n"
+                                              "printf '%s\\n' \"$@\" > \"$0.args\"\n")
                                        + (ignoraTerm ? "trap '' TERM\n" : "") + "exec sleep 60\n");
     QFile::setPermissions(ruta, QFile::permissions(ruta) | QFile::ExeOwner);
     return ruta;
@@ -104,6 +121,17 @@ inline QStringList argumentosDe(const QString &programa)
     QStringList lineas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
     lineas.removeLast();
     return lineas;
+}
+
+// The password a program of programaQueEspera read from its password file ("" when none).
+inline QString claveDe(const QString &programa)
+{
+    if (argumentosDe(programa).isEmpty())
+        return {};
+    QFile f(programa + QStringLiteral(".clave"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).trimmed();
 }
 
 } // namespace test

@@ -76,4 +76,16 @@ std::optional<int> runChildWithReadOnlyFolder(const QString &folder, const QStri
                      env, name, args, output, reason, timeoutMs);
 }
 
+std::optional<int> runChildWithSmallDisk(const QString &folder, int kilobytes, const QString &name,
+                                         const QStringList &args, QByteArray *output, QString *reason, int timeoutMs)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kCarpeta, folder);
+    return enEspacio(QStringLiteral("-m"),
+                     QStringLiteral("mount --make-rprivate / && mount -t tmpfs -o size=%2k zvk-disco \"$%1\"")
+                         .arg(kCarpeta)
+                         .arg(kilobytes),
+                     env, name, args, output, reason, timeoutMs);
+}
+
 } // namespace test

@@ -22,5 +22,10 @@ std::optional<int> runChildInNetworkNamespace(const QString &name, const QString
 // The same with `folder` mounted read-only for the child.
 std::optional<int> runChildWithReadOnlyFolder(const QString &folder, const QString &name, const QStringList &args,
                                               QByteArray *output, QString *reason, int timeoutMs = 30000);
+// The same with an empty disk of `kilobytes` mounted on `folder` for the child (what the
+// folder held is not seen there, and what the child writes into it is gone afterwards).
+std::optional<int> runChildWithSmallDisk(const QString &folder, int kilobytes, const QString &name,
+                                         const QStringList &args, QByteArray *output, QString *reason,
+                                         int timeoutMs = 30000);
 
 } // namespace test

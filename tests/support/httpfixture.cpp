@@ -54,6 +54,8 @@ bool HttpFixture::start(QString *error)
                      QStringLiteral("--log"), work_.filePath(QStringLiteral("requests.log"))};
     if (withCredentials_)
         args << QStringLiteral("--user") << user_ << QStringLiteral("--password") << password_;
+    if (!certificate_.isEmpty())
+        args << QStringLiteral("--cert") << certificate_ << QStringLiteral("--key") << key_;
     server_ = std::make_unique<LocalServer>(QStringLiteral("/usr/bin/python3"), args);
     if (fixedPort_)
         server_->usePort(fixedPort_);

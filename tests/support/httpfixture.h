@@ -1,7 +1,7 @@
 #pragma once
 // A python3 http.server on 127.0.0.1 for one test (tests/support/httpfixture.py): serves
-// the files of a folder, optionally behind Basic authentication, bends single answers by
-// rules, and records every request.
+// the files of a folder, optionally behind Basic authentication and over TLS, bends single
+// answers by rules, and records every request.
 //
 //   test::HttpFixture http(folder);
 //   http.setCredentials("usuario", "clave");
@@ -36,6 +36,12 @@ public:
 
     // A fixed port in place of a free one (in a network namespace of the test's own).
     void usePort(quint16 port) { fixedPort_ = port; }
+    // HTTPS under this certificate and its key (tests/support/certificados.h).
+    void useTls(const QString &certificate, const QString &key)
+    {
+        certificate_ = certificate;
+        key_ = key;
+    }
     bool start(QString *error = nullptr);
     void stop();
     quint16 port() const;
@@ -52,6 +58,8 @@ private:
     QString password_;
     bool withCredentials_ = false;
     quint16 fixedPort_ = 0;
+    QString certificate_;
+    QString key_;
     QJsonObject rules_;
     std::unique_ptr<LocalServer> server_;
 };

@@ -3,6 +3,9 @@
 Basic authentication, and bends single answers as a rules file says.
 
   httpfixture.py --port P --dir DIR [--user U --password W] [--rules FILE] [--log FILE]
+                 [--cert CERT --key KEY]
+
+With a certificate and its key it answers over TLS (HTTPS).
 
 The rules file (JSON, read again for every request) maps a request path, as it arrives,
 to how it is answered; every field is optional:
@@ -20,6 +23,7 @@ import argparse
 import base64
 import json
 import os
+import ssl
 import sys
 import time
 import urllib.parse
@@ -34,6 +38,8 @@ def main():
     p.add_argument("--password", default="")
     p.add_argument("--rules")
     p.add_argument("--log")
+    p.add_argument("--cert")
+    p.add_argument("--key")
     args = p.parse_args()
     expected = None
     if args.user is not None:
@@ -105,6 +111,12 @@ def main():
 
     server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
     server.daemon_threads = True
+    if args.cert:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.cert, args.key)
+        # The handshake happens in the request's thread, so a client that refuses the
+        # certificate holds up no other.
+        server.socket = context.wrap_socket(server.socket, server_side=True, do_handshake_on_connect=False)
     sys.stdout.write("listening %d\n" % args.port)
     sys.stdout.flush()
     server.serve_forever()

@@ -99,6 +99,7 @@ public:
         QString program;
         QStringList arguments;
         QString workingDir;
+        QStringList environment; // added to the program's environment
     };
     std::vector<QUrl> opened;
     std::vector<Start> started;
@@ -112,7 +113,13 @@ public:
     bool startProgram(const QString &program, const QStringList &arguments,
                       const QString &workingDir) override
     {
-        started.push_back({program, arguments, workingDir});
+        started.push_back({program, arguments, workingDir, {}});
+        return result;
+    }
+    bool startProgramWithEnvironment(const QString &program, const QStringList &arguments,
+                                     const QStringList &environment) override
+    {
+        started.push_back({program, arguments, {}, environment});
         return result;
     }
 };

@@ -1,5 +1,6 @@
 #include "tests/support/servidorsmtp.h"
 
+#include "tests/support/certificados.h"
 #include "tests/support/tempdir.h"
 
 #include <QDir>
@@ -19,50 +20,6 @@ QString script(const char *nombre)
     return sourceDir() + QStringLiteral("/tests/support/") + QString::fromUtf8(nombre);
 }
 
-bool openssl(const QStringList &args, const QString &carpeta)
-{
-    QProcess p;
-    p.setWorkingDirectory(carpeta);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("openssl"), args);
-    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-// The CA and the server's certificate for localhost and 127.0.0.1, made once.
-struct Certificados {
-    QTemporaryDir carpeta;
-    bool hechos = false;
-    Certificados()
-    {
-        const QString d = carpeta.path();
-        QFile ext(d + QStringLiteral("/servidor.ext"));
-        ext.open(QIODevice::WriteOnly);
-        ext.write("subjectAltName=DNS:localhost,IP:127.0.0.1\nbasicConstraints=CA:FALSE\n"
-                  "extendedKeyUsage=serverAuth\n");
-        ext.close();
-        const QStringList ec{QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                             QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
-        hechos = openssl(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ec
-                             + QStringList{"-keyout", "ca.key", "-out", "ca.pem", "-days", "30", "-subj",
-                                           "/CN=ZVK pruebas CA", "-addext", "basicConstraints=critical,CA:TRUE",
-                                           "-addext", "keyUsage=critical,keyCertSign,cRLSign"},
-                         d)
-            && openssl(QStringList{QStringLiteral("req")} + ec
-                           + QStringList{"-keyout", "servidor.key", "-out", "servidor.csr", "-subj", "/CN=localhost"},
-                       d)
-            && openssl({"x509", "-req", "-in", "servidor.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
-                        "-out", "servidor.pem", "-days", "30", "-extfile", "servidor.ext"},
-                       d);
-    }
-    QString file(const char *nombre) const { return carpeta.filePath(QString::fromUtf8(nombre)); }
-};
-
-const Certificados &certificados()
-{
-    static const Certificados c;
-    return c;
-}
-
 } // namespace
 
 ServidorSmtp::ServidorSmtp() : ServidorSmtp(Opciones()) {}
@@ -70,7 +27,12 @@ ServidorSmtp::ServidorSmtp(Opciones opciones) : opciones_(std::move(opciones)) {
 
 ServidorSmtp::~ServidorSmtp() = default;
 
-QString ServidorSmtp::caFile() { return certificados().hechos ? certificados().file("ca.pem") : QString(); }
+QString ServidorSmtp::caFile() { return certificados().hechos ? certificados().ca() : QString(); }
+
+QString ServidorSmtp::certificadoPropio()
+{
+    return certificados().hechos ? certificados().autofirmado() : QString();
+}
 
 bool ServidorSmtp::start(QString *error)
 {
@@ -85,9 +47,16 @@ bool ServidorSmtp::start(QString *error)
             return false;
         }
         args << QStringLiteral("--tls") << (opciones_.tls == Tls::StartTls ? QStringLiteral("starttls") : QStringLiteral("implicit"))
-             << QStringLiteral("--cert") << certificados().file("servidor.pem") << QStringLiteral("--key")
-             << certificados().file("servidor.key");
+             << QStringLiteral("--cert")
+             << (opciones_.propio ? certificados().autofirmado() : certificados().servidor()) << QStringLiteral("--key")
+             << (opciones_.propio ? certificados().claveAutofirmado() : certificados().claveServidor());
     }
+    if (opciones_.limite > 0)
+        args << QStringLiteral("--limit") << QString::number(opciones_.limite);
+    if (!opciones_.respuestaDatos.isEmpty())
+        args << QStringLiteral("--data-reply") << opciones_.respuestaDatos;
+    if (opciones_.cortarEnDatos)
+        args << QStringLiteral("--drop-data");
     for (const QString &r : opciones_.rechazar)
         args << QStringLiteral("--refuse") << r;
     servidor_ = std::make_unique<LocalServer>(kPython, args);
@@ -128,7 +97,8 @@ std::vector<ServidorSmtp::Mensaje> ServidorSmtp::mensajes() const
         for (const QJsonValue &v : o.value(QLatin1String("attachments")).toArray()) {
             const QJsonObject a = v.toObject();
             m.adjuntos.push_back({a.value(QLatin1String("filename")).toString(), a.value(QLatin1String("type")).toString(),
-                                  a.value(QLatin1String("md5")).toString()});
+                                  a.value(QLatin1String("md5")).toString(), a.value(QLatin1String("name2047")).toString(),
+                                  a.value(QLatin1String("filename2047")).toString()});
         }
         r.push_back(std::move(m));
     }

@@ -1,8 +1,10 @@
 #pragma once
 // A real SMTP server for a test: tests/support/smtpserver.py (aiosmtpd) on 127.0.0.1, on a
 // free port or a fixed one, with a login, STARTTLS or TLS from the first byte under a
-// certificate of a CA made with openssl for the tests, recipients it refuses, and every
-// message it receives kept as a file and read back with Python's email package.
+// certificate of a CA made with openssl for the tests (or a self-signed one of its own),
+// recipients it refuses, a size limit, a reply of its choosing to the message or a
+// connection it drops there, and every message it receives kept as a file and read back
+// with Python's email package.
 //
 //   test::ServidorSmtp smtp({.tls = test::ServidorSmtp::Tls::StartTls});
 //   ASSERT_TRUE(smtp.start(&error)) << error;
@@ -29,9 +31,16 @@ public:
         QString clave = QStringLiteral("Clave-SMTP-7");
         quint16 puerto = 0; // 0: a free port
         QStringList rechazar; // recipients refused with 550
+        bool propio = false;  // a self-signed certificate (certificadoPropio) in place of the CA's
+        int limite = 0;       // the largest message it takes, in bytes (0: any)
+        QString respuestaDatos; // its reply to a whole message in place of "250 OK"
+        bool cortarEnDatos = false; // drops the connection once the message has come
     };
     struct Adjunto {
         QString nombre, tipo, md5;
+        // The plain "name" and "filename" parameters as a reader of encoded words only takes
+        // them ("" when there is none).
+        QString name2047, filename2047;
     };
     struct Mensaje {
         QString from;
@@ -62,6 +71,8 @@ public:
 
     // The CA that signs the servers' certificates, made once per test process.
     static QString caFile();
+    // The self-signed certificate of a server with Opciones::propio.
+    static QString certificadoPropio();
 
 private:
     Opciones opciones_;

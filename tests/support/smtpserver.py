@@ -1,8 +1,10 @@
 # A local SMTP server for the tests (aiosmtpd on 127.0.0.1): optional login, STARTTLS or TLS
-# from the first byte, recipients it refuses, and one file per message received.
+# from the first byte, recipients it refuses, a size limit, a reply of its own to a whole
+# message or a connection dropped there, and one file per message received.
 #
 #   smtpserver.py --port 2525 --dir CARPETA [--user U --password P] [--tls starttls|implicit
 #                 --cert server.pem --key server.key] [--refuse dir@correo.es ...]
+#                 [--limit BYTES] [--data-reply "451 4.3.0 ..."] [--drop-data]
 #
 # Each message is written as CARPETA/0001.eml (the bytes received after DATA) with
 # CARPETA/0001.json beside it (envelope sender and recipients, whether the session was
@@ -29,6 +31,9 @@ p.add_argument('--tls', choices=['none', 'starttls', 'implicit'], default='none'
 p.add_argument('--cert')
 p.add_argument('--key')
 p.add_argument('--refuse', action='append', default=[])
+p.add_argument('--limit', type=int, default=0)
+p.add_argument('--data-reply')
+p.add_argument('--drop-data', action='store_true')
 a = p.parse_args()
 refused = {r.lower() for r in a.refuse}
 
@@ -44,6 +49,11 @@ class Handler:
         return '250 OK'
 
     async def handle_DATA(self, server, session, envelope):
+        if a.drop_data:
+            server.transport.close()
+            return '421 4.3.0 Cerrando'
+        if a.data_reply:
+            return a.data_reply
         base = os.path.join(a.dir, '%04d' % next(self.numbers))
         with open(base + '.json', 'w') as f:
             json.dump({'from': envelope.mail_from, 'to': envelope.rcpt_tos,
@@ -63,6 +73,8 @@ def authenticator(server, session, envelope, mechanism, auth_data):
 
 
 options = {'hostname': '127.0.0.1', 'port': a.port, 'decode_data': False}
+if a.limit:
+    options.update(data_size_limit=a.limit)
 if a.user:
     options.update(authenticator=authenticator, auth_require_tls=False)
 if a.tls != 'none':

@@ -1,4 +1,5 @@
 #include "platform/text/format.h"
+#include "tests/support/certificados.h"
 #include "tests/support/child.h"
 #include "tests/support/espaciored.h"
 #include "tests/support/ftpfixture.h"
@@ -43,7 +44,7 @@ protected:
         t.ajustes(QStringLiteral("ZVKFACTURACION"), QStringLiteral("127.0.0.1"), kUsuario, kClave);
         t.arrancar(linea);
         t.trabajos->Estado().PuertoHttp = conHttp ? http_.port() : test::freeLoopbackPort();
-        t.trabajos->Estado().FTP.setPuerto(conFtp ? ftp_.port() : test::freeLoopbackPort());
+        t.trabajos->Estado().PuertoFtp = conFtp ? ftp_.port() : test::freeLoopbackPort();
     }
     bool hayLista() const { return QFile::exists(t.programa.file(QStringLiteral("versiones.md6"))); }
 
@@ -169,6 +170,61 @@ TEST_F(Busqueda, ResidentRemindsAfterMoreThanTenDays)
     }
     EXPECT_TRUE(test::messageBoxes().shown().empty());
     EXPECT_EQ(t.ventana.configuraciones, 0);
+}
+
+// An https:// server: its certificate is verified, and the FTP fall-back is used only when
+// its address says FTP over TLS, so that blocking the secure server brings no plain one in.
+TEST_F(Busqueda, AnHttpsServerIsVerifiedAndFallsBackOnlyToFtpOverTls)
+{
+    const test::Certificados &c = test::certificados();
+    ASSERT_TRUE(c.hechos);
+    test::HttpFixture https(producto_.raizHttp());
+    https.setCredentials(kUsuario, kClave);
+    https.useTls(c.autofirmado(), c.claveAutofirmado());
+    QString error;
+    ASSERT_TRUE(https.start(&error)) << error.toStdString();
+    ASSERT_TRUE(ftp_.start(&error)) << error.toStdString();
+    const QString cerrado = QStringLiteral("https://127.0.0.1:%1").arg(test::freeLoopbackPort());
+    const QString ftp = QStringLiteral("127.0.0.1:%1").arg(ftp_.port());
+    struct Caso {
+        const char *nombre;
+        QString url, urlftp;
+        bool certificado;
+        bool llega;
+    };
+    const Caso casos[] = {
+        {"its own certificate, not chosen", QStringLiteral("https://localhost:%1").arg(https.port()), {}, false, false},
+        {"its own certificate chosen", QStringLiteral("https://localhost:%1").arg(https.port()), {}, true, true},
+        {"down, and the server's host over FTP", cerrado, {}, true, false},
+        {"down, and a plain FTP fall-back", cerrado, QStringLiteral("ftp://") + ftp, true, false},
+        // The plain server offers no TLS: nothing goes, the login neither.
+        {"down, and a fall-back over TLS", cerrado, QStringLiteral("ftps://") + ftp, true, false},
+        // A plain server address takes the FTP fall-back as ever.
+        {"a plain address", QStringLiteral("127.0.0.1:1"), QStringLiteral("ftp://") + ftp, false, true},
+    };
+    t.ajustes(QStringLiteral("ZVKFACTURACION"), QStringLiteral("127.0.0.1"), kUsuario, kClave);
+    t.arrancar(QStringLiteral("ZVKFACTURACION"));
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.nombre);
+        ServidorURL = k.url;
+        ServidorFTP = k.urlftp;
+        CertificadoServidor = k.certificado ? c.autofirmado() : QString();
+        t.trabajos->Estado().FTP.Cerrar();
+        if (k.llega)
+            test::messageBoxes().answer(ui::vbNo); // the question of the empty folder
+        else
+            test::messageBoxes().expect(kFallo);
+        t.servicio->BusquedaDeActualizaciones();
+        EXPECT_EQ(hayLista(), k.llega);
+        if (k.llega)
+            EXPECT_EQ(t.programa.read(QStringLiteral("versiones.md6")), producto_.lista());
+    }
+    EXPECT_EQ(ftp_.logins(), 1) << "only the plain address reached the plain FTP server";
+    EXPECT_EQ(https.requests().size(), 2) << "the refused certificate sent no request";
+    const QString log = t.log();
+    EXPECT_TRUE(log.contains(QStringLiteral("el servidor presenta un certificado propio (autofirmado)")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Sin respaldo FTP: con un servidor https solo se usa FTP sobre TLS")));
+    EXPECT_FALSE(log.contains(kClave));
 }
 
 TEST_F(Busqueda, ACancelledListDownloadEndsQuietly)

@@ -45,7 +45,7 @@ protected:
         t.ajustes(codigo, QStringLiteral("127.0.0.1"), kUsuario, kClave);
         t.arrancar(codigo);
         t.trabajos->Estado().PuertoHttp = conHttp ? http_->port() : test::freeLoopbackPort();
-        t.trabajos->Estado().FTP.setPuerto(conFtp ? ftp_->port() : test::freeLoopbackPort());
+        t.trabajos->Estado().PuertoFtp = conFtp ? ftp_->port() : test::freeLoopbackPort();
         test::messageBoxes().answer(ui::vbNo);
         t.servicio->BusquedaDeActualizaciones();
         ASSERT_TRUE(QFile::exists(t.programa.file(QStringLiteral("versiones.md6"))));
@@ -239,6 +239,43 @@ TEST_F(DescargaModulos, InFtpModeTheModulesComeOverFtp)
     EXPECT_EQ(t.ventana.estado[1], QString());
     EXPECT_TRUE(t.ventana.estados2.contains(QStringLiteral("Servidor FTP")));
     sinTemporales();
+}
+
+TEST_F(DescargaModulos, TheFinalBoxSaysHowManyLinesOfTheListWereLeftOut)
+{
+    const QString d = QStringLiteral("0123456789abcdef0123456789abcdef");
+    modulos_ = {{QStringLiteral("ABC.DLL"), QByteArray(3000, 'a')}};
+    lineasExtra_ = {("../fuera.dll*" + d + "<01/02/2010|0000000010\"sube de carpeta").toLatin1(),
+                    ("SIN.DLL " + d + "<01/02/2010|0000000010\"le falta el asterisco").toLatin1()};
+    const QString nota = QStringLiteral("\nSe han descartado 2 líneas no válidas de la lista de versiones (el registro de "
+                                        "actualizaciones las detalla).");
+    preparar();
+    EXPECT_EQ(test::messageBoxes().shown().back().text,
+              QStringLiteral("No existe ningún módulo en la carpeta de descarga. Se procederá con la descarga completa de "
+                             "la aplicación \n¿Desea descargarlos ahora?")
+                  + nota);
+    EXPECT_EQ(t.trabajos->Estado().LineasDescartadas, 2);
+    test::messageBoxes().expect(QStringLiteral("La descarga de los módulos seleccionados se ha completado con éxito") + nota);
+    t.servicio->DescargaDeActualizaciones();
+    EXPECT_EQ(t.leerLocal(QStringLiteral("ABC.DLL")), QByteArray(3000, 'a'));
+
+    // A check that finds everything up to date says it too; the log names both lines.
+    test::messageBoxes().expect(QStringLiteral("Su aplicación está al día.") + nota);
+    t.trabajos->Comprobacion().ComprobarVersiones();
+    EXPECT_TRUE(t.log().contains(QStringLiteral("el nombre del módulo no es válido: ../fuera.dll*")));
+    EXPECT_TRUE(t.log().contains(QStringLiteral("le falta \"*\": SIN.DLL")));
+
+    // One line, and none.
+    t.lista(producto_->lista().replace(("SIN.DLL " + d).toLatin1(), ("SIN.DLL*" + d).toLatin1()));
+    t.local(QStringLiteral("SIN.DLL"), "x");
+    test::messageBoxes().answer(ui::vbNo);
+    t.trabajos->Comprobacion().ComprobarVersiones();
+    EXPECT_TRUE(test::messageBoxes().shown().back().text.endsWith(
+        QStringLiteral("\nSe ha descartado 1 línea no válida de la lista de versiones (el registro de actualizaciones la "
+                       "detalla).")));
+    t.lista(producto_->lista().left(producto_->lista().indexOf("../fuera")));
+    test::messageBoxes().expect(QStringLiteral("Su aplicación está al día."));
+    t.trabajos->Comprobacion().ComprobarVersiones();
 }
 
 TEST_F(DescargaModulos, TheDetailsAndTheDisabledCommand)

@@ -275,7 +275,7 @@ QString frm_Principal::Estado(int panel) const
     return panel >= 1 && panel <= 3 ? estado_[static_cast<size_t>(panel - 1)]->text() : QString();
 }
 
-long frm_Principal::PuertoFtp() const { return const_cast<frm_Principal *>(this)->trabajos_.Estado().FTP.Puerto(); }
+long frm_Principal::PuertoFtp() const { return const_cast<frm_Principal *>(this)->trabajos_.Estado().PuertoFtp; }
 
 void frm_Principal::Ejecutar(int comando)
 {

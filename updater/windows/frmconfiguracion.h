@@ -1,6 +1,7 @@
 #pragma once
-// The update service's settings window, " Configuración": the server, the credentials, the
-// product's download folder and whether only outdated modules stay listed; "Aceptar" saves
+// The update service's settings window, " Configuración": the server with the certificate
+// file of an https:// server with a certificate of its own, the credentials, the product's
+// download folder and whether only outdated modules stay listed; "Aceptar" saves
 // (settings in memory, the folder, the start at logon, "UPDATE.INI"), "Cerrar" asks first
 // when a text was changed, Esc closes without asking. "Comprobar conexión" tests an FTP
 // login with the settings in effect (not the unsaved edits).
@@ -22,8 +23,12 @@ public:
     // Saves the fields (see GuardarCambios in ajustesconexion.h).
     void GuardarCambios();
     bool Modificado() const { return modificado_; }
+    // "..." of the certificate: the file dialog.
+    void ElegirCertificado();
 
     QLineEdit *txtServer;
+    QLineEdit *txtCertificado;
+    QPushButton *cmdBuscaCertificado;
     QLineEdit *txtUser;
     QLineEdit *txtPassword;
     QLineEdit *txtruta;

@@ -5,11 +5,13 @@
 #include "billing/data/programvalues.h"
 #include "billing/widgets/codepickers.h"
 #include "common/windows/frmreporte.h"
+#include "platform/report/error.h"
 #include "platform/report/windows/printing.h"
 #include "platform/text/parse.h"
 #include "platform/text/strings.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/windows/dialoglayout.h"
 
@@ -30,6 +32,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace billing {
 
@@ -289,7 +293,7 @@ FrmFacturacion::FrmFacturacion(QWidget *parent) : QDialog(parent)
     // Tab order: from the top down, the run's buttons last.
     const std::vector<QWidget *> orden = {Option1,  Option2,  Text[0],  cmdLupa1, Text[1],    cmdLupa2,
                                           Option3,  Option4,  Text[2],  cmdfecha[1], Text[3], cmdfecha[2],
-                                          Combo1,   Text[7],  Text[4],  Text[5],  cmdfecha[0], Text[6],
+                                          Combo1,   Text[7],  Text[4],  Check1,   Text[5],  cmdfecha[0], Text[6],
                                           Option5,  Option6,  Command2, Command1, cmdCerrar};
     for (size_t i = 1; i < orden.size(); ++i)
         setTabOrder(orden[i - 1], orden[i]);
@@ -336,13 +340,14 @@ void FrmFacturacion::Form_Load()
         setWindowTitle(QStringLiteral("Informe de prefacturación"));
         Label11->setText(QStringLiteral("Proceso de prefacturación"));
         Command1->hide();
+        Check1->hide();
         for (QWidget *w : archivo)
             w->hide();
     } else {
         setWindowTitle(QStringLiteral("Proceso de facturación"));
         Label11->setText(QStringLiteral("Proceso de facturación"));
     }
-    Check1->hide();
+    // "Imprimir" with the box ticked writes the electronic invoices too.
     Check1->setChecked(false);
     mwCalendario->hide();
     ProgressBar1->hide();
@@ -468,21 +473,39 @@ void FrmFacturacion::Command1_Click()
 void FrmFacturacion::Ejecutar()
 {
     enProceso_ = true;
+    // The prints of a run to a printer that writes a file (each copy, the paper invoices
+    // again) go into that one file in order; any other printer gets one job per print.
     report::PrinterFactory anterior;
-    if (impresora_)
+    std::optional<report::PrintJob> trabajo;
+    report::PrintJob *trabajoAnterior = nullptr;
+    if (impresora_ && !impresora_->outputFileName().isEmpty()) {
+        trabajo.emplace(copiaDe(*impresora_)());
+        trabajoAnterior = report::setDirectJob(&*trabajo);
+    } else if (impresora_) {
         anterior = report::setDirectPrinter(copiaDe(*impresora_));
+    }
+    const auto restablecer = [&] {
+        if (trabajo)
+            report::setDirectJob(trabajoAnterior);
+        else if (impresora_)
+            report::setDirectPrinter(std::move(anterior));
+        enProceso_ = false;
+    };
     SalidaVisor visor(this);
     try {
         ProcesarFacturacion(Entrada(), visor, *this).Ejecutar();
     } catch (...) {
-        if (impresora_)
-            report::setDirectPrinter(std::move(anterior));
-        enProceso_ = false;
+        restablecer();
         throw;
     }
-    if (impresora_)
-        report::setDirectPrinter(std::move(anterior));
-    enProceso_ = false;
+    restablecer();
+    if (trabajo) {
+        try {
+            trabajo->finish();
+        } catch (const report::Error &e) {
+            ui::MsgBox(e.message(), ui::vbExclamation, QStringLiteral("Facturación"), this);
+        }
+    }
 }
 
 void FrmFacturacion::cmdCerrar_Click()

@@ -2,8 +2,9 @@
 // The billing window "FrmFacturación": the user chooses the clients, the delivery notes, the
 // month of fees, the series, number and date of the first invoice and the copies, and starts
 // the run (procesarfacturacion.h) with screen output ("Vista previa") or printer output
-// ("Imprimir"). Opened with EsPrefacturacion set, it is the pre-billing report: only the
-// preview, which saves nothing. Closing it clears EsPrefacturacion.
+// ("Imprimir"; with "Generar E-Factura" ticked, the electronic-invoice output). Opened with
+// EsPrefacturacion set, it is the pre-billing report: only the preview, which saves nothing.
+// Closing it clears EsPrefacturacion.
 #include "billing/billing-run/procesarfacturacion.h"
 
 #include <QDialog>
@@ -45,7 +46,7 @@ public:
     QRadioButton *OptImpresora = nullptr;
     QRadioButton *OptEFactura = nullptr;
     QCheckBox *chkFichero = nullptr; // "Grabar copia"
-    QCheckBox *Check1 = nullptr;     // "Generar E-Factura", never shown
+    QCheckBox *Check1 = nullptr;     // "Generar E-Factura": billing mode only, unticked
     QComboBox *Combo1 = nullptr;     // the month of fees
     QPushButton *cmdLupa1 = nullptr;
     QPushButton *cmdLupa2 = nullptr;
@@ -63,7 +64,7 @@ public:
     // The groups that lie outside the window's area.
     QWidget *grupoSalida = nullptr;
     QWidget *grupoCopias = nullptr;
-    // What the pre-billing layout hides, with Command1, Check1 and the copies field.
+    // What the pre-billing layout hides, with Command1 and Check1.
     std::vector<QWidget *> archivo;
 
     void ActivarBotones();

@@ -1,6 +1,8 @@
 #include "billing/billing-run/windows/ventanasfacturacion.h"
 
+#include "billing/billing-run/ficherospendientes.h"
 #include "billing/billing-run/windows/frmfacturacion.h"
+#include "billing/shell/windows/mdiform1.h"
 #include "billing/shell/windows/registroventanas.h"
 
 namespace billing {
@@ -8,6 +10,7 @@ namespace billing {
 void RegistrarVentanasFacturacion()
 {
     RegistrarVentana(QStringLiteral("FrmFacturación"), &FrmFacturacion::Crear);
+    RegistrarProcedimiento(kCompletarFicherosPendientes, [] { CompletarFicherosPendientes(MDIForm1::actual()); });
 }
 
 } // namespace billing

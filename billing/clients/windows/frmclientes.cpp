@@ -495,6 +495,12 @@ void FrmClientes::QuitarCambios() { boton(QStringLiteral("GRABAR"))->setEnabled(
 
 bool FrmClientes::HayCambios() const { return boton(QStringLiteral("GRABAR"))->isEnabled(); }
 
+bool FrmClientes::GrabarCambios()
+{
+    manejar([this] { Toolbar1_ButtonClick(QStringLiteral("GRABAR")); });
+    return !HayCambios();
+}
+
 bool FrmClientes::GrabarCliente() { return ficha_->GrabarCliente(); }
 
 QAction *FrmClientes::boton(int posicion) const
@@ -621,6 +627,31 @@ void FrmClientes::setCheck7(bool marcada)
     for (const auto &p : paginas_)
         if (auto *e = dynamic_cast<OpcionesEntregas *>(p.get()))
             e->setCheck7(marcada);
+}
+
+void FrmClientes::RecargarHonorarios()
+{
+    for (const auto &p : paginas_)
+        if (auto *h = dynamic_cast<RecargaHonorarios *>(p.get()))
+            manejar([h] { h->RecargarHonorarios(); });
+}
+
+void FrmClientes::CambioDeEjercicio()
+{
+    const QString titulo = windowTitle();
+    const bool cambios = HayCambios();
+    const int actual = PaginaActual();
+    bool recargada = false;
+    for (int i = 0; i < pc::Numero; ++i)
+        manejar([&] {
+            if (paginas_[size_t(i)]->AlCambiarEjercicio() && i == actual)
+                recargada = true;
+        });
+    EstablecerTitulo(titulo);
+    if (cambios && !recargada)
+        MarcarCambios();
+    else
+        QuitarCambios();
 }
 
 void FrmClientes::ImpresionRecibo()

@@ -45,7 +45,8 @@ class ControlPestanas;
 class ListView;
 class PaginaFicha;
 
-class FrmClientes : public QWidget, public VentanaClientes, public AnfitrionClientes {
+class FrmClientes : public QWidget, public VentanaClientes, public AnfitrionClientes, public VentanaEjercicio,
+                    public VentanaConCambios {
     Q_OBJECT
 public:
     // Builds the window and runs its load.
@@ -61,6 +62,10 @@ public:
     void setCheck3Alba(bool marcada) override;
     void setCheck4Alba(bool marcada) override;
     void setCheck7(bool marcada) override;
+    void RecargarHonorarios() override;
+    // The pages that show the working year show the new one (VentanaEjercicio); the caption,
+    // the page shown and the unsaved changes of the other pages stay.
+    void CambioDeEjercicio() override;
 
     // --- What the pages call (AnfitrionClientes) ------------------------------------------
     QWidget *Ventana() override { return this; }
@@ -71,6 +76,9 @@ public:
     void MarcarCambios() override;
     void QuitarCambios() override;
     bool HayCambios() const override;
+    // The changes of the page shown, saved as its "GRABAR" saves them.
+    bool CambiosSinGrabar() const override { return HayCambios(); }
+    bool GrabarCambios() override;
     void Toolbar1_ButtonClick(const QString &clave) override;
     bool GrabarCliente() override;
     void MoverLvClientes(const QString &clave) override;

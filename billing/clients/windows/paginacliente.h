@@ -92,6 +92,10 @@ public:
     // The page's block of the window's layout pass (steps with the model's PonerAncho,
     // PonerAlto and EstirarColumna, which skip what cannot be done).
     virtual void Disponer(const MedidasVentana &) {}
+    // The working year has changed while the window is open: a page that shows years counted
+    // from it shows the new ones as a load does, dropping what it held unsaved, and returns
+    // true; the others return false.
+    virtual bool AlCambiarEjercicio() { return false; }
 };
 
 // The layout pass's rule for the one column of a list that takes up what the others leave:
@@ -130,6 +134,13 @@ public:
     virtual ~OpcionesEntregas() = default;
     virtual void setCheck7(bool marcada) = 0;
     virtual void ImpresionRecibo() = 0;
+};
+// The fees page: its grid filled again from the table, the detail left as it is (the frame
+// forwards VentanaClientes::RecargarHonorarios).
+class RecargaHonorarios {
+public:
+    virtual ~RecargaHonorarios() = default;
+    virtual void RecargarHonorarios() = 0;
 };
 
 // What the frame offers its pages.

@@ -368,6 +368,22 @@ void PaginaFicha::EliminarCliente()
         ui::MsgBox(QStringLiteral("Primero seleccione el cliente a eliminar"), ui::vbInformation, QStringLiteral("Aviso"), &v);
         return;
     }
+    // Issued invoices are kept: a client that has any is not deleted, nothing is asked.
+    const auto conFacturas = [&] {
+        ui::MsgBox(QStringLiteral("El cliente tiene facturas emitidas y no se puede eliminar; puede darlo de baja "
+                                  "con una fecha de cese."),
+                   ui::vbExclamation, QStringLiteral("Eliminar cliente"), &v);
+    };
+    TablaClientes clientes(BdPrincipal);
+    try {
+        if (clientes.TieneFacturas(v.idClienteFicha_)) {
+            conFacturas();
+            return;
+        }
+    } catch (const db::Error &e) {
+        ui::MsgBox(e.message(), ui::vbCritical, {}, &v);
+        return;
+    }
     if (ui::MsgBox(QStringLiteral("¿Está seguro de querer eliminar el cliente seleccionado y todos su datos asociados."),
                    ui::vbQuestion | ui::vbYesNo, QStringLiteral("Eliminar cliente"), &v)
         != ui::vbYes)
@@ -375,7 +391,11 @@ void PaginaFicha::EliminarCliente()
     {
         ui::WaitCursor espera;
         try {
-            TablaClientes(BdPrincipal).Eliminar(v.idClienteFicha_, EjercicioActual.toInt());
+            if (!clientes.Eliminar(v.idClienteFicha_, EjercicioActual.toInt())) {
+                espera.restore();
+                conFacturas(); // billed meanwhile from another seat
+                return;
+            }
         } catch (const db::Error &e) {
             espera.restore();
             ui::MsgBox(e.message(), ui::vbCritical, {}, &v);

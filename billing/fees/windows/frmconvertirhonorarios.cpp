@@ -1,6 +1,8 @@
 #include "billing/fees/windows/frmconvertirhonorarios.h"
 
 #include "billing/fees/conversorhonorarios.h"
+#include "billing/shell/windows/interfacesventanas.h"
+#include "billing/shell/windows/registroventanas.h"
 #include "billing/widgets/camposvelnod.h"
 #include "billing/widgets/codepickers.h"
 #include "control/windows/velnod.h"
@@ -158,7 +160,7 @@ void frmConvertirHonorarios::cmdAceptar_Click()
     }
     if (ui::MsgBox(QStringLiteral("Va a proceder a la actualización de la tabla de honorarios para los clientes "
                                   "seleccionados\rEl proceso que afectará a varios registros ")
-                       + ConversorHonorarios::Descripcion(operacion, Velnod1->VisualText()),
+                       + ConversorHonorarios::Descripcion(operacion, text::trim(Velnod1->VisualText())),
                    ui::vbOKCancel | ui::vbExclamation, QStringLiteral("Actualización de honorarios"), this)
         != ui::vbOK)
         return;
@@ -169,6 +171,9 @@ void frmConvertirHonorarios::cmdAceptar_Click()
         ui::MsgBox(e.message(), ui::vbCritical, kTitulo, this);
         return;
     }
+    // The client window shows the fees as they are now.
+    if (auto *clientes = dynamic_cast<VentanaClientes *>(VentanaCargada(QStringLiteral("FrmClientes"))))
+        clientes->RecargarHonorarios();
     ui::MsgBox(QStringLiteral("Proceso finalizado"), ui::vbInformation, kTitulo, this);
 }
 

@@ -4,6 +4,8 @@
 #include "billing/data/conversiones.h"
 #include "billing/fees/honorariosmasivos.h"
 #include "billing/fees/reglasdevengo.h"
+#include "billing/shell/windows/interfacesventanas.h"
+#include "billing/shell/windows/registroventanas.h"
 #include "billing/widgets/codepickers.h"
 #include "billing/widgets/listview.h"
 #include "platform/text/format.h"
@@ -310,6 +312,9 @@ void FrmHonorarioMasivo::aplicar(const QString &pregunta, const std::function<vo
         ui::MsgBox(e.message(), ui::vbCritical, kAviso, this);
         return;
     }
+    // The client window shows the fees as they are now.
+    if (auto *clientes = dynamic_cast<VentanaClientes *>(VentanaCargada(QStringLiteral("FrmClientes"))))
+        clientes->RecargarHonorarios();
     ui::MsgBox(QStringLiteral("Proceso concluido"), ui::vbInformation, kAviso, this);
 }
 

@@ -175,19 +175,22 @@ void PaginaAlbaranes::marcarCambio()
 
 // ---- loading and the list ----------------------------------------------------------------------
 
+void PaginaAlbaranes::ponerEjercicios()
+{
+    const int anio = EjercicioDeTrabajo();
+    const QSignalBlocker bloqueo(SSTab2Abaranes);
+    for (int i = 0; i < 5; ++i)
+        SSTab2Abaranes->setTabText(i, QString::number(anio - i));
+    SSTab2Abaranes->setCurrentIndex(0);
+}
+
 void PaginaAlbaranes::CargarEjerciciosAlbaranes()
 {
     ++cargando_;
-    const int anio = EjercicioDeTrabajo();
-    {
-        const QSignalBlocker bloqueo(SSTab2Abaranes);
-        for (int i = 0; i < 5; ++i)
-            SSTab2Abaranes->setTabText(i, QString::number(anio - i));
-        SSTab2Abaranes->setCurrentIndex(0);
-    }
+    ponerEjercicios();
     sTabAlbaranes->setCurrentIndex(kLista);
     --cargando_;
-    TablaAlbaranes = AlbaranesCliente::NombreTabla(anio);
+    TablaAlbaranes = AlbaranesCliente::NombreTabla(anioMostrado());
     ventana_.EstablecerTitulo(QStringLiteral("Albaranes de ") + NombreClienteActual);
     const int n = AlbaranesCliente::Contar(tabla(), {ventana_.IdClienteFicha(), false, false});
     PonerValor(Velnod1Alba[kCliente], QString::number(ventana_.IdClienteFicha()));
@@ -202,6 +205,16 @@ void PaginaAlbaranes::CargarEjerciciosAlbaranes()
     estado(kAbierto);
     CargarAlbaranes();
     estado(kEnLista);
+}
+
+bool PaginaAlbaranes::AlCambiarEjercicio()
+{
+    // A note being edited belongs to the year shown until now, where it can be saved no more.
+    if (ventana_.IdClienteFicha() != 0)
+        manejar([this] { CargarEjerciciosAlbaranes(); });
+    else
+        ponerEjercicios();
+    return true;
 }
 
 void PaginaAlbaranes::CargarAlbaranes()

@@ -61,6 +61,8 @@ public:
 
     // PaginaCliente
     void Cargar() override { CargarEjerciciosAlbaranes(); }
+    // The new working year's tabs, with the client's notes of that year.
+    bool AlCambiarEjercicio() override;
     void Restablecer() override;
     void Grabar() override { GrabarAlbaran(); }
     void Nuevo() override { NuevoAlbaran(); }
@@ -91,6 +93,8 @@ public:
 
 private:
     void construir(QWidget *pagina);
+    // The year tabs: the working year and the four before it, the first selected.
+    void ponerEjercicios();
     void sTabAlbaranes_Click(int nueva);
     void SSTab2Abaranes_Click();
     void Check_Click();

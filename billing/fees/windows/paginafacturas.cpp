@@ -169,7 +169,7 @@ void PaginaFacturas::AlEntrar()
 
 void PaginaFacturas::Restablecer() { PictureFacturas->hide(); }
 
-void PaginaFacturas::AlDecidirEstado(EstadoCarga estado)
+void PaginaFacturas::ponerEjercicios()
 {
     ++cargando_;
     const int anio = EjercicioDeTrabajo();
@@ -177,6 +177,19 @@ void PaginaFacturas::AlDecidirEstado(EstadoCarga estado)
         SSTabFacturas->setTabText(i, QString::number(anio - i));
     SSTabFacturas->setCurrentIndex(0);
     --cargando_;
+}
+
+bool PaginaFacturas::AlCambiarEjercicio()
+{
+    ponerEjercicios();
+    if (ventana_.IdClienteFicha() != 0)
+        manejar([this] { CargarFacturas(); });
+    return true;
+}
+
+void PaginaFacturas::AlDecidirEstado(EstadoCarga estado)
+{
+    ponerEjercicios();
     if (estado != EstadoCarga::ClienteMostrado) {
         // No client's invoices stay on the page of a new record.
         ListViewFacturas->clearRows();

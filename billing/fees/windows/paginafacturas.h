@@ -36,6 +36,8 @@ public:
     void AlEntrar() override;
     void Restablecer() override;
     void AlDecidirEstado(EstadoCarga estado) override;
+    // The new working year's tabs, with the client's invoices of that year.
+    bool AlCambiarEjercicio() override;
     void Disponer(const MedidasVentana &m) override;
 
     // Controls, under the names the window gives them.
@@ -50,6 +52,8 @@ public:
 
 private:
     void construir(QWidget *pagina);
+    // The year tabs: the working year and the four before it, the first selected.
+    void ponerEjercicios();
     int anioSeleccionado() const;
     // The record's fields as they stand on screen: the name (1) and the tax identifier (6).
     QString textoFicha(int indice) const;

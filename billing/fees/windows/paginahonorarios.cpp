@@ -226,6 +226,19 @@ void PaginaHonorarios::DimensionarFlexHonorarios()
 void PaginaHonorarios::ActualizarFlexHonorarios()
 {
     mostrarLista();
+    llenarFlex();
+}
+
+void PaginaHonorarios::RecargarHonorarios()
+{
+    if (ventana_.IdClienteFicha() == 0)
+        return;
+    CargarHonorarios();
+    llenarFlex();
+}
+
+void PaginaHonorarios::llenarFlex()
+{
     ui::WaitCursor espera;
     const auto celda = [](const QString &texto, Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter) {
         auto *item = new QTableWidgetItem(texto);
@@ -236,8 +249,10 @@ void PaginaHonorarios::ActualizarFlexHonorarios()
     Flex->clearContents();
     if (honorarios_.empty()) {
         Flex->setRowCount(1);
-        for (int c = 0; c < 5; ++c)
+        for (int c = 0; c < 5; ++c) {
             Flex->setItem(0, c, celda(QString()));
+            Flex->item(0, c)->setFlags(Qt::ItemIsEnabled);
+        }
         Flex->item(0, kColCodigo)->setData(Qt::UserRole, kSinHonorario);
         DimensionarFlexHonorarios();
         if (QAction *a = boton(QStringLiteral("ELIMINAR")))
@@ -263,7 +278,10 @@ void PaginaHonorarios::ActualizarFlexHonorarios()
         Label4->setText(kTituloLista + QStringLiteral(" (") + QString::number(honorarios_.size())
                         + QLatin1Char(')'));
     }
-    Flex->setCurrentCell(0, kColConcepto);
+    if (honorarios_.empty())
+        Flex->setCurrentItem(nullptr);
+    else
+        Flex->setCurrentCell(0, kColConcepto);
     Flex->setUpdatesEnabled(true);
 }
 

@@ -33,7 +33,7 @@ namespace billing {
 class ControlPestanas;
 struct HonorarioEnLista;
 
-class PaginaHonorarios : public PaginaCliente {
+class PaginaHonorarios : public PaginaCliente, public RecargaHonorarios {
 public:
     PaginaHonorarios(AnfitrionClientes &ventana, QWidget *pagina);
     ~PaginaHonorarios() override;
@@ -74,6 +74,8 @@ public:
     std::vector<FilaTecla> Teclas() override;
     QWidget *BarraPestana() override;
     void Disponer(const MedidasVentana &m) override;
+    // The client's fees read again into the grid, without leaving the detail.
+    void RecargarHonorarios() override;
 
     // Controls, under the names the window gives them.
     ControlPestanas *SSTabHonorarios = nullptr;
@@ -108,6 +110,9 @@ private:
     void vaciarDetalle();
     // The detail filled with the stored fee of the counter (nothing when it is gone).
     void mostrarHonorario(qint64 id);
+    // The grid and its caption from the fees read (ActualizarFlexHonorarios without showing
+    // "Lista"); an empty list shows its one empty row, not selected.
+    void llenarFlex();
     void ponerAnchoColumna(int columna, int twips);
 
     AnfitrionClientes &ventana_;

@@ -412,12 +412,24 @@ void FrmFacturasEmitidas::construirDetalle()
 void FrmFacturasEmitidas::Form_Load()
 {
     resize(ui::twipsToPixelsX(kAnchoCarga), height());
+    ponerEjercicios();
+    SSTab2->setCurrentIndex(ui::today().month() - 1);
+    LlenarLista();
+}
+
+void FrmFacturasEmitidas::ponerEjercicios()
+{
+    const QSignalBlocker bloqueo(SSTab1);
     const int anio = EjercicioDeTrabajo();
     for (int k = 0; k < SSTab1->count(); ++k)
         SSTab1->setTabText(k, QStringLiteral("   %1   ").arg(anio - k));
     SSTab1->setCurrentIndex(0);
-    SSTab2->setCurrentIndex(ui::today().month() - 1);
-    LlenarLista();
+}
+
+void FrmFacturasEmitidas::CambioDeEjercicio()
+{
+    ponerEjercicios();
+    SSTab1_Click();
 }
 
 void FrmFacturasEmitidas::resizeEvent(QResizeEvent *event)
@@ -489,12 +501,31 @@ int FrmFacturasEmitidas::mesSeleccionado() const
     return mes <= 12 ? mes : 0;
 }
 
+bool FrmFacturasEmitidas::CambiosSinGrabar() const
+{
+    return sTab->currentIndex() == PestanaDetalle && LblMenu[Grabar]->isEnabled();
+}
+
+bool FrmFacturasEmitidas::GrabarCambios()
+{
+    // A failing save is shown as the window shows its failures.
+    ejecutar([this] { GrabarFormulario(); });
+    return !CambiosSinGrabar();
+}
+
 void FrmFacturasEmitidas::MostrarPestana(int pestana)
 {
     if (pestana == sTab->currentIndex() || pestana < 0 || pestana >= sTab->count())
         return;
     if (pestana == PestanaDetalle && !detalleHabilitado_)
         return;
+    // Leaving the record ("Volver a lista de facturas", a year or a month) with changes not
+    // saved: asked as the client window asks.
+    if (pestana == PestanaLista && CambiosSinGrabar()
+        && ui::MsgBox(QStringLiteral("¿Desea guardar los cambios?"), ui::vbYesNo | ui::vbQuestion,
+                      QStringLiteral("Aviso"), this)
+               == ui::vbYes)
+        GrabarFormulario();
     sTab->setCurrentIndex(pestana);
     sTab_Click();
 }

@@ -37,7 +37,8 @@ class ListView;
 class PanelXP;
 class PicCabeza;
 
-class FrmFacturasEmitidas : public QWidget, public VentanaFacturasEmitidas {
+class FrmFacturasEmitidas : public QWidget, public VentanaFacturasEmitidas, public VentanaEjercicio,
+                            public VentanaConCambios {
     Q_OBJECT
 public:
     // Builds the window and runs its load: the working year's five year tabs, the month of
@@ -70,6 +71,11 @@ public:
     // there is no selected row or no column there.
     void filtro_por_seleccion() override;
     void quitar_filtro() override;
+    // The new working year's tabs, its tab selected as a click on it does (VentanaEjercicio).
+    void CambioDeEjercicio() override;
+    // The record's changes not saved yet: the detail page shown with "Grabar" enabled.
+    bool CambiosSinGrabar() const override;
+    bool GrabarCambios() override;
 
     // The record of the detail page: loads the invoice of the selected row of the selected
     // year, saves it back (the last matching row), fills the client labels from the client
@@ -144,6 +150,8 @@ protected:
 private:
     void construir();
     void Form_Load();
+    // The year tabs: the working year and the four before it, the first selected.
+    void ponerEjercicios();
     void Form_Resize();
     void SSTab1_Click();
     void SSTab2_Click();

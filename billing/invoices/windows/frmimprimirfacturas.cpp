@@ -131,10 +131,9 @@ frmImprimirFacturas::frmImprimirFacturas(QWidget *parent) : QWidget(parent)
 
     // Load.
     ListaActiva = QStringLiteral("1");
-    const int ejercicio = EjercicioDeTrabajo();
     for (int i = 0; i < 5; ++i)
-        TabStrip1->addTab(QStringLiteral("  %1  ").arg(ejercicio - i));
-    TabStrip1->setCurrentIndex(0);
+        TabStrip1->addTab(QString());
+    ponerEjercicios();
     BorrarTemporales();
     ContarDocumentos(TabStrip1->tabText(0));
 
@@ -147,6 +146,21 @@ frmImprimirFacturas::frmImprimirFacturas(QWidget *parent) : QWidget(parent)
 }
 
 frmImprimirFacturas::~frmImprimirFacturas() = default;
+
+void frmImprimirFacturas::ponerEjercicios()
+{
+    const QSignalBlocker bloqueo(TabStrip1);
+    const int ejercicio = EjercicioDeTrabajo();
+    for (int i = 0; i < TabStrip1->count(); ++i)
+        TabStrip1->setTabText(i, QStringLiteral("  %1  ").arg(ejercicio - i));
+    TabStrip1->setCurrentIndex(0);
+}
+
+void frmImprimirFacturas::CambioDeEjercicio()
+{
+    ponerEjercicios();
+    ejecutar([this] { ContarDocumentos(TabStrip1->tabText(0)); });
+}
 
 QString frmImprimirFacturas::CarpetaAnio() const
 {

@@ -9,6 +9,7 @@
 // Temporary files ("*.TMP") of the year's folder are removed when the window opens and at
 // every close.
 #include "billing/invoices/colacorreo.h"
+#include "billing/shell/windows/interfacesventanas.h"
 #include "billing/widgets/accionesprograma.h"
 
 #include <QWidget>
@@ -23,7 +24,7 @@ namespace billing {
 
 class PanelXP;
 
-class frmImprimirFacturas : public QWidget {
+class frmImprimirFacturas : public QWidget, public VentanaEjercicio {
     Q_OBJECT
 public:
     // The action labels by index ("Ver", "Eliminar", "Pasar a PDF", "Salir" from the top;
@@ -35,6 +36,8 @@ public:
 
     // Fills both lists and the information text for a year ("  2024  " or "2024").
     void ContarDocumentos(const QString &anio);
+    // The new working year's tabs, its documents listed (VentanaEjercicio).
+    void CambioDeEjercicio() override;
     // The actions.
     void opcMenu_Click(int index);
     void Eliminar();
@@ -65,6 +68,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The year tabs: the working year and the four before it, the first selected.
+    void ponerEjercicios();
     static QStringList marcadas(const QListWidget *lista);
     void ejecutar(const std::function<void()> &accion);
 

@@ -3,6 +3,7 @@
 #include "billing/data/aviso.h"
 #include "billing/data/programvalues.h"
 #include "billing/data/versionfila.h"
+#include "billing/shell/usuarios.h"
 #include "billing/widgets/etiquetaboton.h"
 #include "common/credentials.h"
 #include "platform/ui/messagebox.h"
@@ -148,6 +149,13 @@ void frm_usuario::cmdValidar_Click()
                     throw db::Error(0, QStringLiteral("No se pudo proteger la contraseña"));
             }
             return GrabarSiSinCambios(BdPrincipal, version, [&]() -> db::Value {
+                if (existe && EsAdministrador(version.Clave().toInteger())) {
+                    // Only his password changes; empty fields keep it.
+                    if (cambiaClave)
+                        BdPrincipal.execute(QStringLiteral("UPDATE USUARIOS SET Pass = ? WHERE IdUsuario = ?;"),
+                                            {hash, version.Clave()});
+                    return version.Clave();
+                }
                 if (!existe) {
                     BdPrincipal.execute(QStringLiteral("INSERT INTO USUARIOS (Nombre, Pass, PalabraPaso, "
                                                        "Permiso) VALUES (?, ?, 'T', 1);"),

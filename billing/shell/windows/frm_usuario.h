@@ -11,7 +11,7 @@ class EtiquetaBoton;
 
 // The user form "Usuario del sistema": its Tag is "0" for a new user, otherwise the IdUsuario
 // of the user whose password changes. A stored password is never shown: for an existing user
-// empty password fields keep the stored one.
+// empty password fields keep the stored one. For "Administrador" only the password changes.
 class frm_usuario : public QDialog {
     Q_OBJECT
 public:

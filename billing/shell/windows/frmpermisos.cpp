@@ -1,6 +1,7 @@
 #include "billing/shell/windows/frmpermisos.h"
 
 #include "billing/data/aviso.h"
+#include "billing/shell/usuarios.h"
 #include "billing/shell/windows/frm_usuario.h"
 
 #include "billing/widgets/listfill.h"
@@ -51,6 +52,7 @@ FrmPermisos::FrmPermisos(QWidget *parent) : QDialog(parent)
         {"AÑADIR", "Añadir", QStyle::SP_FileDialogNewFolder},
         {"MODIFICAR", "Modificar", QStyle::SP_FileDialogDetailedView},
         {"ELIMINAR", "Eliminar", QStyle::SP_TrashIcon},
+        {"CLAVE", "Contraseña", QStyle::SP_DialogApplyButton},
         {"SALIR", "Salir", QStyle::SP_DialogCloseButton},
     };
     for (const auto &b : botones) {
@@ -62,6 +64,7 @@ FrmPermisos::FrmPermisos(QWidget *parent) : QDialog(parent)
         connect(a, &QAction::triggered, this, [this, clave] { Toolbar2_ButtonClick(clave); });
     }
     Toolbar2->actions().last()->setToolTip(QStringLiteral("Salir"));
+    Toolbar2->findChild<QAction *>(QStringLiteral("CLAVE"))->setToolTip(QStringLiteral("Cambiar la contraseña del administrador"));
 
     ListView1 = new ListView(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
@@ -151,6 +154,24 @@ void FrmPermisos::EliminarUsuario()
     CargarUsuarios();
 }
 
+void FrmPermisos::CambiarClaveAdministrador()
+{
+    qint64 id = 0;
+    try {
+        id = IdAdministrador();
+    } catch (const db::Error &e) {
+        ui::MsgBox(e.message(), ui::vbCritical, kAviso, this);
+        return;
+    }
+    if (id == 0) {
+        Aviso(QStringLiteral("El usuario no ha sido localizado en la base de datos"), this);
+        return;
+    }
+    frm_usuario usuario(this);
+    usuario.Tag = QString::number(id);
+    usuario.exec();
+}
+
 void FrmPermisos::CerrarPermisos() { close(); }
 
 void FrmPermisos::Toolbar2_ButtonClick(const QString &clave)
@@ -162,6 +183,8 @@ void FrmPermisos::Toolbar2_ButtonClick(const QString &clave)
         ModificarUsuario();
     else if (k == QLatin1String("ELIMINAR"))
         EliminarUsuario();
+    else if (k == QLatin1String("CLAVE"))
+        CambiarClaveAdministrador();
     else if (k == QLatin1String("SALIR"))
         CerrarPermisos();
 }

@@ -11,7 +11,8 @@ class ListView;
 // Whether the logged-in user may administer users: only "Administrador".
 bool PuedeAdministrarUsuarios();
 
-// The user list "Administración de permisos". The built-in "Administrador" is never listed.
+// The user list "Administración de permisos". The built-in "Administrador" is never listed;
+// "Contraseña" changes his own password (only "Administrador" opens the window).
 // Opened through Crear(), which refuses every user but "Administrador".
 class FrmPermisos : public QDialog {
     Q_OBJECT
@@ -28,8 +29,10 @@ public:
     void AnadirUsuario();
     void ModificarUsuario();
     void EliminarUsuario();
+    void CambiarClaveAdministrador();
     void CerrarPermisos();
-    // A toolbar button's command by its key ("AÑADIR", "MODIFICAR", "ELIMINAR", "SALIR").
+    // A toolbar button's command by its key ("AÑADIR", "MODIFICAR", "ELIMINAR", "CLAVE",
+    // "SALIR").
     void Toolbar2_ButtonClick(const QString &clave);
 
 protected:

@@ -26,6 +26,29 @@ public:
     virtual void setCheck3Alba(bool marcada) = 0;
     virtual void setCheck4Alba(bool marcada) = 0;
     virtual void setCheck7(bool marcada) = 0;
+    // The fees of the client shown are read again: another window has changed fees of many
+    // clients.
+    virtual void RecargarHonorarios() = 0;
+};
+
+// A window that shows years counted from the working year (year tabs, the year's tables).
+// When the working year changes while it is open (the settings dialog), the main window tells
+// it, and it shows the new year as it does when it opens.
+class VentanaEjercicio {
+public:
+    virtual ~VentanaEjercicio() = default;
+    virtual void CambioDeEjercicio() = 0;
+};
+
+// A window that may hold edits not saved yet: before the program ends the main window asks
+// about them ("¿Desea guardar los cambios?") and saves them on Yes.
+class VentanaConCambios {
+public:
+    virtual ~VentanaConCambios() = default;
+    virtual bool CambiosSinGrabar() const = 0;
+    // Saves them as the window's own save does; false when they are still unsaved afterwards
+    // (the window has said why).
+    virtual bool GrabarCambios() = 0;
 };
 
 // The issued-invoices window "FrmFacturasEmitidas".

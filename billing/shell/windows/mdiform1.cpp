@@ -615,6 +615,13 @@ void MDIForm1::Form_Activate()
             && numeroIni(QStringLiteral("EXPEDIENTES"), QStringLiteral("AVISOFECHATOPE")) != 0)
             ejecutar([this] { abrir(QStringLiteral("frm_AvisoTarea"), Apertura::Modal); });
     }
+    // The files a saved billing run left owing (killed after its commit, a full disk) are
+    // written once a user is in, before the work of the day begins.
+    if (!pendientesRevisados_) {
+        pendientesRevisados_ = true;
+        if (ProcedimientoRegistrado(kCompletarFicherosPendientes))
+            ejecutar([] { EjecutarProcedimiento(kCompletarFicherosPendientes); });
+    }
     // Loading a window that is loaded changes nothing. A client window that fails to load is
     // shown failing once: closing the message activates this window again, and the next
     // attempt is the user's (its menu entry).
@@ -665,8 +672,22 @@ void MDIForm1::Salir()
 {
     if (ui::MsgBox(QStringLiteral("¿Confirma que desea abandonar la aplicación?"),
                    ui::vbInformation | ui::vbOKCancel, QStringLiteral("ZVK Brenovia"), this)
-        == ui::vbOK)
-        ui::exitProcess(0);
+        != ui::vbOK)
+        return;
+    // The process ends at once and no window hears of it: the edits a window holds are asked
+    // about first, window by window; Cancel, or a save that does not take place, keeps the
+    // program running.
+    for (QMdiSubWindow *sub : marco_->subWindowList()) {
+        auto *ventana = dynamic_cast<VentanaConCambios *>(sub->widget());
+        if (!ventana || !ventana->CambiosSinGrabar())
+            continue;
+        marco_->setActiveSubWindow(sub);
+        const ui::MsgBoxResult r = ui::MsgBox(QStringLiteral("¿Desea guardar los cambios?"),
+                                              ui::vbYesNoCancel | ui::vbQuestion, sub->widget()->windowTitle(), this);
+        if (r == ui::vbCancel || (r == ui::vbYes && !ventana->GrabarCambios()))
+            return;
+    }
+    ui::exitProcess(0);
 }
 
 void MDIForm1::mnu_nuevo_usuario_Click()
@@ -730,9 +751,19 @@ void MDIForm1::abrirFacturacion(bool prefacturacion)
 
 void MDIForm1::abrirParametros()
 {
+    const QString ejercicio = EjercicioActual;
     abrir(QStringLiteral("frmOpciones"), Apertura::Modal);
-    // A changed working year, its tables and the status bar take effect at once.
-    CargarIniEnVariables();
+    // A changed working year, its tables and the status bar take effect at once, and so in
+    // the open windows that show it.
+    if (CargarIniEnVariables() && EjercicioActual != ejercicio)
+        AvisarCambioDeEjercicio();
+}
+
+void MDIForm1::AvisarCambioDeEjercicio()
+{
+    for (QMdiSubWindow *sub : marco_->subWindowList())
+        if (auto *ventana = dynamic_cast<VentanaEjercicio *>(sub->widget()))
+            ejecutar([ventana] { ventana->CambioDeEjercicio(); });
 }
 
 // The entry is checkable: choosing it has already reversed its check mark.

@@ -36,6 +36,9 @@ public:
     // The settings load: working year, schema check, temporary report database, table names
     // and the status bar's year. False when the program was ended.
     bool CargarIniEnVariables();
+    // After a settings load that changed the working year: the open child windows that show
+    // it (VentanaEjercicio) show the new one.
+    void AvisarCambioDeEjercicio();
     // Relogin: closes this window (with its child windows) and shows a new main window,
     // whose load and login run again.
     void mnu_nuevo_usuario_Click();
@@ -110,6 +113,8 @@ private:
     bool cargada_ = false;
     bool activando_ = false;
     bool clientesFallidos_ = false;
+    // What saved billing runs left owing to the disk has been written (once per load).
+    bool pendientesRevisados_ = false;
     bool ReinicioSesion = false;
 };
 

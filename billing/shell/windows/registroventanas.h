@@ -50,6 +50,9 @@ void RegistrarProcedimiento(const QString &nombre, std::function<void()> procedi
 bool ProcedimientoRegistrado(const QString &nombre);
 // Runs the procedure; false when none is registered under that name.
 bool EjecutarProcedimiento(const QString &nombre);
+// The procedure the main window runs once a user has logged in: it writes the files saved
+// billing runs still owe to the disk.
+inline const QString kCompletarFicherosPendientes = QStringLiteral("CompletarFicherosPendientes");
 
 // Forgets every registration (the shared instances stay as they are).
 void OlvidarRegistros();

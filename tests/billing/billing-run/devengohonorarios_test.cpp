@@ -214,6 +214,17 @@ const Caso kCasos[] = {
      },
      {"1|Nóminas |300"},
      {"B2|ACT|2"}},
+    {"keys with accents in any case", "Marzo",
+     [](test::Facturacion &f) {
+         auto &d = static_cast<Devengo &>(f);
+         d.honorario(1, 2, QStringLiteral("M"), 100, QStringLiteral("ñóMINA"));
+         d.unidades(QStringLiteral("A1"), QStringLiteral("ÑÓMINA"), 3);
+         d.unidades(QStringLiteral("B2"), QStringLiteral("Ñómina "), 2);
+         d.unidades(QStringLiteral("A1"), QStringLiteral("NOMINA"), 5);
+         d.unidades(QStringLiteral("A1"), QStringLiteral("ÑOMINA"), 7);
+     },
+     {"1|Nóminas |500"},
+     {"A1|NOMINA|5", "A1|ÑOMINA|7"}},
     {"zero total: no line, rows deleted", "Marzo",
      [](test::Facturacion &f) {
          auto &d = static_cast<Devengo &>(f);

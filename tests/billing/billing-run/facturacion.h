@@ -1,5 +1,6 @@
 #pragma once
-// The billing run's fixture: a program folder with "ZVK.INI", the invoice templates and
+// The billing run's fixture: a program folder with "ZVK.INI" (the working year and the
+// office as issuer), the invoice templates and
 // "TEMPORAL.MDB", a main database with the full schema of 2026 in a data folder of its own
 // (copied from one made once per test program), the program-wide values of a loaded program,
 // a recording report viewer and a recording window.
@@ -18,10 +19,12 @@
 #include "platform/db/database.h"
 #include "platform/fs/paths.h"
 #include "platform/report/render.h"
+#include "tests/support/basedatosfacturacion.h"
 #include "tests/support/scripted.h"
 #include "tests/support/tempdir.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -49,6 +52,7 @@ inline std::string nombreDeCaso(std::string nombre)
 }
 
 inline const QString kDespacho = QStringLiteral("Asesoría Pérez & Cía");
+inline const QString kCifDespacho = QStringLiteral("B99999999");
 
 // The report viewer of the run's tests: every request it gets, as it was; a PDF for each
 // output: exports where the request says, prints "impresion-<n>.pdf" and shows
@@ -151,10 +155,13 @@ protected:
         billing::Valores.reset();
         QDir().mkpath(datos);
         copiar(QStringLiteral("Tarvelo.mdb"), base,
-               [](const QString &p) { billing::ModuloComprobacionBBDD::ComprobarBaseDatos(p, 2026); });
+               [](const QString &p) { test::comprobarBaseNueva(p, 2026); });
         copiar(QStringLiteral("TEMPORAL.MDB"), temporal,
                [](const QString &p) { billing::ModuloComprobacionBBDD::ComprobarBaseTemporal(p); });
         ajuste(QStringLiteral("Facturación"), QStringLiteral("Ejercicio"), QStringLiteral("2026"));
+        // The issuer, without which a saved run asks first.
+        ajuste(QStringLiteral("Facturación"), QStringLiteral("Ordenante"), kDespacho);
+        ajuste(QStringLiteral("Facturación"), QStringLiteral("CIFOrdenante"), kCifDespacho);
         instalarPlantillas();
         QDir().mkpath(dir.file(QStringLiteral("salidas")));
         visor.carpeta = dir.file(QStringLiteral("salidas"));
@@ -314,6 +321,18 @@ protected:
         p.start(QStringLiteral("sqlite3"), {fichero, QStringLiteral(".dump")});
         p.waitForFinished(30000);
         return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    // Every table of both databases and every file and folder of the program folder.
+    QString todo() const
+    {
+        QStringList r{volcado(), volcar(temporal)};
+        QDirIterator i(dir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        QStringList entradas;
+        while (i.hasNext())
+            entradas << i.next();
+        entradas.sort();
+        return (r + entradas).join(u'\n');
     }
 
     // The files of a folder below the data folder, sorted; none when it does not exist.

@@ -259,6 +259,7 @@ TEST_F(Filas, BankDataEMailAndLongTaxIdentifiersAreWrittenWhole)
     cliente(c);
     albaran(43, QDate(2026, 3, 1), QStringLiteral("Uno"), 1);
     albaran(43, QDate(2026, 3, 2), QStringLiteral("Dos"), 2);
+    ajuste(QStringLiteral("Facturación"), QStringLiteral("Ordenante"), QString());
     ajuste(QStringLiteral("Facturación"), QStringLiteral("CIFOrdenante"), QStringLiteral("B123456789012"));
     billing::EntradaFacturacion e = entrada();
     e.Option2 = true;

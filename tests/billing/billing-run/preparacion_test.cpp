@@ -113,10 +113,12 @@ TEST_F(Preparacion, PreBillingRunsWithoutTheInvoiceTemplate)
 
 TEST_F(Preparacion, RatesAndTheLineOrderAreReadFromTheSettings)
 {
+    // A missing VAT setting is the settings window's 16; a missing withholding is 0.
     const struct {
         const char *texto; // nullptr: no such key
-        std::int64_t unidades;
-    } tipos[] = {{"21,5", 210000}, {nullptr, 0}, {"21.5", 215000}, {"abc", 0}, {" 1 6", 160000}, {"", 0}};
+        std::int64_t iva, irpf;
+    } tipos[] = {{"21,5", 210000, 210000}, {nullptr, 160000, 0}, {"21.5", 215000, 215000},
+                 {"abc", 0, 0},            {" 1 6", 160000, 160000}, {"", 0, 0}};
     for (const auto &t : tipos) {
         SCOPED_TRACE(t.texto ? t.texto : "(none)");
         QFile::remove(ini);
@@ -127,8 +129,8 @@ TEST_F(Preparacion, RatesAndTheLineOrderAreReadFromTheSettings)
         }
         billing::ProcesarFacturacion proceso(entrada(), visor, ventana);
         proceso.Ejecutar();
-        EXPECT_EQ(proceso.TipoIVA(), db::Money::fromUnits(t.unidades));
-        EXPECT_EQ(proceso.TipoIRPF(), db::Money::fromUnits(t.unidades));
+        EXPECT_EQ(proceso.TipoIVA(), db::Money::fromUnits(t.iva));
+        EXPECT_EQ(proceso.TipoIRPF(), db::Money::fromUnits(t.irpf));
     }
     // Fee lines go first only for 1; what is no number counts as 0, and the run goes on.
     const struct {

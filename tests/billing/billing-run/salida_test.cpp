@@ -697,10 +697,10 @@ const PuntoDeMuerte kPuntosDeMuerte[] = {
     {"impresora", P::SalidaHecha, 1, "antes"},
     {"impresora", P::AntesDeGrabar, 1, "antes"},
     {"impresora", P::Grabado, 1, "después"},
-    {"impresora", P::Colocados, 1, "después"},
     {"impresora", P::EmailEscrito, 1, "después"},
     {"impresora", P::ImagenArchivada, 1, "después"},
     {"impresora", P::ImagenArchivada, 4, "después"},
+    {"impresora", P::Colocados, 1, "después"},
     {"impresora", P::Terminado, 1, "después"},
     {"efactura", P::Iniciado, 1, "antes"},
     {"efactura", P::FacturaHecha, 4, "antes"},
@@ -709,9 +709,9 @@ const PuntoDeMuerte kPuntosDeMuerte[] = {
     {"efactura", P::SalidaHecha, 1, "antes"},
     {"efactura", P::AntesDeGrabar, 1, "antes"},
     {"efactura", P::Grabado, 1, "después"},
-    {"efactura", P::Colocados, 1, "después"},
     {"efactura", P::EmailEscrito, 1, "después"},
     {"efactura", P::ImagenArchivada, 1, "después"},
+    {"efactura", P::Colocados, 1, "después"},
     {"efactura", P::Terminado, 1, "después"},
 };
 

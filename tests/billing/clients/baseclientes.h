@@ -4,6 +4,7 @@
 #include "billing/data/comprobacionbbdd.h"
 #include "billing/data/programvalues.h"
 #include "platform/db/lockfile.h"
+#include "tests/support/basedatosfacturacion.h"
 #include "tests/support/scripted.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/tool.h"
@@ -28,7 +29,7 @@ protected:
         static QTemporaryDir plantillas;
         const QString plantilla = plantillas.filePath(QStringLiteral("Tarvelo2026.mdb"));
         if (!QFile::exists(plantilla)) {
-            billing::ModuloComprobacionBBDD::ComprobarBaseDatos(plantilla, 2026);
+            comprobarBaseNueva(plantilla, 2026);
             QFile::remove(db::lockFilePath(plantilla));
         }
         QFile::copy(plantilla, ruta);

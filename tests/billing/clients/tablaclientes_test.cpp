@@ -216,7 +216,8 @@ TEST_F(TablaClientesTest, AnEditWritesTheRowItFindsAgainAndLeavesTheOtherColumns
     EXPECT_EQ(BdPrincipal.transactionDepth(), 0);
 }
 
-// Every table a client has rows in, with its rows of the deleted client (5) and of another (6).
+// Every table a client has rows in, with its rows of the deleted client (5) and of another (6);
+// the invoices of each year are the other client's only.
 class BorradoCliente : public TablaClientesTest {
 protected:
     std::vector<std::pair<QString, QString>> tablas; // all that hold rows of both clients
@@ -227,8 +228,8 @@ protected:
         for (const auto &t : TablaClientes::TablasDelCliente())
             tablas.emplace_back(t.tabla, t.columna);
         for (int anio = 2020; anio <= 2026; ++anio) {
-            tablas.emplace_back(QStringLiteral("FACTURAS%1").arg(anio), QStringLiteral("IdCliente"));
             tablas.emplace_back(QStringLiteral("ALBARANES%1").arg(anio), QStringLiteral("IdCliente"));
+            BdPrincipal.execute(QStringLiteral("INSERT INTO FACTURAS%1 (IdCliente) VALUES (6)").arg(anio));
         }
         for (const auto &[tabla, columna] : tablas)
             for (int id : {5, 6})
@@ -239,13 +240,34 @@ protected:
 
 TEST_F(BorradoCliente, TheClientsRowsGoInEveryTableAndTheSixYearsButTheSeventhStays)
 {
-    clientes.Eliminar(5, 2026);
+    EXPECT_TRUE(clientes.Eliminar(5, 2026));
     for (const auto &[tabla, columna] : tablas) {
         const bool septimo = tabla.endsWith(QLatin1String("2020"));
         EXPECT_EQ(filas(tabla, columna, 5), septimo ? 1 : 0) << tabla.toStdString();
         EXPECT_EQ(filas(tabla, columna, 6), 1) << tabla.toStdString();
     }
+    for (int anio = 2020; anio <= 2026; ++anio)
+        EXPECT_EQ(filas(QStringLiteral("FACTURAS%1").arg(anio), QStringLiteral("IdCliente"), 6), 1) << anio;
     EXPECT_EQ(sqlite(QStringLiteral("SELECT count(*) FROM ESTADOFACTURAS2026")), QStringLiteral("1"));
+}
+
+// Issued invoices are kept: an invoice in any year's table, the working year's or one long
+// before the seven years the schema keeps, and the client is not deleted.
+TEST_F(BorradoCliente, AClientWithAnInvoiceInAnyYearIsKeptWithEveryRow)
+{
+    BdPrincipal.execute(QStringLiteral("CREATE TABLE FACTURAS2011 (IdFactura INTEGER, IdCliente INTEGER)"));
+    for (const char *tabla : {"FACTURAS2011", "FACTURAS2020", "Facturas2026"}) {
+        SCOPED_TRACE(tabla);
+        BdPrincipal.execute(QStringLiteral("INSERT INTO %1 (IdFactura, IdCliente) VALUES (77, 5)").arg(QLatin1String(tabla)));
+        const QString antes = sqlite(QStringLiteral(".dump"));
+        EXPECT_TRUE(clientes.TieneFacturas(5));
+        EXPECT_FALSE(clientes.Eliminar(5, 2026));
+        EXPECT_EQ(sqlite(QStringLiteral(".dump")), antes);
+        EXPECT_EQ(BdPrincipal.transactionDepth(), 0);
+        BdPrincipal.execute(QStringLiteral("DELETE FROM %1 WHERE IdFactura = 77").arg(QLatin1String(tabla)));
+    }
+    EXPECT_FALSE(clientes.TieneFacturas(5));
+    EXPECT_TRUE(clientes.Eliminar(5, 2026));
 }
 
 TEST_F(BorradoCliente, AFailingStatementLeavesEveryRow)

@@ -3,6 +3,7 @@
 #include "common/settingsfile.h"
 #include "platform/db/database.h"
 #include "platform/fs/paths.h"
+#include "tests/support/basedatosfacturacion.h"
 #include "tests/support/dbclient.h"
 #include "tests/support/dbtables.h"
 #include "tests/support/scripted.h"
@@ -52,6 +53,9 @@ USUARIOS: IdUsuario COUNTER, Nombre TEXT(30), Pass TEXT(255), Permiso INTEGER, P
 CLIOBLIGACIONES: IdCliObligacion COUNTER, IdCliente LONG, IdObligacion INTEGER, Devengo TEXT(2), Nota TEXT(60)
 NOTASFACTURA: Id COUNTER, IdCliente LONG, Nota MEMO
 INFORMETMP: (ID) COUNTER, Codigo LONG, Texto1..9 TEXT(100), Valor1..10 CURRENCY, Fecha1..10 DATE, Memo1 MEMO
+MESESDEVENGADOS: Id COUNTER, Ejercicio INTEGER, IdAlbaran LONG, Mes TEXT(20)
+FICHEROSPENDIENTES: Id COUNTER, Proceso LONG, Clase TEXT(10), Fichero MEMO, TablaFacturas TEXT(20), IdFactura LONG, Serie TEXT(3), IdCliente LONG, Plantilla TEXT(255), Despacho TEXT(255)
+INFORMESPENDIENTES: IdInforme COUNTER, NumeroFactura SINGLE, Fecha TEXT(10), Periodo TEXT(50), IdCliente TEXT(255), NombreCliente TEXT(255), DomicilioCliente TEXT(255), CiudadCliente TEXT(255), CPCliente TEXT(5), ProvinciaCliente TEXT(255), CuentaCliente TEXT(23), CifCliente TEXT(9), MiNombre TEXT(255), MiCif TEXT(9), EntregasACuenta CURRENCY, TotalSuplidos CURRENCY, Base CURRENCY, TipoIVA SINGLE, IVA CURRENCY, TipoIRPF SINGLE, IRPF CURRENCY, Liquido CURRENCY, FechaOrdenAlbaran TEXT(8), FechaAlbaran TEXT(10), ImporteAlbaran CURRENCY, SuplidoAlbaran CURRENCY, TextoAlbaran MEMO, TIPOREGISTRO TEXT(50), FORMAPAGO TEXT(50), CONTROL1 TEXT(50), SERIE TEXT(50), Proceso LONG
 )";
 
 struct Esperada {
@@ -104,8 +108,18 @@ QStringList volcadoEsquema(const QString &ruta)
     return lineas;
 }
 
+// An installation whose settings give the two initial passwords.
 class ComprobacionTest : public test::ScriptedTest {
 protected:
+    void SetUp() override
+    {
+        clave(QStringLiteral("PassAdministrador"), test::kClaveAdministrador);
+        clave(QStringLiteral("PassUsuario"), test::kClaveUsuario);
+    }
+    void clave(const QString &clave, const QString &valor) const
+    {
+        ASSERT_TRUE(GrabarIni(dir.file(QStringLiteral("ZVK.INI")), QStringLiteral("ModuloComprobacionBBDD"), clave, valor));
+    }
     test::TempProgramDir dir;
     QString ruta = dir.file(QStringLiteral("Tarvelo.mdb"));
 };
@@ -146,11 +160,10 @@ TEST_F(ComprobacionTest, ANewFileReceivesTheWholeSchemaAndASecondCheckChangesNot
     EXPECT_EQ(usuarios[0].text(0), QStringLiteral("Administrador"));
     EXPECT_EQ(usuarios[1].text(0), QStringLiteral("USUARIO"));
     EXPECT_EQ(usuarios[0].integer(2), 1);
-    // The passwords are stored as hashes, of the delivered values.
-    EXPECT_EQ(credentials::checkPassword(usuarios[0].text(1), QStringLiteral("lobo8un")),
+    // The passwords are stored as hashes, of the settings' values.
+    EXPECT_EQ(credentials::checkPassword(usuarios[0].text(1), test::kClaveAdministrador),
               credentials::PasswordCheck::Right);
-    EXPECT_EQ(credentials::checkPassword(usuarios[1].text(1), QStringLiteral("usuario")),
-              credentials::PasswordCheck::Right);
+    EXPECT_EQ(credentials::checkPassword(usuarios[1].text(1), test::kClaveUsuario), credentials::PasswordCheck::Right);
 
     // The indexes of the rebuild.
     for (const char *t : {"FACTURAS", "FACTURAS2018", "FACTURAS2024", "CLIENTES", "TAREAS",
@@ -453,6 +466,100 @@ TEST_F(ComprobacionTest, ARebuildKeepsTheTemporaryDatabaseOfAProgramThatHasItOpe
     EXPECT_EQ(Database::open(temporal).scalar(QStringLiteral("SELECT COUNT(*) FROM INFORMETMP2008")).toInteger(), 0);
 }
 
+// A new users table takes each initial password from the settings, or asks for it: masked,
+// twice, from 1 to 8 characters (the login takes no more), and only a hash is stored.
+TEST_F(ComprobacionTest, TheInitialPasswordsComeFromTheSettingsOrAreAskedFor)
+{
+    const QString kTitulo = QStringLiteral("Contraseñas iniciales");
+    const auto pregunta = [](const char *usuario) {
+        return QStringLiteral("La base de datos no tiene usuarios.\nEscriba la contraseña inicial del usuario %1 (de 1 a 8 "
+                              "caracteres):")
+            .arg(QLatin1String(usuario));
+    };
+    const auto repita = [](const char *usuario) {
+        return QStringLiteral("Repita la contraseña del usuario %1:").arg(QLatin1String(usuario));
+    };
+    const QString kLargo = QStringLiteral("La contraseña debe tener de 1 a 8 caracteres");
+    struct Caso {
+        const char *nombre;
+        QString administrador, usuario; // in the settings
+        std::vector<std::optional<QString>> tecleado;
+        QStringList preguntas; // the password boxes, in order
+        QStringList avisos;
+        QString claveAdministrador, claveUsuario; // "" when no users are made
+    };
+    const QString kNueve = QStringLiteral("123456789");
+    const Caso casos[] = {
+        {"both in the settings", QStringLiteral("Adm1"), QStringLiteral("Usu1"), {}, {}, {}, QStringLiteral("Adm1"),
+         QStringLiteral("Usu1")},
+        {"none: asked, refused when empty, too long or different",
+         {},
+         {},
+         {QString(), kNueve, QStringLiteral("Clave1"), QStringLiteral("Clave2"), QStringLiteral("Clave1"),
+          QStringLiteral("Clave1"), QStringLiteral("Otra.9"), QStringLiteral("Otra.9")},
+         {pregunta("Administrador"), pregunta("Administrador"), pregunta("Administrador"), repita("Administrador"),
+          pregunta("Administrador"), repita("Administrador"), pregunta("USUARIO"), repita("USUARIO")},
+         {kLargo, kLargo, QStringLiteral("Las contraseñas no coinciden")},
+         QStringLiteral("Clave1"),
+         QStringLiteral("Otra.9")},
+        {"only the administrator's in the settings", QStringLiteral("Adm1"), {},
+         {QStringLiteral("Usu2"), QStringLiteral("Usu2")}, {pregunta("USUARIO"), repita("USUARIO")}, {},
+         QStringLiteral("Adm1"), QStringLiteral("Usu2")},
+        {"one too long for the login is asked for", kNueve, QStringLiteral("Usu1"),
+         {QStringLiteral("Adm3"), QStringLiteral("Adm3")}, {pregunta("Administrador"), repita("Administrador")}, {},
+         QStringLiteral("Adm3"), QStringLiteral("Usu1")},
+        {"cancelled", {}, {}, {QStringLiteral("Adm4"), std::nullopt}, {pregunta("Administrador"), repita("Administrador")},
+         {QStringLiteral("La base de datos queda sin usuarios: las contraseñas iniciales se pedirán la próxima vez que se "
+                         "abra el programa.")},
+         {},
+         {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString base = dir.file(QString::fromUtf8(c.nombre).left(12) + QStringLiteral(".mdb"));
+        clave(QStringLiteral("PassAdministrador"), c.administrador);
+        clave(QStringLiteral("PassUsuario"), c.usuario);
+        test::dialogs().asked.clear();
+        const size_t cajas = test::messageBoxes().shown().size();
+        for (const std::optional<QString> &t : c.tecleado)
+            test::dialogs().inputs.push_back(t);
+        for (const QString &a : c.avisos)
+            test::messageBoxes().expect(a);
+        ComprobarBaseDatos(base, 2024);
+        QStringList preguntas;
+        for (const auto &a : test::dialogs().asked) {
+            EXPECT_EQ(a.kind, QStringLiteral("password"));
+            EXPECT_EQ(a.detail, kTitulo);
+            preguntas << a.title;
+        }
+        EXPECT_EQ(preguntas, c.preguntas);
+        QStringList avisos;
+        for (size_t i = cajas; i < test::messageBoxes().shown().size(); ++i)
+            avisos << test::messageBoxes().shown()[i].text;
+        EXPECT_EQ(avisos, c.avisos);
+        EXPECT_EQ(test::dialogs().pending(), 0u);
+        const Database db = Database::open(base, db::OpenMode::ReadOnly);
+        const db::RecordSet u = db.query(QStringLiteral("SELECT Nombre, Pass FROM USUARIOS ORDER BY IdUsuario"));
+        if (c.claveAdministrador.isEmpty()) {
+            EXPECT_TRUE(u.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(u.size(), 2);
+        EXPECT_EQ(credentials::checkPassword(u[0].text(1), c.claveAdministrador), credentials::PasswordCheck::Right);
+        EXPECT_EQ(credentials::checkPassword(u[1].text(1), c.claveUsuario), credentials::PasswordCheck::Right);
+        EXPECT_TRUE(credentials::isPasswordHash(u[0].text(1)));
+        EXPECT_FALSE(u[1].text(1).contains(c.claveUsuario));
+    }
+
+    // The cancelled file asks again at the next check, and then has its users.
+    clave(QStringLiteral("PassAdministrador"), QStringLiteral("Adm5"));
+    clave(QStringLiteral("PassUsuario"), QStringLiteral("Usu5"));
+    const QString cancelada = dir.file(QStringLiteral("cancelled.mdb"));
+    ComprobarBaseDatos(cancelada, 2024);
+    EXPECT_EQ(Database::open(cancelada, db::OpenMode::ReadOnly).scalar(QStringLiteral("SELECT COUNT(*) FROM USUARIOS")).toInteger(),
+              2);
+}
+
 TEST_F(ComprobacionTest, TheSettingsLoadCreatesTheDatabaseItsSettingsName)
 {
     // What the start-up does with the settings: the path (written the Windows way) and the
@@ -464,7 +571,7 @@ TEST_F(ComprobacionTest, TheSettingsLoadCreatesTheDatabaseItsSettingsName)
                           QString(nueva).replace(QLatin1Char('/'), QLatin1Char('\\'))));
     ASSERT_TRUE(GrabarIni(ini, QStringLiteral("Facturación"), QStringLiteral("Ejercicio"), QStringLiteral("2026")));
     ASSERT_TRUE(GrabarIni(ini, QStringLiteral("ModuloComprobacionBBDD"), QStringLiteral("PassAdministrador"),
-                          QStringLiteral("Cl4ve-propia")));
+                          QStringLiteral("Cl4ve-pr")));
     const QString ruta = fs::fromWindowsPath(LeerIni(ini, QStringLiteral("Facturación"), QStringLiteral("BaseDatos"), {}));
     const auto ejercicio = std::int16_t(LeerIni(ini, QStringLiteral("Facturación"), QStringLiteral("Ejercicio"), {}).toInt());
 
@@ -472,12 +579,12 @@ TEST_F(ComprobacionTest, TheSettingsLoadCreatesTheDatabaseItsSettingsName)
 
     ASSERT_TRUE(QFileInfo::exists(nueva));
     Database db = Database::open(nueva);
-    EXPECT_EQ(db.tables().size(), 46);
+    EXPECT_EQ(db.tables().size(), 49);
     EXPECT_TRUE(db.hasTable(u"FACTURAS2020"));
     EXPECT_TRUE(db.hasTable(u"ALBARANES2026"));
     EXPECT_EQ(credentials::checkPassword(
                   db.scalar(QStringLiteral("SELECT Pass FROM USUARIOS WHERE Nombre = 'administrador'")).toText(),
-                  QStringLiteral("Cl4ve-propia")),
+                  QStringLiteral("Cl4ve-pr")),
               credentials::PasswordCheck::Right);
     EXPECT_EQ(Database::open(dir.file(QStringLiteral("TEMPORAL.MDB"))).tables().size(), 2);
 }

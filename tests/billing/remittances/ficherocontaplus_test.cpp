@@ -134,7 +134,7 @@ TEST_F(Contaplus, ExactHalvesOfAPesetaGoToTheEvenPesetaInTheFile)
         {"-750", "-124790.00"},
         {"250,01", "41598.00"},   // 41 598.1636
         {"249,99", "41595.00"},   // 41 594.8363
-        {"1.250", "207982.00"},   // 207 982.5
+        {"1.250,00", "207982.00"}, // 207 982.5
     };
     std::vector<Apunte> lineas;
     for (const auto &c : casos) {

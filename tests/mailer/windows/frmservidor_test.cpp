@@ -4,6 +4,7 @@
 #include "common/credentials.h"
 #include "common/settingsfile.h"
 #include "mailer/arranquecorvessa.h"
+#include "mailer/clscdomail.h"
 #include "mailer/enviodocumentos.h"
 #include "mailer/modulocorreo.h"
 #include "mailer/valorescorvessa.h"
@@ -20,7 +21,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
+#include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -191,6 +194,59 @@ TEST_F(Servidor, TheTestUsesTheValuesOnScreenAndLeavesTheFileAlone)
         EXPECT_EQ(cajas.back().icon, ui::vbCritical);
     }
     EXPECT_EQ(smtp.mensajes().size(), 1u);
+}
+
+TEST_F(Servidor, AServerWithItsOwnCertificateIsRefusedUntilItsFileIsChosen)
+{
+    test::ServidorSmtp::Opciones o;
+    o.tls = test::ServidorSmtp::Tls::StartTls;
+    o.propio = true;
+    test::ServidorSmtp smtp(o);
+    QString error;
+    ASSERT_TRUE(smtp.start(&error)) << error.toStdString();
+    QFile propio(test::ServidorSmtp::certificadoPropio());
+    ASSERT_TRUE(propio.open(QIODevice::ReadOnly));
+    const QString certificado = inst.dir.write(QStringLiteral("certificados/correo.pem"), propio.readAll());
+    FrmServidor w;
+    w.show();
+    const QStringList valores{"localhost", QString::number(smtp.port()), "envios@despacho.es", "envios@despacho.es", kClave};
+    for (int i = 0; i < 5; ++i)
+        w.txt_server(i)->setText(valores[i]);
+    QTest::mouseClick(w.Check1(), Qt::LeftButton);
+    ASSERT_TRUE(w.Check1()->isChecked());
+    EXPECT_TRUE(w.txtCertificado()->text().isEmpty());
+
+    test::messageBoxes().expect(QStringLiteral(
+        "No se ha podido comprobar la identidad del servidor de correo: el servidor presenta un certificado propio "
+        "(autofirmado), que ninguna entidad de confianza firma.\nRevise el nombre del servidor. Si el servidor usa un "
+        "certificado propio, elija el archivo del certificado en la configuración del servidor."));
+    test::messageBoxes().expect(QStringLiteral("El programa no fue capaz de enviar el mensaje, revise la configuración"));
+    QTest::mouseClick(w.lbl_cmd()->etiqueta(2), Qt::LeftButton);
+    const auto &cajas = test::messageBoxes().shown();
+    ASSERT_EQ(cajas.size(), 2u);
+    EXPECT_EQ(cajas[0].title, QStringLiteral("60"));
+    EXPECT_EQ(cajas[0].icon, ui::vbCritical);
+    EXPECT_TRUE(smtp.mensajes().empty());
+
+    // "..." chooses the file; the test then goes through, before anything is saved.
+    test::dialogs().openFiles.push_back(certificado);
+    QTest::mouseClick(w.cmdCertificado(), Qt::LeftButton);
+    EXPECT_EQ(w.txtCertificado()->text(), certificado);
+    EXPECT_EQ(test::dialogs().asked.back().kind, QStringLiteral("open"));
+    EXPECT_TRUE(w.cambiado());
+    test::messageBoxes().expect(QStringLiteral("Mensaje enviado"));
+    QTest::mouseClick(w.lbl_cmd()->etiqueta(2), Qt::LeftButton);
+    ASSERT_EQ(smtp.mensajes().size(), 1u);
+    EXPECT_TRUE(smtp.mensajes()[0].tls);
+    EXPECT_EQ(clave("CertificadoCA"), QStringLiteral("(falta)"));
+
+    // Saved, it is what the sending runs trust, and the window shows it again.
+    w.GuardarServidor();
+    EXPECT_EQ(clave("CertificadoCA"), certificado);
+    EXPECT_EQ(CertificadoCACorreo(), certificado);
+    FrmServidor otra;
+    EXPECT_EQ(otra.txtCertificado()->text(), certificado);
+    EXPECT_FALSE(otra.cambiado());
 }
 
 // On port 587 of a namespace of its own: "587abc" is tried as 587.

@@ -1,5 +1,8 @@
 #include "platform/fs/paths.h"
 #include "platform/fs/programdir.h"
+#include "platform/fs/systemerror.h"
+#include "tests/support/child.h"
+#include "tests/support/espaciored.h"
 #include "tests/support/tempdir.h"
 
 #include <QCoreApplication>
@@ -7,6 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -133,6 +139,45 @@ TEST(AtomicWrite, ReplacesWholeFileAndKeepsOldOnFailure)
     EXPECT_FALSE(error.isEmpty());
     // No temporary file is left behind.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("ZVK.INI")});
+}
+
+// Writes 200 kB into the folder of its first argument, on a disk of 64 kB, and prints the
+// reason of the failure.
+ZVK_TEST_CHILD(escribirEnDiscoLleno)
+{
+    QString motivo;
+    const QString fichero = QDir(args.value(0)).filePath(QStringLiteral("factura.pdf"));
+    const bool escrito = fs::writeFileAtomically(fichero, QByteArray(200 * 1024, 'x'), &motivo);
+    std::printf("%s|%s|%s\n", escrito ? "escrito" : "no escrito", qPrintable(motivo),
+                QDir(args.value(0)).entryList(QDir::Files).join(u',').toUtf8().constData());
+    return 0;
+}
+
+TEST(AtomicWrite, AFullDiskIsReportedAsSuchInSpanishAndLeavesNothing)
+{
+    test::TempProgramDir dir;
+    const QString carpeta = dir.file(QStringLiteral("archivo"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    QByteArray salida;
+    QString razon;
+    const auto fin = test::runChildWithSmallDisk(carpeta, 64, QStringLiteral("escribirEnDiscoLleno"), {carpeta},
+                                                 &salida, &razon);
+    if (!fin)
+        GTEST_SKIP() << razon.toStdString();
+    EXPECT_EQ(*fin, 0);
+    EXPECT_EQ(QString::fromUtf8(salida).trimmed(), QStringLiteral("no escrito|No queda espacio en el disco|"));
+}
+
+TEST(SystemError, CommonReasonsReadInSpanish)
+{
+    const struct {
+        int codigo;
+        const char *texto;
+    } casos[] = {{ENOSPC, "No queda espacio en el disco"}, {EACCES, "Permiso denegado"},
+                 {EROFS, "El disco es de solo lectura"}, {ENOENT, "No se encuentra el fichero o la carpeta"}};
+    for (const auto &c : casos)
+        EXPECT_EQ(fs::systemErrorText(c.codigo), QString::fromUtf8(c.texto));
+    EXPECT_TRUE(fs::systemErrorText(EHOSTDOWN).startsWith(QStringLiteral("Error del sistema %1: ").arg(EHOSTDOWN)));
 }
 
 } // namespace

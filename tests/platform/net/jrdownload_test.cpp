@@ -1,4 +1,5 @@
 #include "platform/net/jrdownload.h"
+#include "tests/support/certificados.h"
 #include "tests/support/child.h"
 #include "tests/support/espaciored.h"
 #include "tests/support/httpfixture.h"
@@ -210,6 +211,78 @@ TEST_F(Descarga, AddressesThatCannotBeMadeSendNothing)
         EXPECT_EQ(d.CodigoRespuesta(), 0);
     }
     EXPECT_TRUE(http_.requests().isEmpty());
+}
+
+// Over HTTPS the server's certificate is verified: against the system's store, or the
+// certificate file given (its own, in PEM or DER, or the CA that signs it).
+TEST(DescargaSegura, TheCertificateIsVerifiedAgainstTheFileGiven)
+{
+    const test::Certificados &c = test::certificados();
+    ASSERT_TRUE(c.hechos);
+    test::HttpFixture propio;
+    test::HttpFixture deCa;
+    propio.useTls(c.autofirmado(), c.claveAutofirmado());
+    deCa.useTls(c.servidor(), c.claveServidor());
+    for (test::HttpFixture *h : {&propio, &deCa}) {
+        QDir().mkpath(h->folder() + QStringLiteral("/ZVK"));
+        QFile f(h->folder() + QStringLiteral("/ZVK/lista.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("lista segura");
+        f.close();
+        QString error;
+        ASSERT_TRUE(h->start(&error)) << error.toStdString();
+    }
+    const QString roto = QDir::temp().filePath(QStringLiteral("zvk-no-es-certificado-%1.pem").arg(QCoreApplication::applicationPid()));
+    {
+        QFile f(roto);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("nada");
+    }
+    struct Caso {
+        const char *nombre;
+        test::HttpFixture *servidor;
+        QString host;
+        QString certificado;
+        QString motivo; // "" when it arrives
+    };
+    const Caso casos[] = {
+        {"its own certificate, no file", &propio, QStringLiteral("127.0.0.1"), {},
+         QStringLiteral("el servidor presenta un certificado propio (autofirmado), que ninguna entidad de confianza firma")},
+        {"its own certificate chosen", &propio, QStringLiteral("127.0.0.1"), c.autofirmado(), {}},
+        {"its own certificate in DER", &propio, QStringLiteral("localhost"), c.autofirmadoDer(), {}},
+        {"a CA not trusted", &deCa, QStringLiteral("127.0.0.1"), {},
+         QStringLiteral("el certificado del servidor lo firma una entidad que no es de confianza en este equipo")},
+        {"another certificate chosen", &deCa, QStringLiteral("127.0.0.1"), c.autofirmado(),
+         QStringLiteral("el certificado del servidor lo firma una entidad que no es de confianza en este equipo")},
+        {"the CA chosen", &deCa, QStringLiteral("localhost"), c.ca(), {}},
+        {"a file that is no certificate", &deCa, QStringLiteral("127.0.0.1"), roto,
+         QStringLiteral("el archivo de certificado elegido no contiene ningún certificado válido")},
+        {"a file that is missing", &deCa, QStringLiteral("127.0.0.1"), roto + QStringLiteral(".falta"),
+         QStringLiteral("no se puede leer el archivo de certificado ") + roto + QStringLiteral(".falta")},
+    };
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.nombre);
+        net::jrDownload d;
+        d.setServidor(k.host);
+        d.setPuerto(k.servidor->port());
+        d.setSeguro(true);
+        d.setCertificado(k.certificado);
+        d.setURL(QStringLiteral("ZVK/lista.txt"));
+        EXPECT_TRUE(d.Direccion().startsWith(QStringLiteral("https://")));
+        d.Descargar();
+        EXPECT_EQ(d.HuboError(), !k.motivo.isEmpty()) << d.DescripcionError().toStdString();
+        EXPECT_EQ(d.MotivoCertificado().toStdString(), k.motivo.toStdString());
+        EXPECT_EQ(d.ContenidoDescargado(), k.motivo.isEmpty() ? QByteArray("lista segura") : QByteArray());
+    }
+    QFile::remove(roto);
+
+    // Plain HTTP against the HTTPS server gets nothing.
+    net::jrDownload claro;
+    claro.setServidor(QStringLiteral("127.0.0.1"));
+    claro.setPuerto(propio.port());
+    claro.setURL(QStringLiteral("ZVK/lista.txt"));
+    claro.Descargar();
+    EXPECT_TRUE(claro.HuboError());
 }
 
 TEST_F(Descarga, AClosedPortFails)

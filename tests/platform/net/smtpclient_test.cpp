@@ -91,8 +91,14 @@ TEST(SmtpClient, TheMessageCarriesItsHeadersAndOneAttachment)
     const QByteArray con = net::SmtpClient::compose(m, fecha, QStringLiteral("abc@despacho.es"), QByteArray(100, 'z'));
     EXPECT_FALSE(con.contains("Disposition-Notification-To"));
     EXPECT_TRUE(con.contains("Content-Type: multipart/mixed; boundary=\"=_zvk_"));
-    EXPECT_TRUE(con.contains("Content-Type: application/pdf; name*=UTF-8''Factura%20%C3%B1.pdf\r\n"));
-    EXPECT_TRUE(con.contains("Content-Disposition: attachment; filename*=UTF-8''Factura%20%C3%B1.pdf\r\n"));
+    // Both forms of a name with accents: encoded words for older mail programs, RFC 2231 for
+    // the others.
+    const QByteArray palabra = "=?UTF-8?B?" + QStringLiteral("Factura ñ.pdf").toUtf8().toBase64() + "?=";
+    EXPECT_TRUE(con.contains("Content-Type: application/pdf;\r\n name=\"" + palabra
+                             + "\";\r\n name*=UTF-8''Factura%20%C3%B1.pdf\r\n"))
+        << con.constData();
+    EXPECT_TRUE(con.contains("Content-Disposition: attachment;\r\n filename=\"" + palabra
+                             + "\";\r\n filename*=UTF-8''Factura%20%C3%B1.pdf\r\n"));
     EXPECT_TRUE(con.contains(QByteArray(100, 'z').toBase64().left(76) + "\r\n"));
     m.attachment = QStringLiteral("/datos/notas.txt");
     EXPECT_TRUE(net::SmtpClient::compose(m, fecha, QStringLiteral("x@y"), "a").contains(

@@ -1,6 +1,7 @@
 // Nubrisca's window, in both modes, driven as a user would; a technician's and a customer's
 // window talk over free loopback ports, with a fake remote-desktop server and viewer.
 #include "remote/windows/frmnubrisca.h"
+#include "remote/pruebasesion.h"
 #include "tests/remote/vncfalso.h"
 #include "tests/support/localserver.h"
 #include "tests/support/scripted.h"
@@ -13,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -45,9 +47,13 @@ protected:
         ajustes.servidorVnc = servidor;
         ajustes.visorVnc = visor;
     }
-    std::unique_ptr<FrmNubrisca> ventana(bool tecnico, const PuertosNubrisca &puertos = {})
+    // A customer's window comes with a code typed, unless `codigo` is null.
+    std::unique_ptr<FrmNubrisca> ventana(bool tecnico, const PuertosNubrisca &puertos = {},
+                                         const char *codigo = "482 019 337 605")
     {
         auto v = std::make_unique<FrmNubrisca>(Arranque{tecnico, false}, puertos, ajustes);
+        if (!tecnico && codigo)
+            v->TxtCodigoSesion->setText(QString::fromLatin1(codigo));
         v->show();
         return v;
     }
@@ -109,6 +115,61 @@ TEST_F(Ventana, TheTechniciansWindowCoversWhatItDoesNotUse)
          std::initializer_list<QWidget *>{v->Text2, v->Command4, v->List2, v->Command3, v->Command1, v->List1})
         EXPECT_TRUE(visible(libre)) << libre->objectName().toStdString();
     EXPECT_FALSE(visible(v->pb1));
+}
+
+TEST_F(Ventana, TheTechnicianShowsTheCodeOfTheRunAndTheCustomerTypesIt)
+{
+    auto t = ventana(true);
+    auto otro = ventana(true);
+    const QRegularExpression forma(QStringLiteral("^\\d{3} \\d{3} \\d{3} \\d{3}$"));
+    EXPECT_TRUE(forma.match(t->TxtCodigoSesion->text()).hasMatch()) << t->TxtCodigoSesion->text().toStdString();
+    EXPECT_TRUE(t->TxtCodigoSesion->isReadOnly()) << "shown, and can be copied";
+    EXPECT_NE(t->TxtCodigoSesion->text(), otro->TxtCodigoSesion->text()) << "a code of its own for each run";
+    EXPECT_EQ(t->LblCodigoSesion->text(), QStringLiteral("Código de sesión:"));
+    EXPECT_TRUE(visible(t->TxtCodigoSesion));
+
+    auto c = ventana(false, {}, nullptr);
+    EXPECT_FALSE(c->TxtCodigoSesion->isReadOnly());
+    EXPECT_TRUE(c->TxtCodigoSesion->text().isEmpty());
+    EXPECT_TRUE(visible(c->TxtCodigoSesion));
+}
+
+TEST_F(Ventana, ACustomerWithoutACodeIsAskedForIt)
+{
+    const QString aviso = QStringLiteral("El código de sesión son las doce cifras que le indica el técnico.");
+    const struct {
+        std::optional<QString> respuesta;
+        bool conecta;
+    } casos[] = {
+        {std::nullopt, false}, // cancelled
+        {QStringLiteral("12345"), false},
+        {QStringLiteral("482-019-337-605"), true},
+    };
+    for (const bool ficheros : {false, true}) {
+        for (const auto &c : casos) {
+            SCOPED_TRACE(c.respuesta.value_or(QStringLiteral("<cancel>")).toStdString() + (ficheros ? " files" : " session"));
+            auto v = ventana(false, {}, nullptr);
+            v->TxtIpRecibir->clear();
+            v->Text1->clear();
+            v->Text3->setText(dir.write(QStringLiteral("uno.txt"), "1"));
+            test::dialogs().inputs.push_back(c.respuesta);
+            if (c.respuesta && !c.conecta)
+                test::messageBoxes().expect(aviso);
+            QPushButton *conectar = ficheros ? v->Command3 : v->Command1;
+            QTest::mouseClick(conectar, Qt::LeftButton);
+            EXPECT_EQ(test::dialogs().asked.back().title, QStringLiteral("Escriba el código de sesión que le indica el técnico:"));
+            EXPECT_EQ(test::dialogs().asked.back().detail, QStringLiteral("Código de sesión|")) << "title|default";
+            EXPECT_EQ(conectar->isEnabled(), !c.conecta);
+            if (c.conecta) {
+                EXPECT_EQ(v->TxtCodigoSesion->text(), QStringLiteral("482 019 337 605"));
+                EXPECT_FALSE((ficheros ? lineas(v->List2) : lineas(v->List1)).isEmpty());
+            } else {
+                EXPECT_TRUE(lineas(v->List1).isEmpty());
+                EXPECT_TRUE(lineas(v->List2).isEmpty());
+                EXPECT_FALSE(v->vnc.ServidorIniciado());
+            }
+        }
+    }
 }
 
 TEST_F(Ventana, EachTechnicianHasThreePorts)
@@ -235,6 +296,8 @@ protected:
         ajustes.direccionAyuda = ajustes.direccionFicheros = QStringLiteral("127.0.0.1");
         tecnico = ventana(true, pt);
         cliente = ventana(false, pc);
+        // The customer types the code the technician's window shows.
+        cliente->TxtCodigoSesion->setText(tecnico->TxtCodigoSesion->text());
     }
     void refrescar()
     {
@@ -319,6 +382,68 @@ TEST_F(DosVentanas, AFolderGoesFromTheCustomerToTheTechnician)
     refrescar();
     EXPECT_EQ(tecnico->Label15->text(), QStringLiteral("7")) << "the connection stays";
     EXPECT_EQ(cliente->Label15->text(), QStringLiteral("7"));
+}
+
+TEST_F(DosVentanas, AWrongCodeIsSaidAndConectarServesAgain)
+{
+    const QString noAceptado = QStringLiteral(
+        "El servicio de ayuda no ha aceptado el código de sesión. Compruebe con el técnico el código y la dirección, "
+        "y pulse «Conectar» de nuevo.");
+    QTest::mouseClick(tecnico->Command1, Qt::LeftButton);
+    tecnico->SSTab1->setCurrentIndex(1);
+    QTest::mouseClick(tecnico->Command3, Qt::LeftButton);
+    const QString bueno = cliente->TxtCodigoSesion->text();
+    QString malo = LeerCodigoSesion(bueno);
+    malo[0] = malo[0] == u'1' ? u'2' : u'1';
+    cliente->TxtCodigoSesion->setText(malo);
+    dir.write(QStringLiteral("envio/a.txt"), "0123456789");
+    cliente->Text2->setText(dir.file(QStringLiteral("envio")));
+
+    for (QPushButton *conectar : {cliente->Command1, cliente->Command3}) {
+        test::messageBoxes().expect(noAceptado);
+        QTest::mouseClick(conectar, Qt::LeftButton);
+        EXPECT_FALSE(conectar->isEnabled());
+        ASSERT_TRUE(esperar([&] { return conectar->isEnabled(); })) << "usable again";
+        EXPECT_EQ(test::messageBoxes().shown().back().title, QStringLiteral("Código de sesión"));
+    }
+    EXPECT_TRUE(lineas(cliente->List1).contains(QStringLiteral("El código de sesión no coincide con el del servicio de ayuda.")));
+    EXPECT_TRUE(lineas(cliente->List2).contains(QStringLiteral("Conexión no realizada")));
+    const QString rechazada = QStringLiteral("Conexión rechazada desde 127.0.0.1: no ha dado el código de sesión.");
+    ASSERT_TRUE(esperar([&] { return lineas(tecnico->List1).contains(rechazada) && lineas(tecnico->List2).contains(rechazada); }));
+    EXPECT_TRUE(shellFalso->iniciados.empty()) << "no viewer for a wrong code";
+    EXPECT_TRUE(QDir(tecnico->Text2->text()).isEmpty());
+
+    // With the right code both go through.
+    cliente->TxtCodigoSesion->setText(bueno);
+    QTest::mouseClick(cliente->Command1, Qt::LeftButton);
+    ASSERT_TRUE(esperar([&] { return servidorVnc.conectado(); }));
+    test::messageBoxes().expect(QStringLiteral("Fin de la transmisión"));
+    test::messageBoxes().expect(QStringLiteral("Todos los ficheros recibidos"));
+    QTest::mouseClick(cliente->Command3, Qt::LeftButton);
+    ASSERT_TRUE(esperar([&] { return test::messageBoxes().pending() == 0; }));
+    EXPECT_EQ(QFile(tecnico->Text2->text() + QStringLiteral("/a.txt")).size(), 10);
+}
+
+TEST_F(DosVentanas, TheTechniciansLimitStopsALargerFolder)
+{
+    ajustes.limiteRecepcion = 1024 * 1024;
+    PuertosNubrisca pt;
+    pt.ficheros = test::freeLoopbackPort();
+    PuertosNubrisca pc;
+    pc.tecnicos[0].ficheros = pt.ficheros;
+    auto t = ventana(true, pt);
+    auto c = ventana(false, pc);
+    c->TxtCodigoSesion->setText(t->TxtCodigoSesion->text());
+    QTest::mouseClick(t->Command3, Qt::LeftButton);
+    dir.write(QStringLiteral("grande/a.bin"), QByteArray(1024 * 1024 + 1, 'a'));
+    c->Text2->setText(dir.file(QStringLiteral("grande")));
+    const QString texto = QStringLiteral(
+        "Los ficheros ocupan 1,01 MB y el servicio de ayuda admite como máximo 1 MB por envío. No se envía ninguno.");
+    test::messageBoxes().expect(texto);
+    QTest::mouseClick(c->Command3, Qt::LeftButton);
+    ASSERT_TRUE(esperar([&] { return test::messageBoxes().pending() == 0; }));
+    EXPECT_EQ(lineas(c->List2).last(), texto);
+    EXPECT_TRUE(QDir(t->Text2->text()).isEmpty());
 }
 
 } // namespace

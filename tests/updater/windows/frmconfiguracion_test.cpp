@@ -127,6 +127,42 @@ TEST_F(Configuracion, CloseAsksOnlyAfterTyping)
     }
 }
 
+TEST_F(Configuracion, TheCertificateFileIsChosenSavedAndClearedAgain)
+{
+    const QString certificado = programa_.write(QStringLiteral("certificados/servidor.pem"), "-----BEGIN CERTIFICATE-----");
+    {
+        frmConfiguracion f;
+        f.show();
+        EXPECT_TRUE(f.txtCertificado->text().isEmpty());
+        // A cancelled dialog changes nothing.
+        test::dialogs().openFiles.push_back(std::nullopt);
+        QTest::mouseClick(f.cmdBuscaCertificado, Qt::LeftButton);
+        EXPECT_FALSE(f.Modificado());
+        test::dialogs().openFiles.push_back(certificado);
+        QTest::mouseClick(f.cmdBuscaCertificado, Qt::LeftButton);
+        EXPECT_EQ(f.txtCertificado->text(), certificado);
+        EXPECT_TRUE(f.Modificado());
+        test::messageBoxes().expect(kPregunta, ui::vbYes);
+        QTest::mouseClick(f.CmdCancelar, Qt::LeftButton);
+    }
+    EXPECT_EQ(CertificadoServidor, certificado);
+    EXPECT_EQ(leer(QStringLiteral("SERVIDOR"), QStringLiteral("CertificadoCA")), certificado);
+    {
+        frmConfiguracion f;
+        f.show();
+        EXPECT_EQ(f.txtCertificado->text(), certificado);
+        // The dialog starts in the folder of the file chosen.
+        test::dialogs().openFiles.push_back(std::nullopt);
+        QTest::mouseClick(f.cmdBuscaCertificado, Qt::LeftButton);
+        EXPECT_EQ(test::dialogs().asked.back().detail.section(QLatin1Char('|'), 0, 0),
+                  programa_.file(QStringLiteral("certificados")));
+        f.txtCertificado->clear();
+        QTest::mouseClick(f.CmdSiguiente, Qt::LeftButton);
+    }
+    EXPECT_TRUE(CertificadoServidor.isEmpty());
+    EXPECT_EQ(leer(QStringLiteral("SERVIDOR"), QStringLiteral("CertificadoCA")), QString()) << "cleared, not left behind";
+}
+
 TEST_F(Configuracion, AcceptSavesInOrderOwnerOnlyWithTheUserInCapitals)
 {
     frmConfiguracion f;

@@ -1,10 +1,14 @@
 #include "common/windows/panelxp.h"
 #include "platform/ui/twips.h"
+#include "common/settingsfile.h"
+#include "tests/support/certificados.h"
 #include "tests/support/httpfixture.h"
 #include "tests/support/modal.h"
 #include "tests/updater/productoprueba.h"
 #include "tests/updater/windows/ventanaprueba.h"
+#include "updater/updateini.h"
 #include "updater/valoresactualizacion.h"
+#include "updater/windows/frmconfiguracion.h"
 #include "updater/windows/frmleyenda.h"
 
 #include <QGuiApplication>
@@ -12,6 +16,7 @@
 #include <QStyleHints>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -137,7 +142,7 @@ TEST_F(VentanaConLista, ObsoleteRowsAndAnAutomaticSelection)
     test::messageBoxes().expect(QStringLiteral("No se pudo conectar con el servidor de actualizaciones.\nPor favor revise "
                                                "su conexión a Internet o la configuración de la aplicación"));
     w.Trabajos().Estado().PuertoHttp = 1;
-    w.Trabajos().Estado().FTP.setPuerto(1);
+    w.Trabajos().Estado().PuertoFtp = 1;
     test::whenModal(QStringLiteral("frmConfiguracion"), [](QWidget *d) { d->close(); });
     QTest::mouseClick(w.opcMenuChk(frm_Principal::kAutomatica), Qt::LeftButton);
 }
@@ -238,6 +243,58 @@ TEST_F(VentanaConLista, IdleEscEndsTheProgramAndEscDuringADownloadCancelsIt)
     EXPECT_EQ(t.programa.read(QStringLiteral("descarga/GRANDE.DLL")), QByteArray("antes"));
     EXPECT_FALSE(d.CmdCancelar()->isVisibleTo(&d));
     EXPECT_FALSE(d.barra()->isVisibleTo(&d));
+}
+
+TEST_F(VentanaConLista, AnHttpsServerWithItsOwnCertificateIsRefusedUntilItsFileIsChosen)
+{
+    const test::Certificados &c = test::certificados();
+    ASSERT_TRUE(c.hechos);
+    const QByteArray abc = test::bytesAleatorios(30000, 5);
+    test::ProductoPrueba p(QStringLiteral("OTRO"));
+    p.publicar(QStringLiteral("ABC.DLL"), abc);
+    p.escribirLista();
+    test::HttpFixture https(p.raizHttp());
+    https.setCredentials(QStringLiteral("U"), QStringLiteral("P"));
+    https.useTls(c.autofirmado(), c.claveAutofirmado());
+    QString error;
+    ASSERT_TRUE(https.start(&error)) << error.toStdString();
+    QFile propio(c.autofirmado());
+    ASSERT_TRUE(propio.open(QIODevice::ReadOnly));
+    const QString certificado = t.programa.write(QStringLiteral("certificados/actualizaciones.pem"), propio.readAll());
+    t.ajustes(QStringLiteral("OTRO"), QStringLiteral("https://localhost:%1").arg(https.port()), QStringLiteral("U"),
+              QStringLiteral("P"));
+    frm_Principal &w = t.abrir(QStringLiteral("OTRO"));
+
+    // Refused: the settings window opens; its test tells why, then the file is chosen.
+    test::messageBoxes().expect(QStringLiteral("No se pudo conectar con el servidor de actualizaciones.\nPor favor revise "
+                                               "su conexión a Internet o la configuración de la aplicación"));
+    test::messageBoxes().expect(QStringLiteral(
+        "No se ha podido comprobar la identidad del servidor de actualizaciones: el servidor presenta un certificado propio "
+        "(autofirmado), que ninguna entidad de confianza firma.\nSi el servidor usa un certificado propio, elija el "
+        "archivo del certificado y pulse \"Aceptar\" antes de comprobar la conexión."));
+    bool configurada = false;
+    test::whenModal(QStringLiteral("frmConfiguracion"), [&](QWidget *d) {
+        auto *f = static_cast<frmConfiguracion *>(d);
+        QTest::mouseClick(f->LblComprobarConexion, Qt::LeftButton);
+        test::dialogs().openFiles.push_back(certificado);
+        QTest::mouseClick(f->cmdBuscaCertificado, Qt::LeftButton);
+        configurada = f->txtCertificado->text() == certificado;
+        QTest::mouseClick(f->CmdSiguiente, Qt::LeftButton);
+    });
+    QTest::mouseClick(w.opcMenu(frm_Principal::kComprobar), Qt::LeftButton);
+    EXPECT_TRUE(configurada);
+    EXPECT_EQ(LeerIni(ArchivoUpdateIni(), QStringLiteral("SERVIDOR"), QStringLiteral("CertificadoCA"), QString()),
+              certificado);
+    EXPECT_FALSE(QFile::exists(t.programa.file(QStringLiteral("descarga/ABC.DLL"))));
+
+    // Trusted now: the whole update installs.
+    test::messageBoxes().expect(QStringLiteral("No existe ningún módulo en la carpeta de descarga. Se procederá con la "
+                                               "descarga completa de la aplicación \n¿Desea descargarlos ahora?"),
+                                ui::vbYes);
+    test::messageBoxes().expect(QStringLiteral("La descarga de los módulos seleccionados se ha completado con éxito"));
+    QTest::mouseClick(w.opcMenu(frm_Principal::kComprobar), Qt::LeftButton);
+    EXPECT_EQ(t.programa.read(QStringLiteral("descarga/ABC.DLL")), abc);
+    EXPECT_EQ(w.Trabajos().Estado().Lista.Fila(0).tag, QStringLiteral("OK"));
 }
 
 TEST_F(VentanaConLista, ThePanelsRestackAndTheLegendOpensBesideItsEntry)

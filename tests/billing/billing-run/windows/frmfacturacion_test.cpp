@@ -3,6 +3,7 @@
 // print dialog before a printed run, and what closing it clears.
 #include "billing/billing-run/windows/frmfacturacion.h"
 #include "billing/billing-run/windows/ventanasfacturacion.h"
+#include "billing/shell/windows/frmopciones.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "common/windows/frmreporte.h"
 #include "platform/ui/appfont.h"
@@ -68,6 +69,15 @@ protected:
         QCoreApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), campo);
     }
+    // The print dialog, when it comes, is answered with the printer that writes `fichero`.
+    static void elegirImpresoraDeFichero(const QString &fichero)
+    {
+        test::dialogs().printSetups.push_back(true);
+        test::dialogs().onPrint = [fichero](QPrinter &p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(fichero);
+        };
+    }
     static void guardarImagen(QWidget *ventana, const QString &nombre)
     {
         const QString carpeta = qEnvironmentVariable("ZVK_SCREENSHOTS");
@@ -83,9 +93,10 @@ TEST_F(Ventana, BillingLayoutShowsThePrintButtonCopiesAndArchiveOptions)
     EXPECT_EQ(w->Label11->text(), QStringLiteral("Proceso de facturación"));
     for (QWidget *v : {static_cast<QWidget *>(w->Command1), static_cast<QWidget *>(w->Command2),
                        static_cast<QWidget *>(w->Text[6]), static_cast<QWidget *>(w->Label1[6]), w->UpDown1,
-                       static_cast<QWidget *>(w->Option5), static_cast<QWidget *>(w->Option6)})
+                       static_cast<QWidget *>(w->Option5), static_cast<QWidget *>(w->Option6),
+                       static_cast<QWidget *>(w->Check1)})
         EXPECT_TRUE(v->isVisible()) << v->objectName().toStdString();
-    for (QWidget *h : {static_cast<QWidget *>(w->Check1), w->grupoSalida, w->grupoCopias,
+    for (QWidget *h : {w->grupoSalida, w->grupoCopias,
                        static_cast<QWidget *>(w->mwCalendario), static_cast<QWidget *>(w->Label19),
                        static_cast<QWidget *>(w->ProgressBar1)})
         EXPECT_FALSE(h->isVisible()) << h->objectName().toStdString();
@@ -352,11 +363,7 @@ TEST_F(Ventana, APrintedRunPrintsOnThePrinterChosenInTheDialog)
     cliente(c);
     albaran(7, QDate(2026, 3, 1), QStringLiteral("Asesoría"), 100);
     const QString impreso = dir.file(QStringLiteral("impresora-elegida.pdf"));
-    test::dialogs().printSetups.push_back(true);
-    test::dialogs().onPrint = [&](QPrinter &p) {
-        p.setOutputFormat(QPrinter::PdfFormat);
-        p.setOutputFileName(impreso);
-    };
+    elegirImpresoraDeFichero(impreso);
     test::messageBoxes().expect(kPregunta, ui::vbOK);
     test::messageBoxes().expect(QStringLiteral("Proceso concluido"));
     abrir();
@@ -368,6 +375,106 @@ TEST_F(Ventana, APrintedRunPrintsOnThePrinterChosenInTheDialog)
     EXPECT_EQ(w->Text[4]->text(), QStringLiteral("2"));
     EXPECT_FALSE(w->ProgressBar1->isVisible());
     EXPECT_FALSE(report::setDirectPrinter({})) << "the printer of the run is put back";
+    EXPECT_EQ(report::setDirectJob(nullptr), nullptr);
+}
+
+// Two copies to the printer that writes a file: the prints of the run follow each other in
+// that one file, every invoice first, then the paper ones again.
+TEST_F(Ventana, CopiesPrintedToAFileFollowEachOtherInIt)
+{
+    for (int id : {1, 2, 3}) {
+        test::Cliente c;
+        c.id = id;
+        c.nombre = QStringLiteral("CLIENTE %1").arg(id);
+        c.email = id == 2;
+        cliente(c);
+        albaran(id, QDate(2026, 12, 1), QStringLiteral("Asesoría"), 100);
+    }
+    const QString impreso = dir.file(QStringLiteral("facturas.pdf"));
+    elegirImpresoraDeFichero(impreso);
+    test::messageBoxes().expect(kPregunta, ui::vbOK);
+    test::messageBoxes().expect(QStringLiteral("Proceso concluido"));
+    abrir();
+    ASSERT_EQ(w->Text[6]->text(), QStringLiteral("2"));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QStringList clientes;
+    for (const QString &pagina : rtest::pdfPages(impreso))
+        clientes << QRegularExpression(QStringLiteral("CLIENTE \\d")).match(pagina).captured();
+    EXPECT_EQ(clientes, (QStringList{"CLIENTE 1", "CLIENTE 2", "CLIENTE 3", "CLIENTE 1", "CLIENTE 3"}));
+    EXPECT_EQ(report::setDirectJob(nullptr), nullptr) << "the run's job is put back";
+}
+
+TEST_F(Ventana, TheElectronicInvoiceBoxWritesOneValidXmlPerInvoiceOfASavedRunOnly)
+{
+    const QString esquema = dir.file(QStringLiteral("efactura.xsd"));
+    ASSERT_TRUE(QFile::copy(test::sourceDir() + QStringLiteral("/templates/efactura.xsd"), esquema));
+    ajuste(QStringLiteral("Facturación"), QStringLiteral("TipoIVA"), QStringLiteral("21"));
+    ajuste(QStringLiteral("Facturación"), QStringLiteral("CIFOrdenante"), QStringLiteral("B12345678"));
+    for (const auto &[id, nombre] : {std::pair{7, "GARCIA SL"}, std::pair{9, "LOPEZ Y CIA"}}) {
+        test::Cliente c;
+        c.id = id;
+        c.nombre = QString::fromUtf8(nombre);
+        c.cif = QStringLiteral("B0000000%1").arg(id);
+        cliente(c);
+    }
+    albaran(7, QDate(2026, 3, 1), QStringLiteral("Asesoría fiscal"), db::Money::fromDouble(120.5));
+    albaran(7, QDate(2026, 3, 2), QStringLiteral("Nóminas"), 30);
+    albaran(9, QDate(2026, 3, 5), QStringLiteral("Consulta"), 60);
+    abrir();
+    ASSERT_TRUE(w->Check1->isVisible());
+    EXPECT_FALSE(w->Check1->isChecked());
+    enfocar(w->Text[4]);
+    QTest::keyClick(w->Text[4], Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w->Check1) << "the box follows the first number";
+    QTest::keyClick(w->Check1, Qt::Key_Space);
+    ASSERT_TRUE(w->Check1->isChecked());
+
+    // The invoices are shown, not printed; the user cancels at the question, then saves.
+    const auto imprimir = [&](ui::MsgBoxResult respuesta) {
+        int visores = 0;
+        test::dialogs().printSetups.push_back(true);
+        test::whenModal(QStringLiteral("frmReporte"), [&](QWidget *v) {
+            ++visores;
+            v->close();
+        });
+        test::messageBoxes().expect(kPregunta, respuesta);
+        if (respuesta == ui::vbOK)
+            test::messageBoxes().expect(QStringLiteral("Proceso concluido"));
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        EXPECT_EQ(visores, 1);
+        EXPECT_TRUE(w->OptEFactura->isChecked());
+    };
+    imprimir(ui::vbCancel);
+    EXPECT_TRUE(QDir(datos).exists(QStringLiteral("E-Facturas2026")));
+    EXPECT_EQ(ficheros(QStringLiteral("E-Facturas2026")), QStringList());
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM Facturas2026")), QStringLiteral("0"));
+
+    imprimir(ui::vbOK);
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT IdFactura || '|' || IdCliente FROM Facturas2026 ORDER BY IdFactura")),
+              QStringLiteral("1|7\n2|9"));
+    ASSERT_EQ(ficheros(QStringLiteral("E-Facturas2026")), (QStringList{"00000001.xml", "00000002.xml"}));
+    for (const QString &f : ficheros(QStringLiteral("E-Facturas2026"))) {
+        const QString xml = datos + QStringLiteral("/E-Facturas2026/") + f;
+        const rtest::Result r =
+            rtest::run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"), esquema, xml});
+        EXPECT_EQ(r.exitCode, 0) << f.toStdString() << ": " << r.err.toStdString();
+    }
+    // Each file is its own invoice: its number, its notes, its total.
+    const auto valor = [&](const char *fichero, const char *ruta) {
+        const rtest::Result r = rtest::run(
+            QStringLiteral("xmllint"),
+            {QStringLiteral("--xpath"), QStringLiteral("string(/XML-CCI/%1)").arg(QString::fromUtf8(ruta)),
+             datos + QStringLiteral("/E-Facturas2026/") + QString::fromUtf8(fichero)});
+        return r.out.trimmed();
+    };
+    EXPECT_EQ(valor("00000001.xml", "FACTURAS/Factura/CabeceraFactura/NumeroFactura"), QStringLiteral("1"));
+    EXPECT_EQ(valor("00000001.xml", "FACTURAS/Factura/TotalesFactura/TotalImporteBruto"), QStringLiteral("150.5"));
+    EXPECT_EQ(valor("00000001.xml", "FACTURAS/Factura/Detalles/Detalles[2]/Descripcion"), QStringLiteral("Nóminas"));
+    EXPECT_EQ(valor("00000002.xml", "FACTURAS/Factura/CabeceraFactura/NumeroFactura"), QStringLiteral("2"));
+    EXPECT_EQ(valor("00000002.xml", "SUJETOS/Receptor/IdentificacionFiscal/NumeroDocumento"),
+              QStringLiteral("ESB00000009"));
+    EXPECT_EQ(valor("00000002.xml", "LOTE/TotalFacturas/ImporteTotal"), QStringLiteral("72.6"));
+    EXPECT_EQ(w->Text[4]->text(), QStringLiteral("3"));
 }
 
 TEST_F(Ventana, DuringARunTheButtonsDoNotReact)
@@ -428,6 +535,94 @@ TEST_F(Ventana, IsRegisteredForTheMainWindowAndOpensAfreshEachTime)
         EXPECT_EQ(billing::VentanaCargada(QStringLiteral("FrmFacturación")), nullptr);
     }
     billing::OlvidarRegistros();
+}
+
+// A new installation: the rate the settings window shows, unapplied, is the one the first
+// invoice carries.
+TEST_F(Ventana, TheFirstInvoiceCarriesTheVatRateTheSettingsWindowShows)
+{
+    test::Cliente c;
+    c.id = 7;
+    c.nombre = QStringLiteral("CLIENTE NUEVO");
+    cliente(c);
+    albaran(7, QDate(2026, 12, 1), QStringLiteral("Asesoría"), 100);
+    QString mostrado;
+    {
+        billing::frmOpciones opciones;
+        opciones.show();
+        mostrado = opciones.txt[1]->text();
+        QTest::mouseClick(opciones.cmdCancel, Qt::LeftButton);
+    }
+    EXPECT_EQ(mostrado, QStringLiteral("16"));
+    EXPECT_EQ(LeerIni(ini, QStringLiteral("Facturación"), QStringLiteral("TipoIVA"), QStringLiteral("<none>")),
+              QStringLiteral("<none>"));
+    abrir();
+    w->Text[6]->selectAll();
+    QTest::keyClicks(w->Text[6], QStringLiteral("0"));
+    test::messageBoxes().expect(kPregunta, ui::vbOK);
+    test::messageBoxes().expect(QStringLiteral("Proceso concluido"));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(filas(QStringLiteral("SELECT TipoIVA, IVA, \"Líquido\" FROM Facturas2026")), QStringList{"16|16|116"});
+    const QString imagen = datos + QStringLiteral("/Facturas2026/000001_20261221_ CLIENTE NUEVO.PDF");
+    const QString texto = rtest::pdfPages(imagen).join(u'\n');
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("IVA +16,00 % +16,00")))) << texto.toStdString();
+}
+
+// December billed twice from the window: the question says to how many clients, and "No"
+// leaves every table, folder and report row as it was.
+TEST_F(Ventana, ASecondDecemberRunAsksFirstAndNoChangesNothing)
+{
+    concepto(1, QStringLiteral("Iguala mensual"));
+    for (int id : {7, 8}) {
+        test::Cliente c;
+        c.id = id;
+        c.nombre = QStringLiteral("CLIENTE %1").arg(id);
+        cliente(c);
+        honorario(id, 1, QStringLiteral("M"), 100);
+    }
+    abrir();
+    const auto facturarDiciembre = [&] {
+        w->Combo1->setFocus();
+        QTest::keyClick(w->Combo1, Qt::Key_End);
+        ASSERT_EQ(w->Combo1->currentText(), QStringLiteral("Diciembre"));
+        w->Text[6]->selectAll();
+        QTest::keyClicks(w->Text[6], QStringLiteral("0"));
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+    };
+    test::messageBoxes().expect(kPregunta, ui::vbOK);
+    test::messageBoxes().expect(QStringLiteral("Proceso concluido"));
+    facturarDiciembre();
+    ASSERT_EQ(filas(QStringLiteral("SELECT IdCliente FROM Facturas2026 ORDER BY 1")), (QStringList{"7", "8"}));
+    EXPECT_EQ(w->Text[4]->text(), QStringLiteral("3"));
+
+    const QString antes = todo();
+    test::messageBoxes().expect(QStringLiteral("Los honorarios de Diciembre de 2026 ya se facturaron a 2 de los clientes "
+                                               "seleccionados: si continúa, se les facturarán de nuevo.\n¿Desea "
+                                               "continuar?"),
+                                ui::vbNo);
+    facturarDiciembre();
+    EXPECT_EQ(todo(), antes);
+    EXPECT_EQ(w->Text[4]->text(), QStringLiteral("3"));
+    EXPECT_FALSE(w->EnProceso());
+}
+
+// Without the office's name the window's run asks first; "No" writes nothing.
+TEST_F(Ventana, WithoutTheOfficesNameAPrintedRunAsksAndNoWritesNothing)
+{
+    test::Cliente c;
+    c.id = 7;
+    cliente(c);
+    albaran(7, QDate(2026, 12, 1), QStringLiteral("Asesoría"), 100);
+    ajuste(QStringLiteral("Facturación"), QStringLiteral("Ordenante"), QString());
+    abrir();
+    w->Text[6]->selectAll();
+    QTest::keyClicks(w->Text[6], QStringLiteral("0"));
+    const QString antes = todo();
+    test::messageBoxes().expect(QStringLiteral("En los parámetros de configuración falta el nombre del despacho "
+                                               "(\"Ordenante\"): las facturas saldrán sin él.\n¿Desea continuar?"),
+                                ui::vbNo);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(todo(), antes);
 }
 
 } // namespace

@@ -15,6 +15,8 @@ const QString kMayorQueCero = QStringLiteral("El código del cliente ha de ser m
 const QString kYaExiste = QStringLiteral("Ya existe cliente con ese número");
 const QString kEliminar =
     QStringLiteral("¿Está seguro de querer eliminar el cliente seleccionado y todos su datos asociados.");
+const QString kConFacturas = QStringLiteral(
+    "El cliente tiene facturas emitidas y no se puede eliminar; puede darlo de baja con una fecha de cese.");
 
 TEST_F(VentanaClientes, AnEmptyTablePreparesClientOneAndOnlyAddingLeadsOn)
 {
@@ -90,6 +92,22 @@ TEST_F(VentanaClientes, TheToolbarHoldsItsButtonsAtTheirPositions)
     pulsar("SALIR");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(billing::VentanaCargada(QStringLiteral("FrmClientes")), nullptr);
+}
+
+// A name changed and the program ended: after the confirmation, Yes to the save question
+// stores it before the program ends.
+TEST_F(VentanaClientes, EndingTheProgramWithAChangedRecordAsksAndYesSavesIt)
+{
+    datos(QStringLiteral("INSERT INTO CLIENTES (IdCliente, nombre) VALUES (1, 'Antes');"));
+    abrir();
+    enfocar(ficha().txt[1]);
+    escribir(QStringLiteral("Después"));
+    ASSERT_TRUE(grabarActivo());
+    test::messageBoxes().expect(QStringLiteral("¿Confirma que desea abandonar la aplicación?"), ui::vbOK);
+    test::messageBoxes().expect(QStringLiteral("¿Desea guardar los cambios?"), ui::vbYes);
+    billing::MDIForm1::actual()->close();
+    EXPECT_TRUE(test::exits().exited());
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT nombre FROM CLIENTES WHERE IdCliente = 1")), QStringLiteral("Después"));
 }
 
 TEST_F(VentanaClientes, AClientTypedIntoTheRecordIsStoredAsItsColumnsSay)
@@ -365,8 +383,8 @@ TEST_F(VentanaClientes, ADatabaseErrorWhileSavingIsShownAndNothingIsWritten)
     EXPECT_EQ(sqlite(QStringLiteral("SELECT nombre FROM CLIENTES WHERE IdCliente = 1")), QStringLiteral("Cliente 1"));
 }
 
-// A client with rows in every table that belongs to a client, in each year's tables and in the
-// seventh year, and another client with the same rows.
+// A client with rows in every table that belongs to a client, in each year's delivery notes and
+// in the seventh year's, and another client with the same rows and an invoice in each year.
 class BorradoEnVentana : public VentanaClientes {
 protected:
     std::vector<std::pair<QString, QString>> tablas;
@@ -376,11 +394,11 @@ protected:
         VentanaClientes::SetUp();
         for (const auto &t : billing::TablaClientes::TablasDelCliente())
             tablas.emplace_back(t.tabla, t.columna);
-        for (int anio = 2020; anio <= 2026; ++anio) {
-            tablas.emplace_back(QStringLiteral("FACTURAS%1").arg(anio), QStringLiteral("IdCliente"));
-            tablas.emplace_back(QStringLiteral("ALBARANES%1").arg(anio), QStringLiteral("IdCliente"));
-        }
         QString sql;
+        for (int anio = 2020; anio <= 2026; ++anio) {
+            tablas.emplace_back(QStringLiteral("ALBARANES%1").arg(anio), QStringLiteral("IdCliente"));
+            sql += QStringLiteral("INSERT INTO FACTURAS%1 (IdFactura, IdCliente) VALUES (%1, 2);").arg(anio);
+        }
         for (const auto &[tabla, columna] : tablas)
             for (int id : {1, 2})
                 sql += QStringLiteral("INSERT INTO \"%1\" (\"%2\") VALUES (%3);").arg(tabla, columna).arg(id);
@@ -408,12 +426,19 @@ TEST_F(BorradoEnVentana, DeletingAClientTakesItsRowsAndShowsTheNextOne)
     const ui::MessageBoxRequest &pregunta = test::messageBoxes().shown().back();
     EXPECT_EQ(pregunta.title, QStringLiteral("Eliminar cliente"));
     EXPECT_EQ(pregunta.icon, ui::vbQuestion);
-    EXPECT_EQ(filasDe(1), 2); // the seventh year's invoice and delivery note
+    EXPECT_EQ(filasDe(1), 1); // the seventh year's delivery note
     EXPECT_EQ(filasDe(2), int(tablas.size()));
     EXPECT_EQ(filas(), QStringList{QStringLiteral("000002")});
     EXPECT_EQ(v->IdClienteFicha(), 2);
     EXPECT_EQ(ficha().Texto(1), QStringLiteral("Cliente 2"));
     EXPECT_FALSE(grabarActivo());
+    // Client 2 has issued invoices: it stays.
+    test::messageBoxes().expect(kConFacturas, ui::vbOK);
+    pulsar("ELIMINAR");
+    EXPECT_EQ(filas(), QStringList{QStringLiteral("000002")});
+    datos(QStringLiteral("DELETE FROM FACTURAS2020; DELETE FROM FACTURAS2021; DELETE FROM FACTURAS2022; "
+                         "DELETE FROM FACTURAS2023; DELETE FROM FACTURAS2024; DELETE FROM FACTURAS2025; "
+                         "DELETE FROM FACTURAS2026;"));
 
     // The only client left: the empty list, and client 1 proposed for a new record.
     test::messageBoxes().expect(kEliminar, ui::vbYes);
@@ -425,6 +450,27 @@ TEST_F(BorradoEnVentana, DeletingAClientTakesItsRowsAndShowsTheNextOne)
     test::messageBoxes().expect(QStringLiteral("Primero seleccione el cliente a eliminar"), ui::vbOK);
     v->Toolbar1_ButtonClick(QStringLiteral("ELIMINAR"));
     EXPECT_EQ(test::messageBoxes().shown().back().title, QStringLiteral("Aviso"));
+}
+
+// An invoice of an earlier year than the seven the schema keeps is enough: the client moved to
+// by keys is not deleted, nothing is asked and every table stays as it was.
+TEST_F(BorradoEnVentana, AClientWithAnInvoiceOfAnEarlierYearIsNotDeleted)
+{
+    datos(QStringLiteral("CREATE TABLE FACTURAS2015 (IdFactura INTEGER, IdCliente INTEGER, Serie TEXT);"
+                         "INSERT INTO FACTURAS2015 VALUES (31, 1, ' ');"));
+    abrir();
+    tecla(Qt::Key_PageDown);
+    tecla(Qt::Key_PageUp);
+    ASSERT_EQ(v->IdClienteFicha(), 1);
+    const QString antes = sqlite(QStringLiteral(".dump"));
+    test::messageBoxes().expect(kConFacturas, ui::vbOK);
+    QTest::mouseClick(v->Toolbar1->widgetForAction(v->boton(QStringLiteral("ELIMINAR"))), Qt::LeftButton);
+    ASSERT_EQ(test::messageBoxes().shown().size(), 1u);
+    EXPECT_EQ(test::messageBoxes().shown()[0].icon, ui::vbExclamation);
+    EXPECT_EQ(test::messageBoxes().shown()[0].title, QStringLiteral("Eliminar cliente"));
+    EXPECT_EQ(sqlite(QStringLiteral(".dump")), antes);
+    EXPECT_EQ(v->IdClienteFicha(), 1);
+    EXPECT_EQ(filas(), (QStringList{QStringLiteral("000001"), QStringLiteral("000002")}));
 }
 
 TEST_F(BorradoEnVentana, AFailingDeleteLeavesEveryRowAndTheClientShown)

@@ -61,7 +61,7 @@ protected:
     // Starts the program and logs in; the client window opens.
     void abrir()
     {
-        alEntrar(QStringLiteral("Administrador"), QStringLiteral("lobo8un"));
+        alEntrar(QStringLiteral("Administrador"), test::kClaveAdministrador);
         billing::MDIForm1 *principal = billing::MostrarVentanaPrincipal();
         ASSERT_NE(principal, nullptr);
         QApplication::setActiveWindow(principal);

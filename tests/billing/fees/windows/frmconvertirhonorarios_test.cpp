@@ -3,6 +3,7 @@
 // exact ten-thousandths of a division, the range corrections, the question, the refused
 // factors and an amount out of range leaving every fee as it was.
 #include "billing/fees/windows/frmconvertirhonorarios.h"
+#include "platform/text/strings.h"
 
 #include "control/windows/velnod.h"
 #include "tests/billing/fees/basehonorarios.h"
@@ -116,7 +117,8 @@ TEST_F(ConvertirHonorarios, TheQuestionNamesTheOperationAndCancelChangesNothing)
     EXPECT_EQ(w->Text[0]->text(), QStringLiteral("1"));
     EXPECT_EQ(w->Text[1]->text(), QStringLiteral("999999"));
     factor(QStringLiteral("1.05"));
-    const QString visto = w->Velnod1->VisualText();
+    // The factor as the control shows it, without the blanks that align it in the field.
+    const QString visto = text::trim(w->Velnod1->VisualText());
     const struct {
         int operacion;
         QString descripcion;

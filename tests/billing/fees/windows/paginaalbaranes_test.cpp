@@ -339,3 +339,47 @@ TEST_F(Albaranes, ADatabaseFailureIsShownWithItsNumber)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Albaranes, AWorkingYearChangedInParametrosShowsItsTabsAndLastYearsPendingNotes)
+{
+    fixture();
+    abrirAlbaranes();
+    abrirFila(1);
+    teclear(3, QStringLiteral("5"));
+    ASSERT_TRUE(grabarActivo());
+    test::alCambiarEjercicio(QStringLiteral("2027"));
+    menu("UtilidadesParámetros");
+    EXPECT_EQ(billing::MDIForm1::actual()->panel(7)->text(), QStringLiteral("Ejercicio 2027"));
+    ASSERT_EQ(v->PaginaActual(), pc::Albaranes) << "the window stays where it was";
+    QStringList pestanas;
+    for (int i = 0; i < pag().SSTab2Abaranes->count(); ++i)
+        pestanas << pag().SSTab2Abaranes->tabText(i);
+    EXPECT_EQ(pestanas, (QStringList{"2027", "2026", "2025", "2024", "2023"}));
+    EXPECT_EQ(pag().SSTab2Abaranes->currentIndex(), 0);
+    EXPECT_EQ(billing::TablaAlbaranes, QStringLiteral("Albaranes2027"));
+    EXPECT_EQ(pestana(), PaginaAlbaranes::kLista) << "the note of 2026 being edited can no longer be saved";
+    EXPECT_FALSE(grabarActivo());
+    EXPECT_EQ(filas(), QStringList());
+    EXPECT_TRUE(pag().Label22->isVisible()) << "Ana's unbilled notes of 2026 are last year's now";
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("Albaranes de Ana"));
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT Importe FROM ALBARANES2026 WHERE IdAlbaran = 1")), QStringLiteral("100"));
+}
+
+TEST_F(Albaranes, AWorkingYearChangeKeepsTheUnsavedRecordOfThePageShown)
+{
+    fixture();
+    abrir();
+    enfocar(ficha().txt[1]);
+    escribir(QStringLiteral(" SL"));
+    ASSERT_TRUE(grabarActivo());
+    test::alCambiarEjercicio(QStringLiteral("2027"));
+    menu("UtilidadesParámetros");
+    EXPECT_TRUE(grabarActivo()) << "the record's changes are still to save";
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("Ficha de Ana"));
+    EXPECT_EQ(pag().SSTab2Abaranes->tabText(0), QStringLiteral("2027"));
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT nombre FROM CLIENTES WHERE IdCliente = 1")), QStringLiteral("Ana"));
+}
+
+} // namespace

@@ -279,6 +279,9 @@ TEST_F(Honorarios, TheEmptyRowOpensANewFeeAndTheListsKeys)
 {
     abrirHonorarios();
     EXPECT_FALSE(pag().ToolbarHonorarios->actions().at(1)->isEnabled()) << "ELIMINAR with no fee";
+    EXPECT_TRUE(pag().Flex->selectedItems().isEmpty()) << "the empty row is shown, not selected";
+    tecla(Qt::Key_Down);
+    EXPECT_TRUE(pag().Flex->selectedItems().isEmpty());
     // The first click activates the window, the double click opens the row.
     const QPoint vacia = pag().Flex->visualRect(pag().Flex->model()->index(0, 1)).center();
     QTest::mouseClick(pag().Flex->viewport(), Qt::LeftButton, {}, vacia);

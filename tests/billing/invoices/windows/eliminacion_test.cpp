@@ -1,5 +1,6 @@
 // Deleting invoices from the issued-invoices window over a real database and real folders:
-// the question, the rows and files that go and those that stay, the refused twin, another
+// the question, the rows and files that go and those that stay (the PDF copy of a number
+// goes with its last invoice), what a run still owed for it, the refused twin, another
 // year, cancel and no selection, a failure in the middle of an invoice, the payments on
 // account; and the PDF copy of the detail page.
 #include "tests/billing/invoices/windows/ventanafacturas.h"
@@ -11,6 +12,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <tuple>
 
 namespace {
 
@@ -50,7 +53,8 @@ protected:
         for (const QString &f : {test::NombreImagen("A", 15, {2024, 2, 3}), test::NombreImagen("a", 15, {2024, 1, 10}),
                                  test::NombreImagen({}, 15, {2024, 2, 3}, QStringLiteral("C99 CLIENTE 99")),
                                  test::NombreImagen("B", 16, {2024, 2, 4}), test::NombreImagen("A", 20, {2024, 2, 11}),
-                                 QStringLiteral("Fac000015.PDF"), QStringLiteral("A_000015_20240203_x.rpt")})
+                                 QStringLiteral("Fac000015.PDF"), QStringLiteral("Fac000016.PDF"),
+                                 QStringLiteral("A_000015_20240203_x.rpt")})
             dir.write(QStringLiteral("Facturas2024/") + f, "%PDF");
         for (const QString &f : {test::NombreCopiaCorreo(42, {2024, 2, 3}, 15), test::NombreCopiaCorreo(42, {2024, 2, 3}, 15, true),
                                  test::NombreCopiaCorreo(99, {2024, 2, 3}, 15), test::NombreCopiaCorreo(43, {2024, 2, 4}, 16)})
@@ -117,6 +121,29 @@ TEST_F(Eliminacion, TwoSelectedInvoicesGoWithTheirNotesAndFilesAfterOneQuestion)
     // One refill, without the deleted invoices.
     EXPECT_EQ(etiquetas(w), QStringList({"15#", "20#", "20#A"}));
     EXPECT_EQ(w->lblcontador->text(), QStringLiteral("3 registros"));
+}
+
+// A run killed after its commit still owed files of the invoice: they are struck off with
+// it, and the copy it had not put in place goes too.
+TEST_F(Eliminacion, WhatARunStillOwesForTheInvoiceGoesWithIt)
+{
+    for (const auto &[clase, fichero, numero, serie] :
+         {std::tuple{"IMAGEN", "Facturas2024/B_000016_20240204_B1 CLIENTE.PDF", 16, "B"},
+          std::tuple{"COPIA", "Facturas2024/Fac000016.PDF", 16, "b"},
+          std::tuple{"IMAGEN", "Facturas2024/A_000020_20240211_B1 CLIENTE.PDF", 20, "A"}})
+        billing::BdPrincipal.execute(QStringLiteral("INSERT INTO FICHEROSPENDIENTES (Proceso, Clase, Fichero, "
+                                                    "TablaFacturas, IdFactura, Serie) VALUES (1, ?, ?, 'Facturas2024', "
+                                                    "?, ?)"),
+                                     {QString::fromUtf8(clase), QString::fromUtf8(fichero), numero, QString::fromUtf8(serie)});
+    dir.write(QStringLiteral("Facturas2024/Fac000016.PDF.TMP"), "%PDF");
+    FrmFacturasEmitidas *w = abrirFebrero();
+    seleccionar(w, {"16#B"});
+    test::messageBoxes().expect(kPregunta, ui::vbOK);
+    QTest::mouseClick(w->LblMenu[F::Eliminar], Qt::LeftButton);
+    EXPECT_EQ(sqlite3(QStringLiteral("SELECT IdFactura || Serie FROM FICHEROSPENDIENTES")), QStringLiteral("20A"));
+    EXPECT_FALSE(ficheros(QStringLiteral("Facturas2024")).contains(QStringLiteral("Fac000016.PDF.TMP")));
+    EXPECT_FALSE(ficheros(QStringLiteral("Facturas2024")).contains(QStringLiteral("Fac000016.PDF")));
+    EXPECT_TRUE(ficheros(QStringLiteral("Facturas2024")).contains(QStringLiteral("Fac000015.PDF")));
 }
 
 TEST_F(Eliminacion, AnInvoiceSharingNumberAndClientWithAnotherSeriesIsRefused)

@@ -391,3 +391,27 @@ TEST_F(Ventana, TheMainWindowsCommandOpensTheOneInstance)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Ventana, AChangedWorkingYearShowsItsTabsAndItsInvoicesAsAClickOnItsTab)
+{
+    facturasDeMuestra();
+    FrmFacturasEmitidas *w = abrir();
+    clicEnCelda(w, 1, 1, Qt::LeftButton);
+    QTest::mouseDClick(w->ListView1->viewport(), Qt::LeftButton, {},
+                       w->ListView1->visualItemRect(w->ListView1->row(1)).center());
+    ASSERT_EQ(w->sTab->currentIndex(), F::PestanaDetalle);
+    ASSERT_TRUE(GrabarIni(dir.file(QStringLiteral("ZVK.INI")), QStringLiteral("Facturación"),
+                          QStringLiteral("Ejercicio"), QStringLiteral("2023")));
+    billing::EjercicioActual = QStringLiteral("2023");
+    principal->AvisarCambioDeEjercicio();
+    for (int k = 0; k < w->SSTab1->count(); ++k)
+        EXPECT_EQ(w->SSTab1->tabText(k), QStringLiteral("   %1   ").arg(2023 - k));
+    EXPECT_EQ(w->SSTab1->currentIndex(), 0);
+    EXPECT_EQ(w->sTab->currentIndex(), F::PestanaLista);
+    EXPECT_EQ(etiquetas(w), QStringList({"1#A"}));
+    EXPECT_EQ(w->lblcontador->text(), QStringLiteral("1 registros"));
+}
+
+} // namespace

@@ -129,6 +129,22 @@ TEST_F(Imagenes, ListsTheYearsFolderAndRemovesTheTemporaryFiles)
     EXPECT_FALSE(ficheros().contains(QStringLiteral("otro.TMP")));
 }
 
+TEST_F(Imagenes, AChangedWorkingYearShowsItsTabsAndItsFolder)
+{
+    frmImprimirFacturas *w = abrirImagenes();
+    ASSERT_NE(w, nullptr);
+    w->TabStrip1->setCurrentIndex(1);
+    ASSERT_TRUE(GrabarIni(dir.file(QStringLiteral("ZVK.INI")), QStringLiteral("Facturación"),
+                          QStringLiteral("Ejercicio"), QStringLiteral("2022")));
+    billing::EjercicioActual = QStringLiteral("2022");
+    principal->AvisarCambioDeEjercicio();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(w->TabStrip1->tabText(i), QStringLiteral("  %1  ").arg(2022 - i));
+    EXPECT_EQ(w->TabStrip1->currentIndex(), 0);
+    EXPECT_EQ(elementos(w->List1), QStringList());
+    EXPECT_EQ(elementos(w->List2), QStringList({"viejo.pdf"}));
+}
+
 TEST_F(Imagenes, MarkingEnablesTheActionsAndTheOtherListLosesItsMarks)
 {
     frmImprimirFacturas *w = abrirImagenes();

@@ -222,7 +222,8 @@ TEST_F(Registro, ANewRecordWithoutANumberIsRefused)
     QTest::keyClick(w->Velnod1[3], Qt::Key_F9);
     EXPECT_EQ(sqlite3(QStringLiteral("SELECT COUNT(*) FROM Facturas2024")), antes);
     EXPECT_EQ(sqlite3(QStringLiteral("SELECT COUNT(*) FROM Facturas2024 WHERE IdFactura IS NULL")), QStringLiteral("0"));
-    // Showing the list ends the new record.
+    // Showing the list ends the new record; its changes are asked about and dropped.
+    test::messageBoxes().expect(QStringLiteral("¿Desea guardar los cambios?"), ui::vbNo);
     QTest::mouseClick(w->LblMenu[F::VolverALista], Qt::LeftButton);
     EXPECT_FALSE(w->RegistroNuevo);
 }
@@ -240,6 +241,67 @@ TEST_F(Registro, AFailingSaveIsShownAndSavesNothing)
     EXPECT_EQ(test::messageBoxes().shown().back().icon, ui::vbCritical);
     EXPECT_TRUE(grabar());
     EXPECT_EQ(sqlite3(QStringLiteral("SELECT Base FROM Facturas2024 WHERE IdFactura = 2")), QStringLiteral("250.5"));
+}
+
+// Leaving the record with a changed amount asks first: by "Volver a lista de facturas" and by a
+// change of month; Yes saves, No drops the change.
+TEST_F(Registro, LeavingTheRecordWithUnsavedChangesAsksWhetherToSaveThem)
+{
+    const QString pregunta = QStringLiteral("¿Desea guardar los cambios?");
+    const QString base = QStringLiteral("SELECT Base FROM Facturas2024 WHERE IdFactura = 2");
+    const QString antes = sqlite3(base);
+    const struct {
+        const char *como;
+        ui::MsgBoxResult respuesta;
+        std::function<void()> salir;
+    } casos[] = {
+        {"Volver, No", ui::vbNo, [this] { QTest::mouseClick(w->LblMenu[F::VolverALista], Qt::LeftButton); }},
+        {"another month, No", ui::vbNo, [this] { w->SSTab2->setCurrentIndex(w->SSTab2->currentIndex() - 1); }},
+        {"Volver, Yes", ui::vbYes, [this] { QTest::mouseClick(w->LblMenu[F::VolverALista], Qt::LeftButton); }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.como);
+        w->SSTab2->setCurrentIndex(2);
+        detalle(3);
+        teclear(3, QStringLiteral("300.25"));
+        ASSERT_TRUE(grabar());
+        test::messageBoxes().expect(pregunta, c.respuesta);
+        c.salir();
+        EXPECT_EQ(w->sTab->currentIndex(), F::PestanaLista);
+        EXPECT_EQ(test::messageBoxes().shown().back().buttons, ui::vbYesNo);
+        EXPECT_EQ(test::messageBoxes().shown().back().title, QStringLiteral("Aviso"));
+        EXPECT_EQ(sqlite3(base), c.respuesta == ui::vbYes ? QStringLiteral("300.25") : antes);
+    }
+    // Nothing changed: nothing is asked.
+    detalle(3);
+    QTest::mouseClick(w->LblMenu[F::VolverALista], Qt::LeftButton);
+    EXPECT_EQ(w->sTab->currentIndex(), F::PestanaLista);
+}
+
+// Ending the program with a changed record: after the confirmation the window's changes are
+// asked about; Cancel keeps the program running, No ends it without them, Yes saves them.
+TEST_F(Registro, EndingTheProgramAsksAboutTheRecordsUnsavedChanges)
+{
+    const QString base = QStringLiteral("SELECT Base FROM Facturas2024 WHERE IdFactura = 2");
+    const QString antes = sqlite3(base);
+    detalle(3);
+    teclear(3, QStringLiteral("300.25"));
+    for (ui::MsgBoxResult respuesta : {ui::vbCancel, ui::vbNo, ui::vbYes}) {
+        SCOPED_TRACE(respuesta);
+        test::exits().codes.clear();
+        test::messageBoxes().expect(QStringLiteral("¿Confirma que desea abandonar la aplicación?"), ui::vbOK);
+        test::messageBoxes().expect(QStringLiteral("¿Desea guardar los cambios?"), respuesta);
+        principal->close();
+        EXPECT_EQ(test::messageBoxes().shown().back().buttons, ui::vbYesNoCancel);
+        EXPECT_EQ(test::messageBoxes().shown().back().title, QStringLiteral("Facturas emitidas"));
+        EXPECT_EQ(test::exits().exited(), respuesta != ui::vbCancel);
+        EXPECT_EQ(sqlite3(base), respuesta == ui::vbYes ? QStringLiteral("300.25") : antes);
+    }
+    // Saved: nothing more to ask.
+    test::exits().codes.clear();
+    test::messageBoxes().expect(QStringLiteral("¿Confirma que desea abandonar la aplicación?"), ui::vbOK);
+    principal->close();
+    EXPECT_TRUE(test::exits().exited());
 }
 
 } // namespace

@@ -60,12 +60,48 @@ TEST_F(Arranque, WithoutSettingsTheUserMayAskForABlankDatabaseAndMustStartAgain)
     EXPECT_EQ(leer(QStringLiteral("PRIMERAIMPRESION"), QStringLiteral("HONORARIOS")), QStringLiteral("1"));
     EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("Tarvelo.mdb")))) << "made at the next start";
 
-    // The next start creates it and asks for a user.
+    // The next start creates it. The settings give no initial passwords: they are asked for,
+    // and only what was typed logs in.
     test::exits().codes.clear();
-    MDIForm1 *principal = arrancarComo(QStringLiteral("Administrador"), QStringLiteral("lobo8un"));
+    for (const char *t : {"Jefe-26", "Jefe-26", "Ofi-7", "Ofi-7"})
+        test::dialogs().inputs.push_back(QString::fromLatin1(t));
+    const QString incorrecta = QStringLiteral("Clave incorrecta\nConsulte al administrador del sistema");
+    const auto intentos = [](std::vector<std::pair<QString, QString>> lista) {
+        test::whenModal(QStringLiteral("FrmCodigo"), [lista](QWidget *w) {
+            auto *d = static_cast<billing::FrmCodigo *>(w);
+            for (const auto &[nombre, clave] : lista) {
+                d->TxtNombre->clear();
+                d->TxtPass->clear();
+                QTest::keyClicks(d->TxtNombre, nombre);
+                QTest::keyClicks(d->TxtPass, clave);
+                QTest::keyClick(d->TxtPass, Qt::Key_Return);
+            }
+        });
+    };
+    test::messageBoxes().expect(incorrecta);
+    test::messageBoxes().expect(incorrecta);
+    intentos({{QStringLiteral("Administrador"), QStringLiteral("lobo8un")},
+              {QStringLiteral("Administrador"), QStringLiteral("Ofi-7")},
+              {QStringLiteral("Administrador"), QStringLiteral("Jefe-26")}});
+    MDIForm1 *principal = billing::MostrarVentanaPrincipal();
     ASSERT_NE(principal, nullptr);
     EXPECT_TRUE(hayTabla(dir.file(QStringLiteral("Tarvelo.mdb")), QStringLiteral("USUARIOS")));
     EXPECT_EQ(billing::UsuarioActual, QStringLiteral("Administrador"));
+    QStringList preguntas;
+    for (const auto &a : test::dialogs().asked)
+        preguntas << a.kind + QLatin1Char(' ') + a.title.section(QLatin1Char('\n'), -1);
+    EXPECT_EQ(preguntas, (QStringList{
+                             "password Escriba la contraseña inicial del usuario Administrador (de 1 a 8 caracteres):",
+                             "password Repita la contraseña del usuario Administrador:",
+                             "password Escriba la contraseña inicial del usuario USUARIO (de 1 a 8 caracteres):",
+                             "password Repita la contraseña del usuario USUARIO:"}));
+
+    // The second user, after a relogin.
+    test::messageBoxes().expect(incorrecta);
+    intentos({{QStringLiteral("USUARIO"), QStringLiteral("usuario")}, {QStringLiteral("USUARIO"), QStringLiteral("Ofi-7")}});
+    principal->mnu_nuevo_usuario_Click();
+    EXPECT_EQ(billing::UsuarioActual, QStringLiteral("USUARIO"));
+    EXPECT_FALSE(test::exits().exited());
 }
 
 TEST_F(Arranque, AnsweringNoWritesNoDatabaseAndAsksAgainNextTime)
@@ -97,7 +133,8 @@ TEST_F(Arranque, ANewDatabaseIsCreatedWhereTheSettingsSayAndTheProgramRunsOnIt)
     QDir().mkpath(dir.file(QStringLiteral("datos")));
     ajuste(kFacturacion, QStringLiteral("BaseDatos"), QStringLiteral("%1\\datos\\Clientes.mdb").arg(dir.path()));
     ajuste(kFacturacion, QStringLiteral("Ordenante"), QStringLiteral("Asesoría Martín"));
-    MDIForm1 *principal = arrancarComo(QStringLiteral("Administrador"), QStringLiteral("lobo8un"));
+    clavesIniciales();
+    MDIForm1 *principal = arrancarComo(QStringLiteral("Administrador"), test::kClaveAdministrador);
     ASSERT_NE(principal, nullptr);
     EXPECT_FALSE(test::exits().exited());
     EXPECT_TRUE(hayTabla(ruta, QStringLiteral("FACTURAS2020")));
@@ -160,6 +197,7 @@ TEST_F(Arranque, TheWorkingYearOfTheSettingsIsFourDigitsOrNone)
     };
     for (const Caso &c : casos) {
         QFile::remove(ini);
+        clavesIniciales();
         billing::RutaBaseDatos = dir.file(QStringLiteral("Tarvelo.mdb"));
         if (c.guardado)
             ajuste(kFacturacion, QStringLiteral("Ejercicio"), QString::fromUtf8(c.guardado));
@@ -201,18 +239,18 @@ TEST_F(Arranque, TheDeadlineWarningNeedsBothOfItsSettings)
     baseConfigurada();
     ajuste(QStringLiteral("EXPEDIENTES"), QStringLiteral("AVISOFECHATOPE"), QStringLiteral("1"));
     ajuste(QStringLiteral("EXPEDIENTES"), QStringLiteral("DIASAVISO"), QStringLiteral("0"));
-    MDIForm1 *principal = arrancarComo(QStringLiteral("Administrador"), QStringLiteral("lobo8un"));
+    MDIForm1 *principal = arrancarComo(QStringLiteral("Administrador"), test::kClaveAdministrador);
     ASSERT_NE(principal, nullptr);
     EXPECT_TRUE(principal->entrada(QStringLiteral("mnu_rev_expediente"))->isVisible());
     EXPECT_EQ(avisos, 0);
 
     ajuste(QStringLiteral("EXPEDIENTES"), QStringLiteral("DIASAVISO"), QStringLiteral("7"));
-    test::alEntrar(QStringLiteral("Administrador"), QStringLiteral("lobo8un"));
+    test::alEntrar(QStringLiteral("Administrador"), test::kClaveAdministrador);
     principal->mnu_nuevo_usuario_Click();
     EXPECT_EQ(avisos, 1) << "shown once the user has logged in";
     principal = MDIForm1::actual();
     ajuste(QStringLiteral("EXPEDIENTES"), QStringLiteral("AVISOFECHATOPE"), QStringLiteral("0"));
-    test::alEntrar(QStringLiteral("Administrador"), QStringLiteral("lobo8un"));
+    test::alEntrar(QStringLiteral("Administrador"), test::kClaveAdministrador);
     principal->mnu_nuevo_usuario_Click();
     EXPECT_EQ(avisos, 1);
     EXPECT_FALSE(MDIForm1::actual()->entrada(QStringLiteral("mnu_rev_expediente"))->isVisible());
@@ -221,7 +259,7 @@ TEST_F(Arranque, TheDeadlineWarningNeedsBothOfItsSettings)
 TEST_F(Arranque, TheCloseBoxDeletesTheGridFilesAndAsksCancelKeepsTheProgramRunning)
 {
     baseConfigurada();
-    MDIForm1 *principal = arrancarComo(QStringLiteral("Administrador"), QStringLiteral("lobo8un"));
+    MDIForm1 *principal = arrancarComo(QStringLiteral("Administrador"), test::kClaveAdministrador);
     ASSERT_NE(principal, nullptr);
     dir.write(QStringLiteral("flex001.tmp"), "x");
     dir.write(QStringLiteral("FLEX2.TMP"), "x");
@@ -245,7 +283,7 @@ TEST_F(Arranque, TheCloseBoxDeletesTheGridFilesAndAsksCancelKeepsTheProgramRunni
 TEST_F(Arranque, TheCalendarShowsWholeNearTheLowerRightCornerOfTheFrame)
 {
     baseConfigurada();
-    MDIForm1 *principal = arrancarComo(QStringLiteral("Administrador"), QStringLiteral("lobo8un"));
+    MDIForm1 *principal = arrancarComo(QStringLiteral("Administrador"), test::kClaveAdministrador);
     ASSERT_NE(principal, nullptr);
     principal->resize(1000, 700);
     principal->StatusBar1_PanelClick(7);
@@ -267,7 +305,7 @@ TEST_F(Arranque, TheCalendarShowsWholeNearTheLowerRightCornerOfTheFrame)
 TEST_F(Arranque, AWorkingYearChangeWritesTheSettingsAddsItsTablesAndLogsInAgain)
 {
     const QString ruta = baseConfigurada();
-    MDIForm1 *principal = arrancarComo(QStringLiteral("Administrador"), QStringLiteral("lobo8un"));
+    MDIForm1 *principal = arrancarComo(QStringLiteral("Administrador"), test::kClaveAdministrador);
     ASSERT_NE(principal, nullptr);
     ASSERT_FALSE(hayTabla(ruta, QStringLiteral("FACTURAS2013")));
     dir.write(QStringLiteral("flex9.tmp"), "x");
@@ -290,7 +328,7 @@ TEST_F(Arranque, AWorkingYearChangeWritesTheSettingsAddsItsTablesAndLogsInAgain)
     // shows it), the year's tables are added, and the user logs in again.
     test::messageBoxes().expect(QStringLiteral("¿Quiere cambiar el ejercicio de trabajo al año 2019?"), ui::vbYes);
     test::messageBoxes().answer(ui::vbOK); // the working-year notice of the new load
-    test::alEntrar(QStringLiteral("USUARIO"), QStringLiteral("usuario"));
+    test::alEntrar(QStringLiteral("USUARIO"), test::kClaveUsuario);
     calendario->MonthView1_DateClick(QDate(2019, 1, 2));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

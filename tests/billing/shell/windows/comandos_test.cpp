@@ -60,6 +60,7 @@ public:
     void setCheck3Alba(bool marcada) override { casilla("Check3Alba")->setChecked(marcada); }
     void setCheck4Alba(bool marcada) override { casilla("Check4Alba")->setChecked(marcada); }
     void setCheck7(bool marcada) override { casilla("Check7")->setChecked(marcada); }
+    void RecargarHonorarios() override { gLlamadas << QStringLiteral("RecargarHonorarios"); }
     void filtro_por_seleccion() override { gLlamadas << QStringLiteral("filtro_por_seleccion"); }
     void quitar_filtro() override { gLlamadas << QStringLiteral("quitar_filtro"); }
     void setOption9(bool seleccionada) override
@@ -131,7 +132,7 @@ protected:
         billing::RegistrarProcedimiento(QStringLiteral("mnu_mover_albaranes_pdtes"),
                                         [] { gLlamadas << QStringLiteral("mover albaranes"); });
         baseConfigurada();
-        test::alEntrar(QStringLiteral("Administrador"), QStringLiteral("lobo8un"));
+        test::alEntrar(QStringLiteral("Administrador"), test::kClaveAdministrador);
         principal = billing::MostrarVentanaPrincipal();
         ASSERT_NE(principal, nullptr);
         // The start-up opened the client window; the commands start from an empty frame.
@@ -285,7 +286,7 @@ TEST_F(Comandos, AFailureWhileAWindowLoadsIsShownAndTheRestGoesOn)
     ajuste(QStringLiteral("EXPEDIENTES"), QStringLiteral("AVISOFECHATOPE"), QStringLiteral("1"));
     ajuste(QStringLiteral("EXPEDIENTES"), QStringLiteral("DIASAVISO"), QStringLiteral("7"));
     test::messageBoxes().expect(sinRegistro.message());
-    test::alEntrar(QStringLiteral("Administrador"), QStringLiteral("lobo8un"));
+    test::alEntrar(QStringLiteral("Administrador"), test::kClaveAdministrador);
     principal->mnu_nuevo_usuario_Click();
     principal = MDIForm1::actual();
     ASSERT_NE(principal, nullptr);
@@ -296,7 +297,7 @@ TEST_F(Comandos, AFailureWhileAWindowLoadsIsShownAndTheRestGoesOn)
         throw std::runtime_error("La lista de clientes no se ha podido cargar.");
     });
     test::messageBoxes().expect(QStringLiteral("La lista de clientes no se ha podido cargar."));
-    test::alEntrar(QStringLiteral("Administrador"), QStringLiteral("lobo8un"));
+    test::alEntrar(QStringLiteral("Administrador"), test::kClaveAdministrador);
     principal->mnu_nuevo_usuario_Click();
     principal = MDIForm1::actual();
     ASSERT_NE(principal, nullptr);

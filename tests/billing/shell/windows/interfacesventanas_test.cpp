@@ -154,7 +154,7 @@ protected:
             });
         }
         baseConfigurada();
-        test::alEntrar(QStringLiteral("Administrador"), QStringLiteral("lobo8un"));
+        test::alEntrar(QStringLiteral("Administrador"), test::kClaveAdministrador);
         principal = billing::MostrarVentanaPrincipal();
         ASSERT_NE(principal, nullptr);
     }

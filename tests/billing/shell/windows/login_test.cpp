@@ -59,7 +59,7 @@ protected:
 
 TEST_F(Login, TheBuiltInAdministratorLogsInWithTheInstallationPassword)
 {
-    entrar({{QStringLiteral("Administrador"), QStringLiteral("lobo8un")}});
+    entrar({{QStringLiteral("Administrador"), test::kClaveAdministrador}});
     EXPECT_EQ(billing::UsuarioActual, QStringLiteral("Administrador"));
     EXPECT_FALSE(test::exits().exited());
     EXPECT_EQ(lineasDelLog().size(), 1);
@@ -75,8 +75,8 @@ TEST_F(Login, FourFailuresAreToleratedAndTheFifthEndsTheProgram)
     entrar({{QStringLiteral("Administrador"), QStringLiteral("x")},
             {QStringLiteral("Nadie"), QStringLiteral("x")},
             {QStringLiteral("Administrador"), QStringLiteral("LOBO8UN")},
-            {QStringLiteral("administrador"), QStringLiteral("lobo8un")},
-            {QStringLiteral("Administrador"), QStringLiteral("lobo8un")}});
+            {QStringLiteral("administrador"), test::kClaveAdministrador},
+            {QStringLiteral("Administrador"), test::kClaveAdministrador}});
     EXPECT_EQ(billing::UsuarioActual, QStringLiteral("Administrador"));
     EXPECT_FALSE(test::exits().exited());
 
@@ -138,7 +138,7 @@ TEST_F(Login, AScrambledPasswordStillLogsInAndIsThenStoredAsAHash)
 TEST_F(Login, AnEmptyUsersTableSaysNothingButLogsEveryPress)
 {
     usuarios({});
-    entrar({{QStringLiteral("Administrador"), QStringLiteral("lobo8un")}, {QStringLiteral("x"), QString()}});
+    entrar({{QStringLiteral("Administrador"), test::kClaveAdministrador}, {QStringLiteral("x"), QString()}});
     EXPECT_TRUE(billing::UsuarioActual.isEmpty());
     EXPECT_TRUE(test::messageBoxes().shown().empty());
     EXPECT_EQ(lineasDelLog().size(), 2);

@@ -4,10 +4,12 @@
 #include "billing/data/dbaccess.h"
 #include "billing/data/programvalues.h"
 #include "billing/shell/windows/frmcodigo.h"
+#include "billing/shell/windows/frmopciones.h"
 #include "billing/shell/windows/frmsplash.h"
 #include "billing/shell/windows/mdiform1.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "common/settingsfile.h"
+#include "control/windows/velnod.h"
 #include "tests/support/basedatosfacturacion.h"
 #include "tests/support/modal.h"
 #include "tests/support/scripted.h"
@@ -59,6 +61,12 @@ protected:
     {
         ASSERT_TRUE(GrabarIni(ini, seccion, clave, valor));
     }
+    // The installation's initial passwords in the settings, which a new database takes.
+    void clavesIniciales()
+    {
+        ajuste(QStringLiteral("ModuloComprobacionBBDD"), QStringLiteral("PassAdministrador"), kClaveAdministrador);
+        ajuste(QStringLiteral("ModuloComprobacionBBDD"), QStringLiteral("PassUsuario"), kClaveUsuario);
+    }
     QString leer(const QString &seccion, const QString &clave)
     {
         return LeerIni(ini, seccion, clave, QStringLiteral("<none>"));
@@ -91,6 +99,20 @@ inline void alEntrar(const QString &nombre, const QString &clave)
         QTest::keyClicks(d->TxtNombre, nombre);
         QTest::keyClicks(d->TxtPass, clave);
         QTest::keyClick(d->TxtPass, Qt::Key_Return);
+    });
+}
+
+// Types `anio` as the working year into the next settings dialog ("Parámetros") and applies
+// it, confirming the question.
+inline void alCambiarEjercicio(const QString &anio)
+{
+    whenModal(QStringLiteral("frmOpciones"), [=](QWidget *w) {
+        auto *d = static_cast<billing::frmOpciones *>(w);
+        d->Velnod1[3]->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(d->Velnod1[3], anio);
+        messageBoxes().expect(
+            QStringLiteral("Va a grabar nuevos parámetros que afectarán al comportamiento del programa"), ui::vbOK);
+        QTest::mouseClick(d->cmdApply, Qt::LeftButton);
     });
 }
 

@@ -8,6 +8,7 @@
 #include "tests/billing/shell/windows/programa.h"
 #include "tests/support/tool.h"
 
+#include <QAction>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -228,6 +229,70 @@ TEST_F(Usuarios, APasswordChangedByAnotherSeatWhileTheFormIsOpenIsNotWrittenOver
     });
     w.ModificarUsuario();
     EXPECT_EQ(filasDe(QStringLiteral("Diego")).first().text("Pass"), suya);
+}
+
+TEST_F(Usuarios, TheAdministratorChangesHisOwnPasswordAndNothingElseOfHim)
+{
+    // Another row of that name (in other capitals) is no administrator and stays as it was.
+    anadir(QStringLiteral("administrador"), QStringLiteral("otra"));
+    const db::Row antes = filasDe(QStringLiteral("Administrador")).first();
+    BdPrincipal.execute(QStringLiteral("UPDATE USUARIOS SET Permiso = 7, PalabraPaso = 'Z' WHERE IdUsuario = ?;"),
+                        {antes.value("IdUsuario")});
+    FrmPermisos w;
+    QAction *clave = w.Toolbar2->findChild<QAction *>(QStringLiteral("CLAVE"));
+    ASSERT_TRUE(clave);
+    EXPECT_EQ(clave->text(), QStringLiteral("Contraseña"));
+
+    // The two fields must agree; the name cannot be edited.
+    test::messageBoxes().expect(QStringLiteral("Las contraseñas no coinciden"));
+    test::whenModal(QStringLiteral("frm_usuario"), [](QWidget *v) {
+        auto *f = static_cast<frm_usuario *>(v);
+        EXPECT_EQ(f->txtUsuario->text(), QStringLiteral("Administrador"));
+        EXPECT_TRUE(f->txtUsuario->isReadOnly());
+        EXPECT_TRUE(f->txtpassword->text().isEmpty()) << "the stored password is never shown";
+        QTest::keyClicks(f->txtUsuario, QStringLiteral("Jefe"));
+        QTest::keyClicks(f->txtpassword, QStringLiteral("Nueva-1"));
+        QTest::keyClicks(f->txtRpassword, QStringLiteral("Nueva-2"));
+        QTest::mouseClick(f->cmdValidar, Qt::LeftButton);
+        EXPECT_TRUE(f->isVisible());
+        f->txtRpassword->clear();
+        QTest::keyClicks(f->txtRpassword, QStringLiteral("Nueva-1"));
+        QTest::mouseClick(f->cmdValidar, Qt::LeftButton);
+    });
+    clave->trigger();
+
+    const db::RecordSet ahora = filasDe(QStringLiteral("Administrador"));
+    ASSERT_EQ(ahora.size(), 1);
+    EXPECT_EQ(ahora.first().value("IdUsuario").toInteger(), antes.value("IdUsuario").toInteger());
+    EXPECT_EQ(credentials::checkPassword(ahora.first().text("Pass"), QStringLiteral("Nueva-1")),
+              credentials::PasswordCheck::Right);
+    EXPECT_EQ(ahora.first().integer("Permiso"), 7) << "his permission stays";
+    EXPECT_EQ(ahora.first().text("PalabraPaso"), QStringLiteral("Z"));
+    EXPECT_EQ(filasDe(QStringLiteral("Jefe")).size(), 0);
+    EXPECT_EQ(credentials::checkPassword(filasDe(QStringLiteral("administrador")).first().text("Pass"), QStringLiteral("otra")),
+              credentials::PasswordCheck::Right);
+    EXPECT_FALSE(lista(w).contains(QStringLiteral("Administrador"))) << "still never listed, so never deleted";
+
+    // Empty fields keep it; the new password logs in, the old one no longer.
+    alFormulario(QString(), QString(), QString());
+    w.Toolbar2_ButtonClick(QStringLiteral("CLAVE"));
+    EXPECT_EQ(credentials::checkPassword(filasDe(QStringLiteral("Administrador")).first().text("Pass"),
+                                         QStringLiteral("Nueva-1")),
+              credentials::PasswordCheck::Right);
+    test::messageBoxes().expect(QStringLiteral("Clave incorrecta\nConsulte al administrador del sistema"));
+    test::whenModal(QStringLiteral("FrmCodigo"), [](QWidget *v) {
+        auto *d = static_cast<billing::FrmCodigo *>(v);
+        for (const QString &c : {test::kClaveAdministrador, QStringLiteral("Nueva-1")}) {
+            d->TxtNombre->setText(QStringLiteral("Administrador"));
+            d->TxtPass->clear();
+            QTest::keyClicks(d->TxtPass, c);
+            QTest::keyClick(d->TxtPass, Qt::Key_Return);
+        }
+    });
+    billing::UsuarioActual.clear();
+    billing::FrmCodigo login;
+    login.exec();
+    EXPECT_EQ(billing::UsuarioActual, QStringLiteral("Administrador"));
 }
 
 TEST_F(Usuarios, TheLabelButtonsAreEmphasisedUnderTheMouse)

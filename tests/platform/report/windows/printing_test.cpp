@@ -1,5 +1,5 @@
 // Printing a report: on a printer set up to write PDF, on the printer installed for direct
-// printing, and the failure of a printer that cannot write.
+// printing, several prints into one job, and the failure of a printer that cannot write.
 #include "platform/report/error.h"
 #include "platform/report/report.h"
 #include "platform/report/windows/printing.h"
@@ -58,6 +58,32 @@ TEST_F(ReportTest, PreviewPrinterPdfAndSavedReportBreakPagesAlike)
     } catch (const report::Error &e) {
         EXPECT_EQ(e.kind(), report::Error::Data);
     }
+}
+
+// Several direct prints into one job of a printer that writes a file: one file, every print
+// in order, none replacing the one before.
+TEST_F(ReportTest, DirectPrintsIntoOneFileJobFollowEachOther)
+{
+    const report::Document doc = grouped().run();
+    const QStringList una = pdf(doc);
+    const QString fichero = dir.file(QStringLiteral("impreso.pdf"));
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(fichero);
+    report::PrintJob job(std::move(printer));
+    EXPECT_EQ(report::setDirectJob(&job), nullptr);
+    for (int i = 0; i < 3; ++i)
+        report::printDirect(doc);
+    EXPECT_EQ(report::setDirectJob(nullptr), &job);
+    job.finish();
+    EXPECT_EQ(pdfPages(fichero), una + una + una);
+    // A job given nothing writes nothing.
+    auto otra = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    otra->setOutputFormat(QPrinter::PdfFormat);
+    otra->setOutputFileName(dir.file(QStringLiteral("nada.pdf")));
+    report::PrintJob vacio(std::move(otra));
+    vacio.finish();
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("nada.pdf"))));
 }
 
 TEST_F(ReportTest, APrinterThatCannotWriteIsAPrintError)
