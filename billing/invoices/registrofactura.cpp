@@ -66,8 +66,9 @@ EstadoGrabacion RegistroFactura::Grabar(db::Database &bd, int anio, const ClaveF
                 p.push_back(serie);
             }
             p.push_back(version.Clave());
+            // The row's own table: that of the year it was read from.
             bd.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                           .arg(tablaDe(anio), asignaciones.join(u", "), bd.rowid(TablaFacturasDe(anio))),
+                           .arg(db::quoteName(version.Tabla()), asignaciones.join(u", "), bd.rowid(version.Tabla())),
                        p);
             return version.Clave();
         });
