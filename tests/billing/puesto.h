@@ -41,6 +41,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -185,8 +187,14 @@ class Puesto {
 public:
     // Starts the child `hijo` (whose main is EjecutarPuesto) on a program folder of its own
     // that names the database `baseDatos` and the working year; waits for its client window.
-    Puesto(const QString &hijo, const QString &baseDatos, int ejercicio = 2026)
+    // With `como`, the folder starts as a copy of that program folder's files (its settings
+    // and report templates).
+    Puesto(const QString &hijo, const QString &baseDatos, int ejercicio = 2026, const QString &como = {})
     {
+        if (!como.isEmpty())
+            for (const QString &f : QDir(como).entryList(QDir::Files))
+                if (f.endsWith(QLatin1String(".rpt"), Qt::CaseInsensitive) || f == QLatin1String("ZVK.INI"))
+                    QFile::copy(QDir(como).filePath(f), carpeta_.filePath(f));
         GrabarIni(carpeta_.filePath(QStringLiteral("ZVK.INI")), QStringLiteral("Facturación"),
                   QStringLiteral("BaseDatos"), baseDatos);
         GrabarIni(carpeta_.filePath(QStringLiteral("ZVK.INI")), QStringLiteral("Facturación"),
