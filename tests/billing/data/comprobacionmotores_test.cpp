@@ -4,6 +4,8 @@
 #include "common/credentials.h"
 #include "platform/db/database.h"
 #include "platform/db/lockfile.h"
+#include "common/settingsfile.h"
+#include "tests/support/basedatosfacturacion.h"
 #include "tests/support/motores.h"
 #include "tests/support/scripted.h"
 #include "tests/support/tempdir.h"
@@ -64,8 +66,17 @@ QStringList filas(const Database &bd, const QString &sql)
     return r;
 }
 
+// An installation whose settings give the two initial passwords.
 class ComprobacionMotoresTest : public test::ScriptedTest {
 protected:
+    void SetUp() override
+    {
+        const QString ini = dir.file(QStringLiteral("ZVK.INI"));
+        ASSERT_TRUE(GrabarIni(ini, QStringLiteral("ModuloComprobacionBBDD"), QStringLiteral("PassAdministrador"),
+                              test::kClaveAdministrador));
+        ASSERT_TRUE(GrabarIni(ini, QStringLiteral("ModuloComprobacionBBDD"), QStringLiteral("PassUsuario"),
+                              test::kClaveUsuario));
+    }
     test::TempProgramDir dir;
 };
 
@@ -79,14 +90,14 @@ TEST_F(ComprobacionMotoresTest, TheServerReceivesTheSchemaAFileReceives)
     Database s = servidor.abrir();
 
     EXPECT_EQ(s.tables().join(u' ').toStdString(), f.tables().join(u' ').toStdString());
-    EXPECT_EQ(s.tables().size(), 46);
+    EXPECT_EQ(s.tables().size(), 49);
     EXPECT_EQ(diferencias(volcado(s), volcado(f)), "");
     for (const char *sql : {"SELECT CLAVE, DESCRIPCION FROM CLAVES ORDER BY ID",
                             "SELECT IdDevengo, Clave, Texto FROM DEVENGOS ORDER BY IdDevengo",
                             "SELECT IdUsuario, Nombre, Permiso FROM USUARIOS ORDER BY IdUsuario"})
         EXPECT_EQ(filas(s, QString::fromUtf8(sql)), filas(f, QString::fromUtf8(sql))) << sql;
     EXPECT_EQ(credentials::checkPassword(s.scalar(QStringLiteral("SELECT Pass FROM USUARIOS WHERE IdUsuario = 1")).toText(),
-                                         QStringLiteral("lobo8un")),
+                                         test::kClaveAdministrador),
               credentials::PasswordCheck::Right);
     // The next counter number follows the default rows.
     s.execute(QStringLiteral("INSERT INTO DEVENGOS (Clave, Texto) VALUES ('X', 'Otro')"));

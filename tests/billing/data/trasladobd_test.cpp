@@ -63,7 +63,7 @@ TEST_F(TrasladoTest, AFilledFileMovesOntoTheServerRowForRow)
     const QString salida = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(salida.contains(QStringLiteral("CLIENTES: 5000 filas\n"))) << salida.toStdString();
     EXPECT_TRUE(salida.contains(QStringLiteral("Albaranes2026: 14990 filas\n"), Qt::CaseInsensitive)) << salida.toStdString();
-    EXPECT_TRUE(salida.contains(QStringLiteral("Copiadas y comprobadas 46 tablas con "))) << salida.toStdString();
+    EXPECT_TRUE(salida.contains(QStringLiteral("Copiadas y comprobadas 49 tablas con "))) << salida.toStdString();
 
     db::Database f = db::Database::open(fichero), s = db::Database::open(servidor.direccion());
     EXPECT_EQ(s.tables().join(u' ').toStdString(), f.tables().join(u' ').toStdString());
