@@ -217,21 +217,21 @@ void PaginaEntregas::mostrarEntrega(qint64 id)
     EstadoGrabar(ToolEntregas, ventana_, false);
 }
 
-void PaginaEntregas::GrabarEntrega()
+bool PaginaEntregas::GrabarEntrega()
 {
     if (!modificada_)
-        return;
+        return true;
     const QString fecha = ValorCampo(Velnod2[kFecha]);
     if (fecha.isEmpty() || ValorCampo(Velnod2[kDescripcion]).isEmpty() || ValorCampo(Velnod2[kImporte]).isEmpty()) {
         ui::MsgBox(QStringLiteral("Ha de cumplimentar todos los campos"), ui::vbInformation, QStringLiteral("Aviso"),
                    ventana_.Ventana());
-        return;
+        return true;
     }
     bool valida = false;
     const QString visible = ValidarFecha(Velnod2[kFecha]->visualText(), true, valida);
     const auto dia = valida ? text::toDate(visible) : std::nullopt;
     if (!dia)
-        return;
+        return true;
     Entrega e;
     e.id = idDetalle_;
     e.idCliente = ventana_.IdClienteFicha();
@@ -245,13 +245,14 @@ void PaginaEntregas::GrabarEntrega()
         // Nothing written: the detail keeps what was typed, unless the stored payment is read again.
         if (PreguntarReleerRegistro(ventana_.Ventana()))
             mostrarEntrega(idDetalle_);
-        return;
+        return false;
     }
     idDetalle_ = version_.Clave().toInteger();
     idEntregaActual_ = idDetalle_;
     modificada_ = false;
     EstadoGrabar(ToolEntregas, ventana_, false);
     MostrarDetalleEntrega(false);
+    return true;
 }
 
 void PaginaEntregas::EliminarEntrega()
@@ -274,9 +275,10 @@ void PaginaEntregas::cmdcerrarentrega_Click() { MostrarDetalleEntrega(false); }
 
 void PaginaEntregas::cmdgrabarentrega_Click()
 {
-    GrabarEntrega();
+    const bool cerrar = GrabarEntrega();
     CargarEntregas();
-    MostrarDetalleEntrega(false);
+    if (cerrar)
+        MostrarDetalleEntrega(false);
 }
 
 void PaginaEntregas::ToolEntregas_ButtonClick(const QString &clave)

@@ -41,7 +41,9 @@ public:
     void EditarEntrega();
     // The detail filled with the stored payment of that code (emptied when it is gone).
     void mostrarEntrega(qint64 id);
-    void GrabarEntrega();
+    // False when another seat changed the payment since it was read: nothing written, the
+    // detail kept open with what was typed.
+    bool GrabarEntrega();
     void EliminarEntrega();
     void LimpiarDetalleEntrega();
     void ToolEntregas_ButtonClick(const QString &clave);
