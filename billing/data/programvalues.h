@@ -24,6 +24,9 @@ struct ValoresPrograma {
     QString CarpetaDatos;
     // The open main database (AbrirBaseDatos), shared by every window.
     db::Database BdPrincipal;
+    // The database file on a network file system that has been warned about in this run
+    // ("" while none has).
+    QString BaseEnRedAvisada;
     // User logged in; "" while nobody is.
     QString UsuarioActual;
     // The client list shows active clients only.
@@ -70,6 +73,7 @@ inline QString &TablaFacturas = Valores.TablaFacturas;
 inline QString &RutaBaseDatos = Valores.RutaBaseDatos;
 inline QString &CarpetaDatos = Valores.CarpetaDatos;
 inline db::Database &BdPrincipal = Valores.BdPrincipal;
+inline QString &BaseEnRedAvisada = Valores.BaseEnRedAvisada;
 inline QString &UsuarioActual = Valores.UsuarioActual;
 inline bool &VerSoloClientesEnAlta = Valores.VerSoloClientesEnAlta;
 inline QString &TextoBuscado = Valores.TextoBuscado;

@@ -104,8 +104,12 @@ void frmNotas::TabStrip1_Click()
 void frmNotas::CargarLosDatosQueSean()
 {
     std::optional<QString> nota;
+    version_ = VersionFila();
     try {
-        nota = NotasFactura(BdPrincipal).Leer(IdClienteNotas);
+        NotasFactura notas(BdPrincipal);
+        VersionFila version = notas.Version(IdClienteNotas);
+        nota = notas.Leer(IdClienteNotas);
+        version_ = std::move(version);
     } catch (const db::Error &e) {
         ui::MsgBox(e.message(), ui::vbCritical, {}, this);
         return;
@@ -120,7 +124,15 @@ void frmNotas::GuardarNota()
 {
     ui::WaitCursor espera;
     try {
-        NotasFactura(BdPrincipal).Grabar(IdClienteNotas, NotasFactura::TextoDeVentana(txt[0]->toPlainText()));
+        if (NotasFactura(BdPrincipal).Grabar(IdClienteNotas, NotasFactura::TextoDeVentana(txt[0]->toPlainText()),
+                                             version_)
+            == EstadoGrabacion::Cambiada) {
+            espera.restore();
+            // Nothing was stored: the changes stay marked, unless the stored note is read again.
+            if (PreguntarReleerRegistro(this))
+                CargarLosDatosQueSean();
+            return;
+        }
     } catch (const db::Error &e) {
         espera.restore();
         // Nothing was stored: the changes stay marked.

@@ -306,8 +306,10 @@ bool PaginaFicha::GrabarCliente()
     }
     TablaClientes tabla(BdPrincipal);
     TablaClientes::Grabacion g{};
+    if (v.fichaNueva_ && !v.versionCliente_.EsNueva())
+        v.versionCliente_ = TablaClientes::Nueva();
     try {
-        g = tabla.Grabar(ficha, v.fichaNueva_);
+        g = tabla.Grabar(ficha, v.versionCliente_);
     } catch (const db::Error &e) {
         ui::MsgBox(e.message(), ui::vbCritical, {}, &v);
         return false;
@@ -325,16 +327,17 @@ bool PaginaFicha::GrabarCliente()
     case TablaClientes::Resultado::CodigoExistente:
         ui::MsgBox(QStringLiteral("Ya existe cliente con ese número"), ui::vbExclamation, QStringLiteral("Clientes"), &v);
         return false;
+    case TablaClientes::Resultado::Cambiado:
+        if (PreguntarReleerRegistro(&v))
+            v.ReleerCliente();
+        return false;
     }
     if (v.fichaNueva_) {
         v.IdClienteSeleccionar = g.idCliente;
         v.fichaNueva_ = false;
     }
-    try {
-        v.rsClientes_ = tabla.Fila(g.idCliente);
-    } catch (const db::Error &e) {
-        qCWarning(lcClientes) << "saved client not read again:" << e.message();
-    }
+    if (const db::Row *escrita = v.versionCliente_.Fila())
+        v.rsClientes_ = *escrita;
     NombreClienteActual = Texto(1);
     for (int b = 1; b <= 7; ++b)
         v.boton(b)->setEnabled(true);

@@ -27,8 +27,12 @@ PaginaNotas::PaginaNotas(AnfitrionClientes &ventana, QWidget *pagina) : ventana_
 void PaginaNotas::CargarNotas()
 {
     TxtNotas->clear();
+    version_ = VersionFila();
     try {
-        TxtNotas->setPlainText(NotasFactura(BdPrincipal).Leer(ventana_.IdClienteFicha()).value_or(QString()));
+        NotasFactura notas(BdPrincipal);
+        VersionFila version = notas.Version(ventana_.IdClienteFicha());
+        TxtNotas->setPlainText(notas.Leer(ventana_.IdClienteFicha()).value_or(QString()));
+        version_ = std::move(version);
     } catch (const db::Error &e) {
         ui::MsgBox(e.message(), ui::vbCritical, {}, ventana_.Ventana());
         return;
@@ -39,7 +43,13 @@ void PaginaNotas::CargarNotas()
 bool PaginaNotas::GrabarNotas()
 {
     try {
-        NotasFactura(BdPrincipal).Grabar(ventana_.IdClienteFicha(), TxtNotas->toPlainText());
+        if (NotasFactura(BdPrincipal).Grabar(ventana_.IdClienteFicha(), TxtNotas->toPlainText(), version_)
+            == EstadoGrabacion::Cambiada) {
+            // Nothing written: the text stays as typed, unless the stored note is read again.
+            if (PreguntarReleerRegistro(ventana_.Ventana()))
+                CargarNotas();
+            return false;
+        }
     } catch (const db::Error &e) {
         ui::MsgBox(e.message(), ui::vbCritical, {}, ventana_.Ventana());
         return false;

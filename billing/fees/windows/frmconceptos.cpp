@@ -87,6 +87,7 @@ frmConceptos::frmConceptos(QWidget *parent)
                                 QStringLiteral("Borrar concepto ")};
     };
     g.vaciarDetalle = [this] {
+        version_ = CatalogoConceptos::Nuevo();
         for (QLineEdit *t : txt)
             t->clear();
         txt[0]->setText(QString::number(CatalogoConceptos::SiguienteCodigo()));
@@ -94,24 +95,35 @@ frmConceptos::frmConceptos(QWidget *parent)
     g.llenarDetalle = [this](const QVariant &clave) {
         if (clave.toInt() == 0)
             return;
+        version_ = CatalogoConceptos::Version(clave.toInt());
         const auto concepto = CatalogoConceptos::Leer(clave.toInt());
         txt[0]->setText(concepto ? QString::number(concepto->codigo) : QString());
         txt[1]->setText(concepto ? concepto->texto : QString());
         txt[2]->setText(concepto ? concepto->textoCorto : QString());
         Controlador().HabilitarGrabar(false); // loading is not an edit
     };
-    g.guardarDetalle = [this](bool nuevo, const QVariant &clave) -> std::optional<QVariant> {
-        std::optional<qint16> guardado;
+    g.guardarDetalle = [this, llenar = g.llenarDetalle](bool nuevo, const QVariant &clave) -> std::optional<QVariant> {
+        if (nuevo)
+            version_ = CatalogoConceptos::Nuevo();
+        CatalogoConceptos::Grabacion g{CatalogoConceptos::Resultado::Rechazado};
         try {
-            guardado = CatalogoConceptos::Grabar(nuevo ? 0 : clave.toInt(), txt[0]->text(), txt[1]->text(),
-                                                 txt[2]->text());
-        } catch (const db::Error &) {
-        }
-        if (!guardado) {
-            ui::MsgBox(kYaExiste, ui::vbInformation, QStringLiteral("Aviso"), this);
+            g = CatalogoConceptos::Grabar(txt[0]->text(), txt[1]->text(), txt[2]->text(), version_);
+        } catch (const db::Error &e) {
+            // Nothing was stored (another seat's lock, a failing disk): said as it is.
+            ui::MsgBox(e.message(), ui::vbCritical, QStringLiteral("Aviso"), this);
             return std::nullopt;
         }
-        return QVariant::fromValue(qint32(*guardado));
+        switch (g.resultado) {
+        case CatalogoConceptos::Resultado::Grabado: return QVariant::fromValue(qint32(g.codigo));
+        case CatalogoConceptos::Resultado::Rechazado:
+            ui::MsgBox(kYaExiste, ui::vbInformation, QStringLiteral("Aviso"), this);
+            break;
+        case CatalogoConceptos::Resultado::Cambiado:
+            if (PreguntarReleerRegistro(this))
+                llenar(clave);
+            break;
+        }
+        return std::nullopt;
     };
     g.primerCampo = [this] { return txt[1]; };
 

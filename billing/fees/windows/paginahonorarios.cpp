@@ -64,7 +64,8 @@ QString importeDelDetalle(db::Money importe)
 
 } // namespace
 
-PaginaHonorarios::PaginaHonorarios(AnfitrionClientes &ventana, QWidget *pagina) : ventana_(ventana)
+PaginaHonorarios::PaginaHonorarios(AnfitrionClientes &ventana, QWidget *pagina)
+    : ventana_(ventana), version_(HonorariosCliente::Nuevo())
 {
     filtro_ = std::make_unique<FiltroEventos>([this](QObject *o, QEvent *e) { return filtrar(o, e); });
     CargarMeses();
@@ -307,6 +308,7 @@ void PaginaHonorarios::vaciarDetalle()
 {
     ++rellenando_;
     idHonorario_ = 0;
+    version_ = HonorariosCliente::Nuevo();
     TxtConcepto->clear();
     txtImporte->clear();
     Text2->clear();
@@ -328,6 +330,7 @@ void PaginaHonorarios::NuevoHonorario()
 void PaginaHonorarios::EditarHonorario()
 {
     idHonorario_ = 0;
+    version_ = HonorariosCliente::Nuevo();
     SSTabHonorarios->setCurrentIndex(kDetalle);
     LeerCamposHonorarios();
 }
@@ -339,14 +342,19 @@ qint64 PaginaHonorarios::honorarioDeFila() const
     return item ? item->data(Qt::UserRole).toLongLong() : kSinHonorario;
 }
 
-void PaginaHonorarios::LeerCamposHonorarios()
+void PaginaHonorarios::LeerCamposHonorarios() { mostrarHonorario(honorarioDeFila()); }
+
+void PaginaHonorarios::mostrarHonorario(qint64 id)
 {
-    const qint64 id = honorarioDeFila();
-    const auto h = id != kSinHonorario ? HonorariosCliente::LeerHonorario(id) : std::nullopt;
+    if (id == kSinHonorario)
+        return;
+    VersionFila version = HonorariosCliente::Version(id);
+    const auto h = HonorariosCliente::LeerHonorario(id);
     if (!h)
         return;
     ++rellenando_;
     idHonorario_ = h->id;
+    version_ = std::move(version);
     TxtConcepto->setText(QString::number(h->idConcepto));
     LblCon->setText(CatalogoConceptos::Texto(h->idConcepto));
     txtImporte->setText(importeDelDetalle(h->importe));
@@ -446,14 +454,22 @@ void PaginaHonorarios::GrabarHonorario()
         Text2->clear();
         --rellenando_;
     }
-    const qint64 guardado = HonorariosCliente::Grabar(*leido.honorario);
-    if (guardado == 0) {
+    switch (HonorariosCliente::Grabar(*leido.honorario, version_)) {
+    case EstadoGrabacion::Grabada:
+        idHonorario_ = version_.Clave().toInteger();
+        break;
+    case EstadoGrabacion::Eliminada:
         // Deleted meanwhile: nothing is written, and the detail holds no fee any more.
         ui::MsgBox(QStringLiteral("El honorario ya no existe: no se ha grabado."), ui::vbInformation, {},
                    ventana_.Ventana());
         idHonorario_ = 0;
-    } else {
-        idHonorario_ = guardado;
+        version_ = HonorariosCliente::Nuevo();
+        break;
+    case EstadoGrabacion::Cambiada:
+        // Nothing written: the detail keeps what was typed, unless the stored fee is read again.
+        if (PreguntarReleerRegistro(ventana_.Ventana()))
+            mostrarHonorario(idHonorario_);
+        return;
     }
     CargarHonorarios();
     ActualizarFlexHonorarios();

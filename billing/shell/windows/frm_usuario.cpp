@@ -2,6 +2,7 @@
 
 #include "billing/data/aviso.h"
 #include "billing/data/programvalues.h"
+#include "billing/data/versionfila.h"
 #include "billing/shell/usuarios.h"
 #include "billing/widgets/etiquetaboton.h"
 #include "common/credentials.h"
@@ -93,6 +94,7 @@ bool frm_usuario::Cargar()
     txtpassword->clear();
     txtRpassword->clear();
     const qint64 id = Tag.trimmed().toLongLong();
+    version_ = VersionFila::Nueva(QStringLiteral("USUARIOS"), QStringLiteral("IdUsuario"));
     if (id == 0) {
         txtUsuario->clear();
         txtUsuario->setReadOnly(false);
@@ -105,6 +107,7 @@ bool frm_usuario::Cargar()
         Aviso(QStringLiteral("El usuario no ha sido localizado en la base de datos"), this);
         return false;
     }
+    version_ = VersionFila::DeFila(QStringLiteral("USUARIOS"), QStringLiteral("IdUsuario"), id, filas.first());
     txtUsuario->setText(filas.first().text("Nombre"));
     return true;
 }
@@ -133,42 +136,54 @@ void frm_usuario::cmdValidar_Click()
         return;
     }
     try {
-        const qint64 id = Tag.trimmed().toLongLong();
-        const bool existe = id != 0
-            && !BdPrincipal.query(QStringLiteral("SELECT IdUsuario FROM USUARIOS WHERE IdUsuario = ?;"),
-                                  {id})
-                    .isEmpty();
-        if (existe && EsAdministrador(id)) {
-            // Only his password changes; empty fields keep it.
-            if (!txtpassword->text().isEmpty()) {
-                const QString hash = credentials::hashPassword(txtpassword->text());
+        // The user read when the form opened, while it is as read; a user gone meanwhile is
+        // added as a new one.
+        const auto grabar = [this](VersionFila &version) {
+            const bool existe = !version.EsNueva();
+            // An existing user whose password fields stay empty keeps the stored password.
+            const bool cambiaClave = !existe || !txtpassword->text().isEmpty();
+            QString hash;
+            if (cambiaClave) {
+                hash = credentials::hashPassword(txtpassword->text());
                 if (hash.isEmpty())
                     throw db::Error(0, QStringLiteral("No se pudo proteger la contraseña"));
-                BdPrincipal.execute(QStringLiteral("UPDATE USUARIOS SET Pass = ? WHERE IdUsuario = ?;"), {hash, id});
             }
-            accept();
+            return GrabarSiSinCambios(BdPrincipal, version, [&]() -> db::Value {
+                if (existe && EsAdministrador(version.Clave().toInteger())) {
+                    // Only his password changes; empty fields keep it.
+                    if (cambiaClave)
+                        BdPrincipal.execute(QStringLiteral("UPDATE USUARIOS SET Pass = ? WHERE IdUsuario = ?;"),
+                                            {hash, version.Clave()});
+                    return version.Clave();
+                }
+                if (!existe) {
+                    BdPrincipal.execute(QStringLiteral("INSERT INTO USUARIOS (Nombre, Pass, PalabraPaso, "
+                                                       "Permiso) VALUES (?, ?, 'T', 1);"),
+                                        {txtUsuario->text(), hash});
+                    return BdPrincipal.lastInsertId();
+                }
+                if (cambiaClave)
+                    BdPrincipal.execute(QStringLiteral("UPDATE USUARIOS SET Pass = ?, PalabraPaso = 'T', "
+                                                       "Permiso = 1 WHERE IdUsuario = ?;"),
+                                        {hash, version.Clave()});
+                else
+                    BdPrincipal.execute(QStringLiteral("UPDATE USUARIOS SET PalabraPaso = 'T', Permiso = 1 "
+                                                       "WHERE IdUsuario = ?;"),
+                                        {version.Clave()});
+                return version.Clave();
+            });
+        };
+        EstadoGrabacion estado = grabar(version_);
+        if (estado == EstadoGrabacion::Eliminada) {
+            VersionFila nueva = VersionFila::Nueva(QStringLiteral("USUARIOS"), QStringLiteral("IdUsuario"));
+            estado = grabar(nueva);
+        }
+        if (estado == EstadoGrabacion::Cambiada) {
+            // Nothing written: the form keeps what was typed, unless the stored user is read again.
+            if (PreguntarReleerRegistro(this))
+                Cargar();
             return;
         }
-        // An existing user whose password fields stay empty keeps the stored password.
-        const bool cambiaClave = !existe || !txtpassword->text().isEmpty();
-        QString hash;
-        if (cambiaClave) {
-            hash = credentials::hashPassword(txtpassword->text());
-            if (hash.isEmpty())
-                throw db::Error(0, QStringLiteral("No se pudo proteger la contraseña"));
-        }
-        if (!existe)
-            BdPrincipal.execute(QStringLiteral("INSERT INTO USUARIOS (Nombre, Pass, PalabraPaso, "
-                                               "Permiso) VALUES (?, ?, 'T', 1);"),
-                                {txtUsuario->text(), hash});
-        else if (cambiaClave)
-            BdPrincipal.execute(QStringLiteral("UPDATE USUARIOS SET Pass = ?, PalabraPaso = 'T', "
-                                               "Permiso = 1 WHERE IdUsuario = ?;"),
-                                {hash, id});
-        else
-            BdPrincipal.execute(QStringLiteral("UPDATE USUARIOS SET PalabraPaso = 'T', Permiso = 1 "
-                                               "WHERE IdUsuario = ?;"),
-                                {id});
     } catch (const db::Error &e) {
         ui::MsgBox(QString::number(e.number()) + QLatin1Char(' ') + e.description(), ui::vbCritical,
                    kAviso, this);

@@ -2,6 +2,7 @@
 
 #include "billing/data/programlog.h"
 #include "billing/data/programvalues.h"
+#include "billing/data/versionfila.h"
 #include "common/credentials.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/processexit.h"
@@ -34,10 +35,16 @@ ResultadoAcceso ComprobarAcceso(const QString &nombre, const QString &clave)
         case credentials::PasswordCheck::RightRehash:
             try {
                 const QString hash = credentials::hashPassword(clave);
-                if (!hash.isEmpty())
-                    BdPrincipal.execute(
-                        QStringLiteral("UPDATE USUARIOS SET Pass = ? WHERE IdUsuario = ?;"),
-                        {hash, fila.value("IdUsuario")});
+                // Only over the row read: a password changed meanwhile elsewhere stays.
+                VersionFila version = VersionFila::DeFila(QStringLiteral("USUARIOS"), QStringLiteral("IdUsuario"),
+                                                          fila.value("IdUsuario"), fila);
+                if (!hash.isEmpty()
+                    && GrabarSiSinCambios(BdPrincipal, version, [&] {
+                           BdPrincipal.execute(QStringLiteral("UPDATE USUARIOS SET Pass = ? WHERE IdUsuario = ?;"),
+                                               {hash, version.Clave()});
+                           return version.Clave();
+                       }) != EstadoGrabacion::Grabada)
+                    qCInfo(lcLogin) << "password hash not stored: the user was changed meanwhile";
             } catch (const db::Error &e) {
                 // The old form still logs in; it is replaced at a later login.
                 qCWarning(lcLogin) << "password hash not stored:" << e.message();

@@ -4,6 +4,7 @@
 #include "billing/fees/windows/frmconceptos.h"
 
 #include "billing/data/programvalues.h"
+#include "billing/data/versionfila.h"
 #include "billing/fees/windows/registrodatosfacturacion.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "billing/widgets/controladorregistros.h"
@@ -343,6 +344,37 @@ TEST_F(Conceptos, EachCommandOpensAnotherWindow)
     for (frmConceptos *c : abiertas)
         c->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Conceptos, AConceptAnotherSeatChangedSinceItWasOpenedIsNotWrittenOver)
+{
+    concepto(1, "Uno");
+    frmConceptos w;
+    mostrar(w);
+    w.ListView1->selectRow(1);
+    QTest::keyClick(w.ListView1, Qt::Key_Return);
+    ASSERT_EQ(w.txt[1]->text(), QStringLiteral("Uno"));
+    reemplazar(w.txt[1], QStringLiteral("Asesoría"));
+    sqlite(QStringLiteral("UPDATE CONCEPTOS SET TextoCorto = 'Ases.' WHERE IdConcepto = 1"));
+    // No: nothing written, the detail keeps what was typed and its mark.
+    test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbNo);
+    QTest::keyClick(w.txt[1], Qt::Key_F9);
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT Texto || '|' || TextoCorto FROM CONCEPTOS")), QStringLiteral("Uno|Ases."));
+    EXPECT_EQ(w.SSTab1->currentIndex(), 1);
+    EXPECT_EQ(w.txt[1]->text(), QStringLiteral("Asesoría"));
+    EXPECT_EQ(estado(w).mid(2, 1), QStringLiteral("1")) << "Grabar stays enabled";
+    // Yes: the stored concept is shown again, which then saves.
+    test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbYes);
+    QTest::keyClick(w.txt[1], Qt::Key_F9);
+    EXPECT_EQ(w.txt[1]->text(), QStringLiteral("Uno"));
+    EXPECT_EQ(w.txt[2]->text(), QStringLiteral("Ases."));
+    reemplazar(w.txt[1], QStringLiteral("Asesoría"));
+    QTest::keyClick(w.txt[1], Qt::Key_F9);
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT Texto || '|' || TextoCorto FROM CONCEPTOS")), QStringLiteral("Asesoría|Ases."));
 }
 
 } // namespace
