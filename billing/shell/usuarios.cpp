@@ -1,8 +1,64 @@
 #include "billing/shell/usuarios.h"
 
 #include "billing/data/programvalues.h"
+#include "common/credentials.h"
+
+#include <QLoggingCategory>
 
 namespace billing {
+
+namespace {
+Q_LOGGING_CATEGORY(lcLogin, "zvk.login")
+
+QString hashObligado(const QString &clave)
+{
+    const QString hash = credentials::hashPassword(clave);
+    if (hash.isEmpty())
+        throw db::Error(0, QStringLiteral("No se pudo proteger la contraseña"));
+    return hash;
+}
+} // namespace
+
+ResultadoAcceso ComprobarAcceso(const QString &nombre, const QString &clave)
+{
+    const db::RecordSet usuarios = BdPrincipal.query(QStringLiteral("SELECT * FROM USUARIOS;"));
+    if (usuarios.isEmpty())
+        return ResultadoAcceso::SinUsuarios;
+    for (const db::Row &fila : usuarios) {
+        if (fila.isNull("Nombre") || fila.text("Nombre") != nombre)
+            continue;
+        switch (credentials::checkPassword(fila.text("Pass"), clave)) {
+        case credentials::PasswordCheck::Wrong:
+            return ResultadoAcceso::ClaveIncorrecta;
+        case credentials::PasswordCheck::RightRehash:
+            try {
+                const QString hash = credentials::hashPassword(clave);
+                if (!hash.isEmpty())
+                    BdPrincipal.execute(
+                        QStringLiteral("UPDATE USUARIOS SET Pass = ? WHERE IdUsuario = ?;"),
+                        {hash, fila.value("IdUsuario")});
+            } catch (const db::Error &e) {
+                // The old form still logs in; it is replaced at a later login.
+                qCWarning(lcLogin) << "password hash not stored:" << e.message();
+            }
+            [[fallthrough]];
+        case credentials::PasswordCheck::Right:
+            return ResultadoAcceso::Correcto;
+        }
+    }
+    return ResultadoAcceso::NoRegistrado;
+}
+
+bool PuedeAdministrarUsuarios() { return UsuarioActual == QLatin1String("Administrador"); }
+
+std::optional<QString> NombreUsuario(qint64 idUsuario)
+{
+    const db::RecordSet filas = BdPrincipal.query(
+        QStringLiteral("SELECT * FROM USUARIOS WHERE IdUsuario = ?;"), {idUsuario});
+    if (filas.isEmpty())
+        return std::nullopt;
+    return filas.first().text("Nombre");
+}
 
 qint64 IdAdministrador()
 {
@@ -14,5 +70,40 @@ qint64 IdAdministrador()
 }
 
 bool EsAdministrador(qint64 idUsuario) { return idUsuario != 0 && idUsuario == IdAdministrador(); }
+
+void GrabarUsuario(qint64 id, const QString &nombre, const QString &clave)
+{
+    const bool existe = id != 0
+        && !BdPrincipal.query(QStringLiteral("SELECT IdUsuario FROM USUARIOS WHERE IdUsuario = ?;"),
+                              {id})
+                .isEmpty();
+    if (existe && EsAdministrador(id)) {
+        // Only his password changes; an empty one keeps it.
+        if (!clave.isEmpty())
+            BdPrincipal.execute(QStringLiteral("UPDATE USUARIOS SET Pass = ? WHERE IdUsuario = ?;"),
+                                {hashObligado(clave), id});
+        return;
+    }
+    // An existing user whose password stays empty keeps the stored password.
+    const bool cambiaClave = !existe || !clave.isEmpty();
+    const QString hash = cambiaClave ? hashObligado(clave) : QString();
+    if (!existe)
+        BdPrincipal.execute(QStringLiteral("INSERT INTO USUARIOS (Nombre, Pass, PalabraPaso, "
+                                           "Permiso) VALUES (?, ?, 'T', 1);"),
+                            {nombre, hash});
+    else if (cambiaClave)
+        BdPrincipal.execute(QStringLiteral("UPDATE USUARIOS SET Pass = ?, PalabraPaso = 'T', "
+                                           "Permiso = 1 WHERE IdUsuario = ?;"),
+                            {hash, id});
+    else
+        BdPrincipal.execute(QStringLiteral("UPDATE USUARIOS SET PalabraPaso = 'T', Permiso = 1 "
+                                           "WHERE IdUsuario = ?;"),
+                            {id});
+}
+
+void BorrarUsuario(qint64 idUsuario)
+{
+    BdPrincipal.execute(QStringLiteral("DELETE FROM USUARIOS WHERE IdUsuario = ?;"), {idUsuario});
+}
 
 } // namespace billing

@@ -4,7 +4,6 @@
 #include "billing/data/programvalues.h"
 #include "billing/shell/usuarios.h"
 #include "billing/widgets/etiquetaboton.h"
-#include "common/credentials.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windows/dialoglayout.h"
 
@@ -99,13 +98,12 @@ bool frm_usuario::Cargar()
         return true;
     }
     txtUsuario->setReadOnly(true);
-    const db::RecordSet filas = BdPrincipal.query(
-        QStringLiteral("SELECT * FROM USUARIOS WHERE IdUsuario = ?;"), {id});
-    if (filas.isEmpty()) {
+    const std::optional<QString> nombre = NombreUsuario(id);
+    if (!nombre) {
         Aviso(QStringLiteral("El usuario no ha sido localizado en la base de datos"), this);
         return false;
     }
-    txtUsuario->setText(filas.first().text("Nombre"));
+    txtUsuario->setText(*nombre);
     return true;
 }
 
@@ -133,42 +131,7 @@ void frm_usuario::cmdValidar_Click()
         return;
     }
     try {
-        const qint64 id = Tag.trimmed().toLongLong();
-        const bool existe = id != 0
-            && !BdPrincipal.query(QStringLiteral("SELECT IdUsuario FROM USUARIOS WHERE IdUsuario = ?;"),
-                                  {id})
-                    .isEmpty();
-        if (existe && EsAdministrador(id)) {
-            // Only his password changes; empty fields keep it.
-            if (!txtpassword->text().isEmpty()) {
-                const QString hash = credentials::hashPassword(txtpassword->text());
-                if (hash.isEmpty())
-                    throw db::Error(0, QStringLiteral("No se pudo proteger la contraseña"));
-                BdPrincipal.execute(QStringLiteral("UPDATE USUARIOS SET Pass = ? WHERE IdUsuario = ?;"), {hash, id});
-            }
-            accept();
-            return;
-        }
-        // An existing user whose password fields stay empty keeps the stored password.
-        const bool cambiaClave = !existe || !txtpassword->text().isEmpty();
-        QString hash;
-        if (cambiaClave) {
-            hash = credentials::hashPassword(txtpassword->text());
-            if (hash.isEmpty())
-                throw db::Error(0, QStringLiteral("No se pudo proteger la contraseña"));
-        }
-        if (!existe)
-            BdPrincipal.execute(QStringLiteral("INSERT INTO USUARIOS (Nombre, Pass, PalabraPaso, "
-                                               "Permiso) VALUES (?, ?, 'T', 1);"),
-                                {txtUsuario->text(), hash});
-        else if (cambiaClave)
-            BdPrincipal.execute(QStringLiteral("UPDATE USUARIOS SET Pass = ?, PalabraPaso = 'T', "
-                                               "Permiso = 1 WHERE IdUsuario = ?;"),
-                                {hash, id});
-        else
-            BdPrincipal.execute(QStringLiteral("UPDATE USUARIOS SET PalabraPaso = 'T', Permiso = 1 "
-                                               "WHERE IdUsuario = ?;"),
-                                {id});
+        GrabarUsuario(Tag.trimmed().toLongLong(), txtUsuario->text(), txtpassword->text());
     } catch (const db::Error &e) {
         ui::MsgBox(QString::number(e.number()) + QLatin1Char(' ') + e.description(), ui::vbCritical,
                    kAviso, this);

@@ -6,8 +6,7 @@
 
 #include "billing/widgets/listfill.h"
 #include "billing/widgets/listview.h"
-#include "billing/data/programvalues.h"
-#include "common/credentials.h"
+#include "platform/db/database.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windows/dialoglayout.h"
 
@@ -26,8 +25,6 @@ namespace {
 const QString kAviso = QStringLiteral("Aviso");
 
 } // namespace
-
-bool PuedeAdministrarUsuarios() { return UsuarioActual == QLatin1String("Administrador"); }
 
 // ---- FrmPermisos ---------------------------------------------------------------------------
 
@@ -97,10 +94,7 @@ QWidget *FrmPermisos::Crear(QWidget *parent)
 void FrmPermisos::CargarUsuarios()
 {
     ListView1->clearRows();
-    CargarListaDesdeSql(ListView1,
-                        QStringLiteral("Select idusuario,nombre from usuarios where nombre <> "
-                                       "'Administrador' order by nombre;"),
-                        0, nullptr, 1, false, false);
+    CargarListaDesdeSql(ListView1, kSqlUsuariosListados, 0, nullptr, 1, false, false);
 }
 
 void FrmPermisos::AnadirUsuario()
@@ -146,8 +140,7 @@ void FrmPermisos::EliminarUsuario()
         != ui::vbYes)
         return;
     try {
-        BdPrincipal.execute(QStringLiteral("DELETE FROM USUARIOS WHERE IdUsuario = ?;"),
-                            {ListView1->tag(fila).toLongLong()});
+        BorrarUsuario(ListView1->tag(fila).toLongLong());
     } catch (const db::Error &e) {
         ui::MsgBox(e.message(), ui::vbCritical, kAviso, this);
     }
