@@ -2,6 +2,7 @@
 
 #include "billing/data/esquema.h"
 #include "common/credentials.h"
+#include "common/reinicioprograma.h"
 #include "common/settingsfile.h"
 #include "platform/db/database.h"
 #include "platform/fs/paths.h"
@@ -34,6 +35,12 @@ std::optional<std::vector<TablaConocida>> tablasCache;
 // The check writes inside one transaction, which is far quicker than a file sync per
 // statement; it is committed before any question to the user, so no lock is held then.
 bool enTransaccion = false;
+const bool reiniciable = (AlReiniciarPrograma([] {
+                              conexion.close();
+                              tablasCache.reset();
+                              enTransaccion = false;
+                          }),
+                          true);
 
 void vaciarCache()
 {

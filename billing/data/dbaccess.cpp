@@ -1,6 +1,7 @@
 #include "billing/data/dbaccess.h"
 
 #include "billing/data/programvalues.h"
+#include "common/reinicioprograma.h"
 #include "platform/fs/paths.h"
 #include "platform/text/format.h"
 #include "platform/text/parse.h"
@@ -64,6 +65,12 @@ qint32 entero32(const db::Value &v)
 }
 
 int gLimpiezaSalida = 0;
+const bool reiniciable = (AlReiniciarPrograma([] {
+                              if (gLimpiezaSalida)
+                                  ui::removeExitCleanup(gLimpiezaSalida);
+                              gLimpiezaSalida = 0;
+                          }),
+                          true);
 } // namespace
 
 bool EsNombreSql(const QString &n)

@@ -517,7 +517,6 @@ TEST_F(Ventana, ClosingClearsThePreBillingFlagHoweverTheWindowCloses)
 
 TEST_F(Ventana, IsRegisteredForTheMainWindowAndOpensAfreshEachTime)
 {
-    billing::OlvidarRegistros();
     billing::RegistrarVentanasFacturacion();
     EXPECT_TRUE(billing::VentanaRegistrada(QStringLiteral("FrmFacturación")));
     for (bool prefacturacion : {true, false}) {
@@ -534,7 +533,6 @@ TEST_F(Ventana, IsRegisteredForTheMainWindowAndOpensAfreshEachTime)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(billing::VentanaCargada(QStringLiteral("FrmFacturación")), nullptr);
     }
-    billing::OlvidarRegistros();
 }
 
 // A new installation: the rate the settings window shows, unapplied, is the one the first

@@ -46,7 +46,6 @@ protected:
     void TearDown() override
     {
         BdPrincipal.close();
-        billing::OlvidarRegistros();
         test::ScriptedTest::TearDown();
     }
     static void datos(const QString &sql) { BdPrincipal.executeScript(sql); }

@@ -45,7 +45,6 @@ protected:
     void TearDown() override
     {
         BdPrincipal.close();
-        billing::OlvidarRegistros();
         test::ScriptedTest::TearDown();
     }
     static void concepto(int codigo, const char *texto)
@@ -324,7 +323,6 @@ TEST_F(Conceptos, LeavingTheDetailDropsChangesWithoutAQuestionAndEscCloses)
 
 TEST_F(Conceptos, EachCommandOpensAnotherWindow)
 {
-    billing::OlvidarRegistros();
     billing::RegistrarDatosFacturacion();
     ASSERT_TRUE(billing::VentanaRegistrada(QStringLiteral("frmConceptos")));
     ASSERT_TRUE(billing::AbrirVentana(QStringLiteral("frmConceptos"), billing::Apertura::NuevaSinEsperar, nullptr));

@@ -55,11 +55,8 @@ public:
 
 class Seams : public test::ScriptedTest {
 protected:
-    void SetUp() override { billing::OlvidarRegistros(); }
     void TearDown() override
     {
-        billing::OlvidarInstancias();
-        billing::OlvidarRegistros();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         test::ScriptedTest::TearDown();
     }
