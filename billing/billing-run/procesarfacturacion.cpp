@@ -380,7 +380,6 @@ void ProcesarFacturacion::Preparar()
     std::tie(e.desde, e.hasta) = limitesClientes(entrada_);
 
     // 12. Work tables, the working year's delivery notes, the fees of the month.
-    CargarMeses();
     BdPrincipal.execute(QStringLiteral("DELETE FROM FACTURAS"));
     BdPrincipal.execute(QStringLiteral("DELETE FROM ") + db::quoteName(esquema::Facturacion));
     const int ejercicio = Ejercicio();

@@ -107,7 +107,6 @@ FrmHonorarioMasivo::FrmHonorarioMasivo(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmHonorarioMasivo"));
     setWindowTitle(QStringLiteral(" Honorario masivo"));
-    CargarMeses();
     construir();
     ui::centerOnScreen(this);
     LlenarListasClientes(lvClientes);

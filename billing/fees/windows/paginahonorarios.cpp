@@ -67,7 +67,6 @@ QString importeDelDetalle(db::Money importe)
 PaginaHonorarios::PaginaHonorarios(AnfitrionClientes &ventana, QWidget *pagina) : ventana_(ventana)
 {
     filtro_ = std::make_unique<FiltroEventos>([this](QObject *o, QEvent *e) { return filtrar(o, e); });
-    CargarMeses();
     construir(pagina);
 }
 
@@ -195,7 +194,6 @@ bool PaginaHonorarios::filtrar(QObject *objeto, QEvent *evento)
 
 void PaginaHonorarios::CargarPestanaHonorarios()
 {
-    CargarMeses();
     CargarHonorarios();
     DimensionarFlexHonorarios();
     // Another client: the detail holds no fee of the one shown before.
@@ -354,7 +352,7 @@ void PaginaHonorarios::LeerCamposHonorarios()
     const OpcionDevengo o = OpcionDeDevengo(h->devengo);
     Option[size_t(o.opcion - 1)]->setChecked(true);
     if (o.opcion == 7) {
-        Option[6]->setText(Meses[size_t(o.mes)]);
+        Option[6]->setText(NombreMes(o.mes));
         Combo1->hide();
     }
     if (!h->clave.trimmed().isEmpty()) {

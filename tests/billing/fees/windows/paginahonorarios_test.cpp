@@ -141,7 +141,7 @@ TEST_F(Honorarios, EveryOptionAndMonthGivesItsCode)
         clicOpcion(7);
         ASSERT_TRUE(pag().Combo1->isVisible());
         pag().Combo1->setCurrentIndex(mes - 1);
-        EXPECT_EQ(pag().Option[6]->text(), Meses[size_t(mes)]);
+        EXPECT_EQ(pag().Option[6]->text(), NombreMes(mes));
         tecla(Qt::Key_F9);
         EXPECT_EQ(sqlite(QStringLiteral("SELECT Devengo FROM HONORARIOS")), QString::number(mes)) << mes;
     }
