@@ -1,5 +1,6 @@
 #include "billing/fees/windows/frmconceptos.h"
 
+#include "billing/data/ejecucionventana.h"
 #include "billing/fees/catalogoconceptos.h"
 #include "billing/shell/version.h"
 #include "billing/widgets/controladorregistros.h"
@@ -102,11 +103,12 @@ frmConceptos::frmConceptos(QWidget *parent)
     };
     g.guardarDetalle = [this](bool nuevo, const QVariant &clave) -> std::optional<QVariant> {
         std::optional<qint16> guardado;
-        try {
-            guardado = CatalogoConceptos::Grabar(nuevo ? 0 : clave.toInt(), txt[0]->text(), txt[1]->text(),
-                                                 txt[2]->text());
-        } catch (const db::Error &) {
-        }
+        // A failing database is shown as such; only a refused code "already exists".
+        if (!EjecutarEnVentana(this, [&] {
+                guardado = CatalogoConceptos::Grabar(nuevo ? 0 : clave.toInt(), txt[0]->text(), txt[1]->text(),
+                                                     txt[2]->text());
+            }))
+            return std::nullopt;
         if (!guardado) {
             ui::MsgBox(kYaExiste, ui::vbInformation, QStringLiteral("Aviso"), this);
             return std::nullopt;
