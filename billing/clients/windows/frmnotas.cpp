@@ -4,6 +4,7 @@
 #include "billing/clients/windows/controlpestanas.h"
 #include "billing/clients/windows/filtroeventos.h"
 #include "billing/clients/windows/marcoexterior.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/keys.h"
@@ -104,12 +105,8 @@ void frmNotas::TabStrip1_Click()
 void frmNotas::CargarLosDatosQueSean()
 {
     std::optional<QString> nota;
-    try {
-        nota = NotasFactura(BdPrincipal).Leer(IdClienteNotas);
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, {}, this);
+    if (!EjecutarEnVentana(this, [&] { nota = NotasFactura(BdPrincipal).Leer(IdClienteNotas); }, QString()))
         return;
-    }
     NotaNueva = !nota;
     txt[0]->setPlainText(nota.value_or(QString()));
     NotaModificada = false;

@@ -2,6 +2,7 @@
 
 #include "billing/clients/notasfactura.h"
 #include "billing/clients/windows/modelotwips.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "platform/ui/messagebox.h"
 
@@ -27,12 +28,13 @@ PaginaNotas::PaginaNotas(AnfitrionClientes &ventana, QWidget *pagina) : ventana_
 void PaginaNotas::CargarNotas()
 {
     TxtNotas->clear();
-    try {
-        TxtNotas->setPlainText(NotasFactura(BdPrincipal).Leer(ventana_.IdClienteFicha()).value_or(QString()));
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, {}, ventana_.Ventana());
+    if (!EjecutarEnVentana(
+            ventana_.Ventana(),
+            [this] {
+                TxtNotas->setPlainText(NotasFactura(BdPrincipal).Leer(ventana_.IdClienteFicha()).value_or(QString()));
+            },
+            QString()))
         return;
-    }
     ventana_.QuitarCambios();
 }
 

@@ -1,6 +1,7 @@
 #include "billing/shell/windows/frm_usuario.h"
 
 #include "billing/data/aviso.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/shell/usuarios.h"
 #include "billing/widgets/etiquetaboton.h"
@@ -109,13 +110,9 @@ bool frm_usuario::Cargar()
 
 int frm_usuario::exec()
 {
-    try {
-        if (!Cargar())
-            return Rejected;
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, kAviso, this);
+    bool cargado = false;
+    if (!EjecutarEnVentana(this, [&] { cargado = Cargar(); }) || !cargado)
         return Rejected;
-    }
     (txtUsuario->isReadOnly() ? txtpassword : txtUsuario)->setFocus();
     return QDialog::exec();
 }

@@ -1,5 +1,6 @@
 #include "billing/shell/windows/frmcodigo.h"
 
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programlog.h"
 #include "billing/data/programvalues.h"
 #include "billing/shell/usuarios.h"
@@ -108,13 +109,9 @@ void FrmCodigo::CmdAceptar_Click()
     } catch (const LogError &e) {
         qCWarning(lcLogin) << e.description();
     }
-    ResultadoAcceso resultado;
-    try {
-        resultado = ComprobarAcceso(nombre, TxtPass->text());
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, QStringLiteral("Aviso"), this);
+    ResultadoAcceso resultado{};
+    if (!EjecutarEnVentana(this, [&] { resultado = ComprobarAcceso(nombre, TxtPass->text()); }))
         return;
-    }
     QString fallo;
     switch (resultado) {
     case ResultadoAcceso::SinUsuarios:

@@ -1,12 +1,12 @@
 #include "billing/shell/windows/frmpermisos.h"
 
 #include "billing/data/aviso.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/shell/usuarios.h"
 #include "billing/shell/windows/frm_usuario.h"
 
 #include "billing/widgets/listfill.h"
 #include "billing/widgets/listview.h"
-#include "platform/db/database.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windows/dialoglayout.h"
 
@@ -139,23 +139,15 @@ void FrmPermisos::EliminarUsuario()
                    ui::vbYesNo | ui::vbQuestion, kAviso, this)
         != ui::vbYes)
         return;
-    try {
-        BorrarUsuario(ListView1->tag(fila).toLongLong());
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, kAviso, this);
-    }
+    EjecutarEnVentana(this, [&] { BorrarUsuario(ListView1->tag(fila).toLongLong()); });
     CargarUsuarios();
 }
 
 void FrmPermisos::CambiarClaveAdministrador()
 {
     qint64 id = 0;
-    try {
-        id = IdAdministrador();
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, kAviso, this);
+    if (!EjecutarEnVentana(this, [&] { id = IdAdministrador(); }))
         return;
-    }
     if (id == 0) {
         Aviso(QStringLiteral("El usuario no ha sido localizado en la base de datos"), this);
         return;
