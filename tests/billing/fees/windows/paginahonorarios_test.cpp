@@ -98,7 +98,7 @@ protected:
     void clicOpcion(int opcion) { QTest::mouseClick(pag().Option[size_t(opcion - 1)], Qt::LeftButton); }
 };
 
-TEST_F(Honorarios, StoredCodesOpenTheirPeriodAndAreSavedBackAsThePartSays)
+TEST_F(Honorarios, StoredCodesOpenTheirPeriodAndSaveBackInCapitalsAnyOtherAsMonthly)
 {
     const struct {
         const char *guardado;
