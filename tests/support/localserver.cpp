@@ -1,9 +1,15 @@
 #include "tests/support/localserver.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace test {
 
@@ -13,6 +19,24 @@ quint16 freeLoopbackPort()
     if (!s.listen(QHostAddress::LocalHost, 0))
         return 0;
     return s.serverPort();
+}
+
+ClosedLoopbackPort::ClosedLoopbackPort()
+{
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr *>(&a), n) == 0
+        && ::getsockname(fd_, reinterpret_cast<sockaddr *>(&a), &n) == 0)
+        port_ = ntohs(a.sin_port);
+}
+
+ClosedLoopbackPort::~ClosedLoopbackPort()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 LocalServer::LocalServer(QString program, QStringList arguments, QString workingDir)
@@ -25,7 +49,7 @@ LocalServer::~LocalServer() { stop(); }
 
 bool LocalServer::start(int timeoutMs, QString *error)
 {
-    port_ = fixedPort_ ? fixedPort_ : freeLoopbackPort();
+    port_ = fixedPort_;
     QStringList args;
     for (QString a : arguments_)
         args << a.replace(QLatin1String("{port}"), QString::number(port_));
@@ -39,7 +63,14 @@ bool LocalServer::start(int timeoutMs, QString *error)
     }
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < timeoutMs) {
+    static const QRegularExpression named(QStringLiteral("127\\.0\\.0\\.1:(\\d+)"));
+    while (port_ == 0 && t.elapsed() < timeoutMs && process_.state() != QProcess::NotRunning) {
+        process_.waitForReadyRead(50);
+        read_ += process_.readAll();
+        if (const QRegularExpressionMatch m = named.match(QString::fromUtf8(read_)); m.hasMatch())
+            port_ = m.captured(1).toUShort();
+    }
+    while (port_ != 0 && t.elapsed() < timeoutMs) {
         QTcpSocket probe;
         probe.connectToHost(QHostAddress::LocalHost, port_);
         if (probe.waitForConnected(200)) {
@@ -67,6 +98,11 @@ void LocalServer::stop()
     }
 }
 
-QString LocalServer::output() { return QString::fromUtf8(process_.readAll()); }
+QString LocalServer::output()
+{
+    const QByteArray printed = read_ + process_.readAll();
+    read_.clear();
+    return QString::fromUtf8(printed);
+}
 
 } // namespace test
