@@ -1,5 +1,7 @@
 #include "mailer/arranquecorvessa.h"
 
+#include "common/clavebasedatos.h"
+
 #include "common/aviso.h"
 #include "mailer/modulocorreo.h"
 #include "mailer/valorescorvessa.h"
@@ -99,8 +101,13 @@ bool AbrirOrigen()
             Aviso(QStringLiteral("No se ha podido localizar la aplicación de origen"));
         } else {
             origen = baseDatos;
-            Valores.RutaOrigen = rutaLocal(baseDatos);
-            const QString carpeta = QFileInfo(Valores.RutaOrigen).absolutePath();
+            // A server database: its address, its password from the same section, and the
+            // invoices of this workstation's program folder, where Brenovia keeps them then.
+            const bool servidor = db::isServerAddress(baseDatos);
+            Valores.RutaOrigen = servidor ? text::trim(baseDatos) : rutaLocal(baseDatos);
+            if (servidor)
+                UsarClaveBaseDatos(ini, QStringLiteral("Facturación"));
+            const QString carpeta = servidor ? fs::programDir() : QFileInfo(Valores.RutaOrigen).absolutePath();
             Valores.CarpetaDocumentos = fs::resolvePath(QDir(carpeta).filePath(QStringLiteral("FacturasPorEmail")))
                 + QLatin1Char('/');
             Valores.tiposDocumento = {kTipoFacturas};
@@ -115,7 +122,7 @@ bool AbrirOrigen()
     }
 
     if (Valores.RutaOrigen.isEmpty() || text::trim(origen) == QLatin1String("?")
-        || !QFileInfo(Valores.RutaOrigen).isFile()) {
+        || (!db::isServerAddress(Valores.RutaOrigen) && !QFileInfo(Valores.RutaOrigen).isFile())) {
         Aviso(QStringLiteral("Ruta de la BBDD no configurada"));
         return false;
     }

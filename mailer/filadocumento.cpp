@@ -46,7 +46,8 @@ QString direccionCliente(qint64 cliente)
 {
     const db::RecordSet contactos = Valores.BDOrigen.query(
         QStringLiteral("SELECT Numero, Prioridad FROM CLITELEFONOS WHERE IdEmpresa = ? AND Tipo = 'E' "
-                       "ORDER BY rowid"),
+                       "ORDER BY ")
+            + Valores.BDOrigen.rowid(QStringLiteral("CLITELEFONOS")),
         {cliente});
     QString direccion;
     for (const db::Row &c : contactos) {

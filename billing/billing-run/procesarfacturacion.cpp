@@ -414,7 +414,7 @@ void ProcesarFacturacion::Preparar()
                        "FROM ")
             + albaranes
             + QStringLiteral(" AS A INNER JOIN CLIENTES AS C ON C.IdCliente = A.IdCliente WHERE ")
-            + kSeleccion + QStringLiteral(" GROUP BY A.IdCliente ORDER BY A.IdCliente"),
+            + kSeleccion + QStringLiteral(" GROUP BY A.IdCliente, C.Remesa, C.SinIVA, C.SinIRPF ORDER BY A.IdCliente"),
         e.seleccion());
     resumen_.clear();
     for (const db::Row &f : resumen) {
@@ -821,6 +821,15 @@ void ProcesarFacturacion::Completar()
     e.temporal.close();
     anfitrion_.AvanzarProgreso(int(resumen_.size()) + 1);
     e.plantilla = PlantillaFacturaDeIni(fs::programFile(QStringLiteral("ZVK.INI")));
+    // A preview with nothing to bill says so instead of showing an empty page.
+    if ((entrada_.EsPrefacturacion || entrada_.salida == SalidaFacturacion::Pantalla) && facturas_.empty()) {
+        e.espera.reset();
+        ui::MsgBox(QStringLiteral("No hay nada que facturar con los datos indicados."), ui::vbInformation,
+                   kFacturacion, anfitrion_.Ventana());
+        Deshacer();
+        fin_ = entrada_.EsPrefacturacion ? Fin::Prefacturacion : Fin::Pantalla;
+        return;
+    }
     if (entrada_.EsPrefacturacion) {
         InformePrefacturacion();
         Deshacer();

@@ -26,9 +26,11 @@ QString entreComillas(const QString &nombre) { return QLatin1Char('"') + nombre 
 // one name (the load of every client runs it), without regard to case.
 QString tablaDelAnio(const db::Database &bd, int anio)
 {
-    const db::Value nombre = bd.scalar(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' "
-                                                      "AND name = ? COLLATE NOCASE"),
-                                       {QStringLiteral("FACTURAS%1").arg(anio)});
+    const QString buscada = QStringLiteral("FACTURAS%1").arg(anio);
+    const db::Value nombre = bd.isServer() // the server's catalogue is no table of SQLite's
+        ? db::Value(bd.tableName(buscada))
+        : bd.scalar(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                    {buscada});
     return EsNombreSql(nombre.toText()) ? nombre.toText() : QString();
 }
 

@@ -343,8 +343,9 @@ void AbrirOCrearBaseDatos(const QString &ruta)
 {
     CerrarBaseDatos();
     try {
-        const QString r = fs::resolvePath(ruta);
-        conexion = QFileInfo::exists(r) ? db::Database::open(r) : db::Database::create(r);
+        const QString r = db::isServerAddress(ruta) ? ruta : fs::resolvePath(ruta);
+        // A server database exists already: its administrator made it.
+        conexion = db::isServerAddress(r) || QFileInfo::exists(r) ? db::Database::open(r) : db::Database::create(r);
     } catch (const db::Error &e) {
         registrarOmitido("opening the file to check", e);
         conexion = db::Database();

@@ -112,8 +112,9 @@ QString TextoDeCampo(const db::Row &fila, int columna)
 
 void AbrirBaseDatos(const QString &ruta)
 {
-    const QFileInfo fichero(fs::resolvePath(ruta));
-    if (ruta.trimmed().isEmpty() || !fichero.isFile() || fichero.isHidden()) {
+    const bool servidor = db::isServerAddress(ruta); // a server database: its address opens it
+    const QFileInfo fichero(servidor ? QString() : fs::resolvePath(ruta));
+    if (!servidor && (ruta.trimmed().isEmpty() || !fichero.isFile() || fichero.isHidden())) {
         ui::MsgBox(QStringLiteral("No se localizó la base de datos ") + ruta + QLatin1Char('.'),
                    ui::vbInformation, QStringLiteral("Aviso"));
         ui::exitProcess(0);
@@ -121,7 +122,7 @@ void AbrirBaseDatos(const QString &ruta)
     }
     if (BdPrincipal.isOpen())
         BdPrincipal.close();
-    BdPrincipal = db::Database::open(fichero.absoluteFilePath(), db::OpenMode::ReadWrite);
+    BdPrincipal = db::Database::open(servidor ? ruta.trimmed() : fichero.absoluteFilePath(), db::OpenMode::ReadWrite);
     if (gLimpiezaSalida)
         ui::removeExitCleanup(gLimpiezaSalida);
     gLimpiezaSalida = ui::addExitCleanup([] {
@@ -150,7 +151,8 @@ QString BuscarValor(const QString &campoDevuelto, const QString &campoClave,
         else
             clave = *n;
     }
-    db::Database bd = db::Database::open(fs::resolvePath(rutaBd), db::OpenMode::ReadWrite);
+    db::Database bd = db::Database::open(db::isServerAddress(rutaBd) ? rutaBd : fs::resolvePath(rutaBd),
+                                         db::OpenMode::ReadWrite);
     const db::RecordSet filas = bd.query(sql, {clave});
     bd.close();
     return filas.isEmpty() ? QString() : TextoDeCampo(filas.first(), 0).trimmed();
@@ -158,7 +160,8 @@ QString BuscarValor(const QString &campoDevuelto, const QString &campoClave,
 
 bool ExisteTabla(const QString &rutaBd, const QString &tabla)
 {
-    db::Database bd = db::Database::open(fs::resolvePath(rutaBd), db::OpenMode::ReadWrite);
+    db::Database bd = db::Database::open(db::isServerAddress(rutaBd) ? rutaBd : fs::resolvePath(rutaBd),
+                                         db::OpenMode::ReadWrite);
     const bool existe = bd.hasTable(tabla);
     bd.close();
     return existe;

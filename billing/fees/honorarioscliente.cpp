@@ -11,7 +11,9 @@ namespace {
 
 constexpr int kLargoClave = 10;
 
-const QString kColumnas = QStringLiteral("rowid, IdCliente, IdConcepto, Devengo, Importe, Suplido, CLAVE");
+// The row number of HONORARIOS ("rowid" in a file), and the columns of one fee.
+QString fila() { return BdPrincipal.rowid(QStringLiteral("HONORARIOS")); }
+QString columnas() { return fila() + QStringLiteral(", IdCliente, IdConcepto, Devengo, Importe, Suplido, CLAVE"); }
 
 Honorario honorarioDe(const db::Row &f)
 {
@@ -43,9 +45,10 @@ DetalleLeido LeerDetalleHonorario(const EntradaHonorario &e)
 std::vector<HonorarioEnLista> HonorariosCliente::Leer(qint32 idCliente)
 {
     const db::RecordSet rs = BdPrincipal.query(
-        QStringLiteral("SELECT h.rowid, h.IdCliente, h.IdConcepto, h.Devengo, h.Importe, h.Suplido, h.CLAVE, "
-                       "(SELECT c.Texto FROM CONCEPTOS c WHERE c.IdConcepto = h.IdConcepto ORDER BY c.rowid LIMIT 1) "
-                       "FROM HONORARIOS h WHERE h.IdCliente = ? ORDER BY h.rowid"),
+        QStringLiteral("SELECT h.%1, h.IdCliente, h.IdConcepto, h.Devengo, h.Importe, h.Suplido, h.CLAVE, "
+                       "(SELECT c.Texto FROM CONCEPTOS c WHERE c.IdConcepto = h.IdConcepto ORDER BY c.%2 LIMIT 1) "
+                       "FROM HONORARIOS h WHERE h.IdCliente = ? ORDER BY h.%1")
+            .arg(fila(), BdPrincipal.rowid(QStringLiteral("CONCEPTOS"))),
         {idCliente});
     std::vector<HonorarioEnLista> lista;
     lista.reserve(size_t(rs.size()));
@@ -57,7 +60,9 @@ std::vector<HonorarioEnLista> HonorariosCliente::Leer(qint32 idCliente)
 std::optional<Honorario> HonorariosCliente::LeerHonorario(qint64 id)
 {
     const db::RecordSet rs =
-        BdPrincipal.query(QStringLiteral("SELECT ") + kColumnas + QStringLiteral(" FROM HONORARIOS WHERE rowid = ?"), {id});
+        BdPrincipal.query(QStringLiteral("SELECT ") + columnas() + QStringLiteral(" FROM HONORARIOS WHERE ") + fila()
+                              + QStringLiteral(" = ?"),
+                          {id});
     if (rs.isEmpty())
         return std::nullopt;
     return honorarioDe(rs.first());
@@ -73,14 +78,15 @@ qint64 HonorariosCliente::Grabar(const Honorario &h)
     }
     const auto cambiadas = BdPrincipal.execute(
         QStringLiteral("UPDATE HONORARIOS SET IdCliente = ?, IdConcepto = ?, Devengo = ?, Importe = ?, Suplido = ?, "
-                       "CLAVE = ? WHERE rowid = ?"),
+                       "CLAVE = ? WHERE ")
+            + fila() + QStringLiteral(" = ?"),
         {h.idCliente, h.idConcepto, h.devengo, h.importe, h.suplido, h.clave, h.id});
     return cambiadas > 0 ? h.id : 0;
 }
 
 void HonorariosCliente::Eliminar(qint64 id)
 {
-    BdPrincipal.execute(QStringLiteral("DELETE FROM HONORARIOS WHERE rowid = ?"), {id});
+    BdPrincipal.execute(QStringLiteral("DELETE FROM HONORARIOS WHERE ") + fila() + QStringLiteral(" = ?"), {id});
 }
 
 } // namespace billing

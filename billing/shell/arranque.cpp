@@ -3,7 +3,9 @@
 #include "billing/data/comprobacionbbdd.h"
 #include "billing/data/programvalues.h"
 #include "billing/data/tablasejercicio.h"
+#include "common/clavebasedatos.h"
 #include "common/settingsfile.h"
+#include "platform/db/database.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/programdir.h"
 #include "platform/text/parse.h"
@@ -40,7 +42,7 @@ QString AnoActual() { return QString::number(ui::today().year()).rightJustified(
 
 QString CarpetaDeDatos(const QString &rutaBaseDatos)
 {
-    if (rutaBaseDatos.isEmpty())
+    if (rutaBaseDatos.isEmpty() || db::isServerAddress(rutaBaseDatos)) // a server has no folder of its own
         return fs::programDir();
     const qsizetype corte = std::max(rutaBaseDatos.lastIndexOf(QLatin1Char('/')),
                                      rutaBaseDatos.lastIndexOf(QLatin1Char('\\')));
@@ -51,6 +53,7 @@ void LeerRutaBaseDatos()
 {
     RutaBaseDatos = fs::fromWindowsPath(
         LeerIni(ArchivoIni(), kFacturacion, QStringLiteral("BaseDatos"), QString()));
+    UsarClaveBaseDatos(ArchivoIni(), kFacturacion);
     CarpetaDatos = CarpetaDeDatos(RutaBaseDatos);
 }
 

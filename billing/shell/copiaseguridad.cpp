@@ -17,7 +17,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QUrl>
 #include <QTemporaryFile>
 
 #include <stdexcept>
@@ -155,6 +157,30 @@ QStringList ficherosDelArchivo(const QString &carpetaDatos, const QString &exclu
     return rutas;
 }
 
+// A server database goes into the backup as a dump of pg_dump (its custom format, which
+// pg_restore reads), "<base de datos>.dump", listed in the catalogue after the address.
+void volcarServidor(const QString &direccion, const QString &catalogo, const QString &carpetaCopia)
+{
+    const QString nombre = QUrl(direccion).path().mid(1) + QStringLiteral(".dump");
+    QProcess volcado;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    const QString clave = db::serverPassword(direccion);
+    if (!clave.isEmpty())
+        entorno.insert(QStringLiteral("PGPASSWORD"), clave);
+    volcado.setProcessEnvironment(entorno);
+    volcado.start(QStringLiteral("pg_dump"), {QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
+                                              QStringLiteral("--file=") + carpetaCopia + nombre,
+                                              QStringLiteral("--dbname=") + direccion});
+    if (!volcado.waitForFinished(-1) || volcado.exitStatus() != QProcess::NormalExit || volcado.exitCode() != 0) {
+        QFile::remove(carpetaCopia + nombre);
+        throw FalloCopia(QStringLiteral("No se pudo copiar la base de datos %1: %2")
+                             .arg(direccion, volcado.error() == QProcess::FailedToStart
+                                                 ? QStringLiteral("no está instalado pg_dump (paquete postgresql-client)")
+                                                 : QString::fromLocal8Bit(volcado.readAllStandardError()).trimmed()));
+    }
+    escribirCatalogo(carpetaCopia + catalogo + QStringLiteral(".lbk"), direccion, {nombre});
+}
+
 // Opens the main database again, whatever happened to the copy.
 void reabrirBaseDatos()
 {
@@ -233,14 +259,22 @@ void CopiaSeguridad::copiarGrupos(const QString &carpetaCopia, const QString &ba
                     QStringLiteral("BaseDatos"), QString()));
         if (!ruta.isEmpty() && !enUso.isEmpty())
             ruta = enUso;
+        if (db::isServerAddress(ruta)) {
+            volcarServidor(ruta, base + QStringLiteral("MDB"), carpetaCopia);
+            copiados = 1;
+            carpetaDatos_ = CarpetaDatos; // the archive stays in this workstation's folder
+            ruta.clear();
+        }
         const qsizetype barra = ruta.lastIndexOf(QLatin1Char('/'));
         const QString nombre = NombreFicheroDeRuta(ruta);
         QString carpeta = barra >= 0 ? ruta.left(barra + 1) : ruta;
         if (QDir::isAbsolutePath(carpeta))
             carpeta = fs::resolvePath(carpeta);
-        copiados = CopiarFicheros(nombre, base + QStringLiteral("MDB"), carpetaCopia, carpeta);
-        if (copiados >= 0)
-            carpetaDatos_ = carpeta;
+        if (!ruta.isEmpty() || copiados < 0) {
+            copiados = CopiarFicheros(nombre, base + QStringLiteral("MDB"), carpetaCopia, carpeta);
+            if (copiados >= 0)
+                carpetaDatos_ = carpeta;
+        }
     } catch (...) {
         reabrirBaseDatos();
         throw;

@@ -1,6 +1,7 @@
 #include "platform/db/database.h"
 
 #include "platform/db/collation.h"
+#include "platform/db/serverconnection.h"
 #include "platform/fs/paths.h"
 
 #include <QFile>
@@ -233,6 +234,7 @@ struct Database::Impl {
     QHash<QString, Cached> cache;
     std::uint64_t uses = 0;
     int depth = 0;
+    std::unique_ptr<ServerConnection> server;
 
     ~Impl() { close(); }
 
@@ -268,6 +270,7 @@ struct Database::Impl {
     {
         closeHandle();
         lock.reset();
+        server.reset();
     }
 
     // A prepared statement for one SQL text, kept for the next call with the same text.
@@ -422,7 +425,7 @@ std::shared_ptr<Header> headerOf(sqlite3 *db, sqlite3_stmt *st)
 
 Database::Impl &Database::impl() const
 {
-    if (!impl_ || !impl_->db)
+    if (!impl_ || (!impl_->db && !impl_->server))
         throw Error(SQLITE_MISUSE, QStringLiteral("La base de datos no está abierta"));
     return *impl_;
 }
@@ -456,8 +459,44 @@ std::shared_ptr<Database::Impl> Database::connect(const QString &path, int flags
     return impl;
 }
 
+bool isServerAddress(QStringView nameOrPath)
+{
+    const QStringView t = nameOrPath.trimmed();
+    return t.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
+           || t.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
+namespace {
+
+std::function<QString(const QString &)> &passwordSource()
+{
+    static std::function<QString(const QString &)> source;
+    return source;
+}
+
+} // namespace
+
+void setServerPasswordSource(std::function<QString(const QString &address)> source)
+{
+    passwordSource() = std::move(source);
+}
+
+QString serverPassword(const QString &address)
+{
+    return passwordSource() ? passwordSource()(address) : QString();
+}
+
 Database Database::open(const QString &path, OpenMode mode)
 {
+    if (isServerAddress(path)) {
+        auto impl = std::make_shared<Impl>();
+        impl->path = path.trimmed();
+        impl->readOnly = mode == OpenMode::ReadOnly;
+        impl->server = std::make_unique<ServerConnection>(impl->path, impl->readOnly);
+        if (!impl->readOnly)
+            impl->server->prepareDatabase();
+        return Database(impl);
+    }
     const QString resolved = fs::resolvePath(path);
     const QFileInfo info(resolved);
     if (!info.isFile())
@@ -470,6 +509,12 @@ Database Database::open(const QString &path, OpenMode mode)
 
 Database Database::create(const QString &path)
 {
+    if (isServerAddress(path)) {
+        Database db = open(path);
+        if (!db.tables().isEmpty())
+            throw Error(SQLITE_CANTOPEN, QStringLiteral("La base de datos %1 ya tiene tablas").arg(db.path()));
+        return db;
+    }
     const QString resolved = fs::resolvePath(path);
     if (QFileInfo::exists(resolved))
         throw Error(SQLITE_CANTOPEN, QStringLiteral("Ya existe el fichero %1").arg(resolved));
@@ -482,7 +527,48 @@ Database Database::create(const QString &path)
 
 bool Database::isOpen() const
 {
-    return impl_ && impl_->db;
+    return impl_ && (impl_->db || impl_->server);
+}
+
+bool Database::isServer() const
+{
+    return impl_ && impl_->server;
+}
+
+pg_conn *Database::serverHandle() const
+{
+    return impl_ && impl_->server ? impl_->server->handle() : nullptr;
+}
+
+ServerConnection &Database::serverConnection() const
+{
+    Impl &d = impl();
+    if (!d.server)
+        throw Error(SQLITE_MISUSE, QStringLiteral("La base de datos no está en un servidor"));
+    return *d.server;
+}
+
+QString Database::rowid(const QString &table) const
+{
+    Impl &d = impl();
+    return d.server ? d.server->rowNumberColumn(table) : QStringLiteral("rowid");
+}
+
+int Database::describe(const QString &sql) const
+{
+    Impl &d = impl();
+    if (d.server)
+        return d.server->describe(sql);
+    sqlite3_stmt *st = d.prepare(sql);
+    return st ? sqlite3_column_count(st) : 0;
+}
+
+int Database::otherConnections() const
+{
+    Impl &d = impl();
+    if (d.server)
+        return d.server->otherSessions();
+    return -1;
 }
 
 QString Database::path() const
@@ -519,6 +605,8 @@ std::int64_t Database::execute(const QString &sql, const Params &params)
 std::int64_t Database::run(const QString &sql, std::span<const Value> params)
 {
     Impl &d = impl();
+    if (d.server)
+        return d.server->run(sql, params);
     sqlite3_stmt *st = d.prepare(sql);
     if (!st)
         return 0;
@@ -546,6 +634,8 @@ RecordSet Database::query(const QString &sql, const Params &params) const
 RecordSet Database::read(const QString &sql, std::span<const Value> params) const
 {
     Impl &d = impl();
+    if (d.server)
+        return d.server->read(sql, params);
     sqlite3_stmt *st = d.prepare(sql);
     if (!st)
         return {};
@@ -586,17 +676,28 @@ Value Database::scalar(const QString &sql, const Params &params) const
 
 void Database::executeScript(const QString &sql)
 {
-    exec(impl().db, sql);
+    Impl &d = impl();
+    if (d.server)
+        return d.server->script(sql);
+    exec(d.db, sql);
 }
 
 std::int64_t Database::lastInsertId() const
 {
-    return sqlite3_last_insert_rowid(impl().db);
+    Impl &d = impl();
+    if (d.server)
+        return d.server->lastInsertId();
+    return sqlite3_last_insert_rowid(d.db);
 }
 
 void Database::begin()
 {
     Impl &d = impl();
+    if (d.server) {
+        d.server->begin(d.depth);
+        ++d.depth;
+        return;
+    }
     exec(d.db, d.depth == 0 ? QStringLiteral("BEGIN IMMEDIATE")
                             : QStringLiteral("SAVEPOINT zvk_%1").arg(d.depth));
     ++d.depth;
@@ -607,6 +708,11 @@ void Database::commit()
     Impl &d = impl();
     if (d.depth == 0)
         throw Error(SQLITE_MISUSE, QStringLiteral("No hay ninguna transacción abierta"));
+    if (d.server) {
+        d.server->commit(d.depth);
+        --d.depth;
+        return;
+    }
     if (sqlite3_get_autocommit(d.db)) {
         // The engine rolled the transaction back after an error of its own.
         d.depth = 0;
@@ -622,6 +728,11 @@ void Database::rollback()
     Impl &d = impl();
     if (d.depth == 0)
         throw Error(SQLITE_MISUSE, QStringLiteral("No hay ninguna transacción abierta"));
+    if (d.server) {
+        d.server->rollback(d.depth);
+        --d.depth;
+        return;
+    }
     if (sqlite3_get_autocommit(d.db)) {
         d.depth = 0;
         return;
@@ -635,11 +746,13 @@ void Database::rollback()
 
 int Database::transactionDepth() const
 {
-    return impl_ && impl_->db ? impl_->depth : 0;
+    return isOpen() ? impl_->depth : 0;
 }
 
 QStringList Database::tables() const
 {
+    if (impl().server)
+        return impl().server->tables();
     QStringList names;
     const RecordSet rs = query(
         QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' "
@@ -663,6 +776,8 @@ std::vector<ColumnInfo> Database::columns(const QString &table) const
     const QString stored = tableName(table);
     if (stored.isEmpty())
         return result;
+    if (impl().server)
+        return impl().server->columns(stored);
     const RecordSet rs = query(
         QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)"),
         {stored});
@@ -699,6 +814,8 @@ std::optional<ColumnInfo> Database::column(const QString &table, QStringView col
 
 std::vector<IndexInfo> Database::indexes(const QString &table) const
 {
+    if (impl().server)
+        return impl().server->indexes(table);
     std::vector<IndexInfo> result;
     const RecordSet list = query(
         QStringLiteral("SELECT name, \"unique\", origin FROM pragma_index_list(?)"),
@@ -719,6 +836,8 @@ std::vector<IndexInfo> Database::indexes(const QString &table) const
 
 void Database::createTable(const QString &table, const std::vector<ColumnDef> &columns)
 {
+    if (impl().server)
+        return impl().server->createTable(table, columns);
     QStringList defs;
     for (const ColumnDef &c : columns)
         defs.append(quoteName(c.name) + QLatin1Char(' ') + columnDefinition(c.typeWord));
@@ -727,6 +846,8 @@ void Database::createTable(const QString &table, const std::vector<ColumnDef> &c
 
 void Database::addColumn(const QString &table, const ColumnDef &column)
 {
+    if (impl().server)
+        return impl().server->addColumn(table, column);
     execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
                 .arg(quoteName(table), quoteName(column.name), columnDefinition(column.typeWord)));
 }
@@ -734,6 +855,8 @@ void Database::addColumn(const QString &table, const ColumnDef &column)
 void Database::createIndex(const QString &name, const QString &table, const QStringList &columns,
                            bool unique)
 {
+    if (impl().server)
+        return impl().server->createIndex(name, table, columns, unique);
     QStringList quoted;
     for (const QString &c : columns)
         quoted.append(quoteName(c));
@@ -783,6 +906,8 @@ void Database::changeColumnType(const QString &table, const QString &column, con
     if (target < 0)
         throw Error(Error::ItemNotFound,
                     QStringLiteral("Elemento no encontrado en esta colección: ") + column);
+    if (impl().server)
+        return impl().server->changeColumnType(stored, cols[size_t(target)], typeWord);
 
     // A table whose rows are numbered by an INTEGER PRIMARY KEY keeps them through that
     // column; any other keeps its row numbers explicitly.

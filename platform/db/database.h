@@ -1,7 +1,10 @@
 #pragma once
-// A connection to one database file (SQLite). Every connection is opened here, so each one
-// gets the same settings: rollback journal, a busy timeout, the ES collation, the SQL
-// functions registered with registerSqlFunction, and the shared lock of the sidecar file.
+// A connection to one database: a SQLite file, or a PostgreSQL database named by its address
+// ("postgresql://usuario@servidor:5432/despacho"). Every connection is opened here, so each
+// one gets the same settings: for a file rollback journal, a busy timeout, the ES collation,
+// the SQL functions registered with registerSqlFunction, and the shared lock of the sidecar
+// file; for a server the same names, types, collations, turns of writers and errors (see
+// serverconnection.h). The server's password comes from setServerPasswordSource.
 // Engine errors are thrown as db::Error. Each connection keeps the statements it prepared, by
 // their SQL text, for the next call with the same text (the 64 used most recently), so a
 // statement run often is written once with "?" parameters rather than with its values in it.
@@ -19,6 +22,7 @@
 #include <vector>
 
 struct sqlite3;
+struct pg_conn;
 
 namespace db {
 
@@ -29,24 +33,38 @@ inline constexpr int BusyTimeoutMs = 5000;
 
 using Params = std::vector<Value>;
 
+class ServerConnection;
+
+// Whether a "BaseDatos" value names a server database ("postgresql://..." or
+// "postgres://...") rather than a file.
+bool isServerAddress(QStringView nameOrPath);
+
+// Where the password of a server address comes from (the programs keep it encrypted in their
+// settings); "" connects without one.
+void setServerPasswordSource(std::function<QString(const QString &address)> source);
+QString serverPassword(const QString &address);
+
 // A copy refers to the same connection; the connection closes with close() or when the
 // last copy goes.
 class Database {
 public:
     Database() = default;
 
-    // Opens an existing file, shared. A missing file, a file of the old Jet format and a
+    // Opens an existing file, shared, or connects to a server database. A missing file, a file of the old Jet format and a
     // file that is no database throw Error with a description that says which.
     // A transaction that a writer left unfinished when it ended abruptly (its journal beside
     // the file) is rolled back first, also by a read-only open, through a short read-write
     // connection; without write access to the file, its journal and their folder nothing is
     // touched and Error 8 says what happened and how to repair it.
     static Database open(const QString &path, OpenMode mode = OpenMode::ReadWrite);
-    // Creates a new, empty database file; an existing file throws Error.
+    // Creates a new, empty database file; an existing file throws Error. For a server the
+    // database exists already (its administrator made it) and must hold no table yet.
     static Database create(const QString &path);
 
     bool isOpen() const;
+    // The file's path, or the server address.
     QString path() const;
+    bool isServer() const;
     bool isReadOnly() const;
     void close();
 
@@ -91,8 +109,26 @@ public:
     // becomes no for LOGICAL.
     void changeColumnType(const QString &table, const QString &column, const QString &typeWord);
 
-    // The SQLite handle, for what the layer does not offer.
+    // Where statements of the two engines differ, the few words that differ.
+    //
+    //   db.query("SELECT " + db.rowid("HONORARIOS") + " AS Fila, Importe FROM HONORARIOS")
+    //
+    // The column that numbers the rows of `table` (SQLite's rowid).
+    QString rowid(const QString &table) const;
+
+    // Checks one statement without running it; the number of columns of its result. Throws
+    // Error for a statement the engine refuses, and for more than one statement.
+    int describe(const QString &sql) const;
+    // How many other connections (of any program) have the database open; -1 when it cannot
+    // be told.
+    int otherConnections() const;
+
+    // The SQLite handle, for what the layer does not offer; null for a server.
     sqlite3 *handle() const;
+    // The server connection; null for a file.
+    pg_conn *serverHandle() const;
+    // The layer's own connection object of a server database (for platform/db).
+    ServerConnection &serverConnection() const;
 
 private:
     struct Impl;

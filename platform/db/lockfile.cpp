@@ -1,5 +1,7 @@
 #include "platform/db/lockfile.h"
 
+#include "platform/db/serverconnection.h"
+
 #include "platform/fs/paths.h"
 
 #include <QDir>
@@ -48,6 +50,8 @@ QString lockFilePath(const QString &databasePath)
 
 bool isInUse(const QString &databasePath)
 {
+    if (isServerAddress(databasePath))
+        return serverInUse(databasePath);
     const QByteArray path = QFile::encodeName(lockFilePath(fs::resolvePath(databasePath)));
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)

@@ -10,7 +10,8 @@ namespace db {
 QString lockFilePath(const QString &databasePath);
 
 // Whether any connection (of this process or another) has the database open. The path
-// resolves without regard to case, as for opening.
+// resolves without regard to case, as for opening. For a server address: whether any
+// connection has that database open (one that cannot be reached counts as in use).
 bool isInUse(const QString &databasePath);
 
 // Deletes a database file (with its rollback journal and sidecar) unless a connection has it

@@ -1,6 +1,7 @@
 #include "platform/db/schema.h"
 
 #include "platform/db/database.h"
+#include "platform/db/serverconnection.h"
 
 #include <sqlite3.h>
 
@@ -86,6 +87,8 @@ bool sameName(QStringView a, QStringView b)
 
 std::vector<TableOutline> tableOutlines(const Database &db)
 {
+    if (db.isServer())
+        return db.serverConnection().tableOutlines();
     std::vector<TableOutline> tables;
     const RecordSet rs = db.query(QStringLiteral(
         "SELECT m.name, c.name, c.type FROM sqlite_schema AS m JOIN pragma_table_info(m.name) AS c "
@@ -115,6 +118,8 @@ bool IndexDefinition::isPlainIndex(QStringView onTable, const QStringList &colum
 
 std::vector<IndexDefinition> indexDefinitions(const Database &db)
 {
+    if (db.isServer())
+        return db.serverConnection().indexDefinitions();
     std::vector<IndexDefinition> indexes;
     const RecordSet rs = db.query(QStringLiteral(
         "SELECT m.name, i.name, i.\"unique\", i.origin, i.partial, k.name, k.\"desc\", k.coll "

@@ -1,18 +1,24 @@
 #include "platform/db/statementobserver.h"
 
+#include "platform/db/serverconnection.h"
+
 #include <sqlite3.h>
 
 namespace db {
 
 StatementObserver::StatementObserver(const Database &db) : db_(db)
 {
-    if (db_.isOpen())
+    if (db_.isServer())
+        db_.serverConnection().setObserver(this);
+    else if (db_.isOpen())
         sqlite3_trace_v2(db_.handle(), SQLITE_TRACE_STMT | SQLITE_TRACE_ROW, &StatementObserver::trace, this);
 }
 
 StatementObserver::~StatementObserver()
 {
-    if (db_.isOpen())
+    if (db_.isServer())
+        db_.serverConnection().setObserver(nullptr);
+    else if (db_.isOpen())
         sqlite3_trace_v2(db_.handle(), 0, nullptr, nullptr);
 }
 

@@ -39,6 +39,8 @@ public:
     std::int64_t rowsRead() const;
     // Forgets what was seen so far; the watching goes on.
     void clear();
+    // A statement a server connection ran, with the rows it returned.
+    void noteServerStatement(const QString &sql, std::int64_t rows) { statements_.push_back({sql, rows}); }
 
 private:
     static int trace(unsigned type, void *context, void *statement, void *detail);

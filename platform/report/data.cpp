@@ -42,6 +42,22 @@ QString firstWord(const QString &sql)
 // statement does; nothing is run.
 void checkSelect(const db::Database &conn, const QString &sql)
 {
+    if (conn.isServer()) {
+        // The connection is read-only: the server refuses any change the statement would make.
+        int columns = 0;
+        try {
+            columns = conn.describe(sql);
+        } catch (const db::Error &e) {
+            if (e.description().startsWith(QLatin1String("La instrucción SQL contiene más de una sentencia")))
+                refuse(QStringLiteral("tiene más de una instrucción"));
+            throw Error(Error::Query, QStringLiteral("La consulta del informe ha fallado: %1").arg(e.description()));
+        }
+        const QString word = firstWord(sql);
+        if (columns == 0 || (word != QLatin1String("SELECT") && word != QLatin1String("WITH")
+                             && word != QLatin1String("VALUES")))
+            refuse(QStringLiteral("sólo puede ser una instrucción SELECT"));
+        return;
+    }
     sqlite3 *h = conn.handle();
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt *stmt = nullptr;

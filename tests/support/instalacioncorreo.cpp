@@ -16,8 +16,10 @@ void InstalacionCorreo::grabar(const QString &section, const QString &key, const
 
 db::Database InstalacionCorreo::baseFacturacion(const QString &nombre) const
 {
-    const QString ruta = dir.file(nombre);
-    QDir().mkpath(QFileInfo(ruta).absolutePath());
+    const bool servidor = db::isServerAddress(nombre);
+    const QString ruta = servidor ? nombre : dir.file(nombre);
+    if (!servidor)
+        QDir().mkpath(QFileInfo(ruta).absolutePath());
     db::Database bd = db::Database::create(ruta);
     createTable(bd, QStringLiteral("CLIENTES"),
                 QStringLiteral("IdCliente COUNTER, nombre TEXT(50), CIF TEXT(15), Cese DATE, Grupo TEXT(255), "

@@ -31,7 +31,8 @@ public:
     void grabar(const QString &section, const QString &key, const QString &value) const;
 
     // A billing database with CLIENTES and CLITELEFONOS as the billing program keeps them,
-    // named as BaseDatos ("" leaves the setting alone).
+    // named as BaseDatos ("" leaves the setting alone); `nombre` a file of the program folder or
+    // the address of an empty server database.
     db::Database baseFacturacion(const QString &nombre = QStringLiteral("Datos/Tarvelo.mdb")) const;
     void cliente(db::Database &bd, qint64 id, const QString &nombre, const std::vector<Contacto> &contactos = {},
                  const QString &grupo = {}, const QString &cese = {}) const;

@@ -49,6 +49,7 @@ protected:
         delete billing::MDIForm1::actual();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         billing::Valores.reset();
+        ui::setApplicationTitle(QString()); // as before the program set it
         ScriptedTest::TearDown();
     }
 
