@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <memory>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -21,6 +23,18 @@ quint16 freeLoopbackPort()
     return s.serverPort();
 }
 
+std::vector<quint16> freeLoopbackPorts(int n)
+{
+    // All held open until every one is chosen, so that none comes twice.
+    std::vector<std::unique_ptr<QTcpServer>> abiertos;
+    std::vector<quint16> puertos;
+    for (int i = 0; i < n; ++i) {
+        abiertos.push_back(std::make_unique<QTcpServer>());
+        puertos.push_back(abiertos.back()->listen(QHostAddress::LocalHost, 0) ? abiertos.back()->serverPort() : 0);
+    }
+    return puertos;
+}
+
 ClosedLoopbackPort::ClosedLoopbackPort()
 {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -31,6 +45,14 @@ ClosedLoopbackPort::ClosedLoopbackPort()
     if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr *>(&a), n) == 0
         && ::getsockname(fd_, reinterpret_cast<sockaddr *>(&a), &n) == 0)
         port_ = ntohs(a.sin_port);
+}
+
+bool ClosedLoopbackPort::listen(QTcpServer &server)
+{
+    if (fd_ < 0 || ::listen(fd_, 16) != 0 || !server.setSocketDescriptor(fd_))
+        return false;
+    fd_ = -1;
+    return true;
 }
 
 ClosedLoopbackPort::~ClosedLoopbackPort()

@@ -3,12 +3,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
+class QTcpServer;
+
 namespace test {
 
 // A free TCP port on 127.0.0.1, for a program under test to listen on. Another process may
 // take it before the program does: a server of the tests binds its own (LocalServer), and a
 // port that must refuse connections is a ClosedLoopbackPort.
 quint16 freeLoopbackPort();
+// `n` different free ports of 127.0.0.1, for a program that listens on several.
+std::vector<quint16> freeLoopbackPorts(int n);
 
 // A port of 127.0.0.1 that refuses every connection for as long as the object lives: bound,
 // never listening, so that no other process can listen on it meanwhile.
@@ -19,6 +25,9 @@ public:
     ClosedLoopbackPort(const ClosedLoopbackPort &) = delete;
     ClosedLoopbackPort &operator=(const ClosedLoopbackPort &) = delete;
     quint16 port() const { return port_; }
+    // Starts listening on the port, which `server` then owns: the port goes from refusing
+    // connections to taking them with no moment in which another process could take it.
+    bool listen(QTcpServer &server);
 
 private:
     int fd_ = -1;
