@@ -405,7 +405,6 @@ void ProcesarFacturacion::Preparar()
 
     // 12. The working year's delivery notes, the fees of the month (the work tables are
     // emptied when the run writes).
-    CargarMeses();
     const int ejercicio = Ejercicio();
     if (ejercicio == 0)
         throw ErrorProceso(13, QStringLiteral("El ejercicio de trabajo no es un año de cuatro cifras"));

@@ -2,6 +2,7 @@
 
 #include "billing/data/programlog.h"
 #include "billing/data/programvalues.h"
+#include "common/reinicioprograma.h"
 #include "platform/db/networkfs.h"
 #include "platform/fs/paths.h"
 #include "platform/text/format.h"
@@ -83,6 +84,13 @@ void avisarSiEnRed(const QString &ruta)
     }
     ui::MsgBox(AvisoBaseEnRed(ruta, tipo), ui::vbExclamation, QStringLiteral("Aviso"));
 }
+
+const bool reiniciable = (AlReiniciarPrograma([] {
+                              if (gLimpiezaSalida)
+                                  ui::removeExitCleanup(gLimpiezaSalida);
+                              gLimpiezaSalida = 0;
+                          }),
+                          true);
 } // namespace
 
 QString AvisoBaseEnRed(const QString &ruta, const QString &tipo)

@@ -2,11 +2,13 @@
 // Program-wide values of the billing program, one each for the whole process, kept together
 // in one struct so that they can be put back as a program starts them:
 //
-//   billing::Valores.reset();   // every value below as at start, the main database closed
+//   billing::Valores.reset();      // every value below as at start, the main database closed
+//   billing::ReiniciarPrograma();  // and all else the program keeps (what tests start from)
 //
 // The start-up sets them when it loads the settings; every window reads them under their
 // own names (EjercicioActual, BdPrincipal ...), which refer to the members of `Valores`.
 #include "common/peticioninforme.h"
+#include "common/reinicioprograma.h"
 #include "platform/db/database.h"
 
 #include <QString>
@@ -94,6 +96,15 @@ inline void ValoresPrograma::reset()
     BdPrincipal.close();
     *this = ValoresPrograma();
     Peticion.reset();
+}
+
+// The whole program as at start: Valores, and every piece of state kept elsewhere that
+// registered its reset (common/reinicioprograma.h): the window and page registries, the
+// shared windows, the schema check's connection ...
+inline void ReiniciarPrograma()
+{
+    Valores.reset();
+    ReiniciarRegistrados();
 }
 
 } // namespace billing

@@ -12,6 +12,7 @@
 #include "billing/clients/windows/paginaficha.h"
 #include "billing/clients/windows/paginanotas.h"
 #include "billing/clients/windows/resumencliente.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/shell/arranque.h"
 #include "billing/shell/windows/mdiform1.h"
@@ -247,16 +248,7 @@ void FrmClientes::construirLista()
 
 // ---- the frame --------------------------------------------------------------------------------
 
-void FrmClientes::manejar(const std::function<void()> &accion)
-{
-    try {
-        accion();
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, {}, this);
-    } catch (const std::exception &e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, {}, this);
-    }
-}
+void FrmClientes::manejar(const std::function<void()> &accion) { EjecutarEnVentana(this, accion, QString()); }
 
 void FrmClientes::habilitarPaginas(int desde, int hasta, bool habilitadas)
 {

@@ -4,6 +4,7 @@
 #include "billing/clients/windows/controlpestanas.h"
 #include "billing/clients/windows/filtroeventos.h"
 #include "billing/clients/windows/marcoexterior.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/keys.h"
@@ -105,15 +106,17 @@ void frmNotas::CargarLosDatosQueSean()
 {
     std::optional<QString> nota;
     version_ = VersionFila();
-    try {
-        NotasFactura notas(BdPrincipal);
-        VersionFila version = notas.Version(IdClienteNotas);
-        nota = notas.Leer(IdClienteNotas);
-        version_ = std::move(version);
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, {}, this);
+    VersionFila version;
+    if (!EjecutarEnVentana(
+            this,
+            [&] {
+                NotasFactura notas(BdPrincipal);
+                version = notas.Version(IdClienteNotas);
+                nota = notas.Leer(IdClienteNotas);
+            },
+            QString()))
         return;
-    }
+    version_ = std::move(version);
     NotaNueva = !nota;
     txt[0]->setPlainText(nota.value_or(QString()));
     NotaModificada = false;

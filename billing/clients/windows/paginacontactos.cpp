@@ -3,6 +3,7 @@
 #include "billing/clients/tablatelefonos.h"
 #include "billing/clients/windows/filtroeventos.h"
 #include "billing/clients/windows/modelotwips.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/data/shellservices.h"
 #include "billing/widgets/listview.h"
@@ -52,14 +53,7 @@ const Boton kBotones[] = {
 };
 
 // Runs a handler; a database error is shown as its description and number.
-void manejar(QWidget *ventana, const std::function<void()> &accion)
-{
-    try {
-        accion();
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, {}, ventana);
-    }
-}
+void manejar(QWidget *ventana, const std::function<void()> &accion) { EjecutarEnVentana(ventana, accion, QString()); }
 
 void colorearEtiqueta(QLabel *etiqueta, const QColor &texto, const std::optional<QColor> &fondo = std::nullopt)
 {

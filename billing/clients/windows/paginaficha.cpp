@@ -5,6 +5,7 @@
 #include "billing/clients/windows/frmclientes.h"
 #include "billing/data/conversiones.h"
 #include "billing/data/dbaccess.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/identificadores.h"
 #include "billing/data/programvalues.h"
 #include "billing/widgets/listview.h"
@@ -378,13 +379,11 @@ void PaginaFicha::EliminarCliente()
                    ui::vbExclamation, QStringLiteral("Eliminar cliente"), &v);
     };
     TablaClientes clientes(BdPrincipal);
-    try {
-        if (clientes.TieneFacturas(v.idClienteFicha_)) {
-            conFacturas();
-            return;
-        }
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, {}, &v);
+    bool tieneFacturas = false;
+    if (!EjecutarEnVentana(&v, [&] { tieneFacturas = clientes.TieneFacturas(v.idClienteFicha_); }, QString()))
+        return;
+    if (tieneFacturas) {
+        conFacturas();
         return;
     }
     if (ui::MsgBox(QStringLiteral("¿Está seguro de querer eliminar el cliente seleccionado y todos su datos asociados."),
@@ -454,13 +453,15 @@ void PaginaFicha::alSalirDe(int indice)
         }
         if (v.fichaNueva_) {
             QString existe;
-            try {
-                existe = BuscarValor(QStringLiteral("IdCliente"), QStringLiteral("IdCliente"),
-                                     text::trim(Texto(kCodigo)), QStringLiteral("CLIENTES"), false, RutaBaseDatos);
-            } catch (const db::Error &e) {
-                ui::MsgBox(e.message(), ui::vbCritical, {}, &v);
+            if (!EjecutarEnVentana(
+                    &v,
+                    [&] {
+                        existe = BuscarValor(QStringLiteral("IdCliente"), QStringLiteral("IdCliente"),
+                                             text::trim(Texto(kCodigo)), QStringLiteral("CLIENTES"), false,
+                                             RutaBaseDatos);
+                    },
+                    QString()))
                 return;
-            }
             if (!existe.isEmpty()) {
                 ui::MsgBox(QStringLiteral("Ya existe cliente con ese número"), ui::vbExclamation,
                            QStringLiteral("Clientes"), &v);

@@ -2,6 +2,7 @@
 
 #include "billing/clients/notasfactura.h"
 #include "billing/clients/windows/modelotwips.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "platform/ui/messagebox.h"
 
@@ -28,15 +29,17 @@ void PaginaNotas::CargarNotas()
 {
     TxtNotas->clear();
     version_ = VersionFila();
-    try {
-        NotasFactura notas(BdPrincipal);
-        VersionFila version = notas.Version(ventana_.IdClienteFicha());
-        TxtNotas->setPlainText(notas.Leer(ventana_.IdClienteFicha()).value_or(QString()));
-        version_ = std::move(version);
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, {}, ventana_.Ventana());
+    VersionFila version;
+    if (!EjecutarEnVentana(
+            ventana_.Ventana(),
+            [&] {
+                NotasFactura notas(BdPrincipal);
+                version = notas.Version(ventana_.IdClienteFicha());
+                TxtNotas->setPlainText(notas.Leer(ventana_.IdClienteFicha()).value_or(QString()));
+            },
+            QString()))
         return;
-    }
+    version_ = std::move(version);
     ventana_.QuitarCambios();
 }
 

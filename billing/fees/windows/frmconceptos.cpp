@@ -1,5 +1,6 @@
 #include "billing/fees/windows/frmconceptos.h"
 
+#include "billing/data/ejecucionventana.h"
 #include "billing/fees/catalogoconceptos.h"
 #include "billing/shell/version.h"
 #include "billing/widgets/controladorregistros.h"
@@ -106,13 +107,11 @@ frmConceptos::frmConceptos(QWidget *parent)
         if (nuevo)
             version_ = CatalogoConceptos::Nuevo();
         CatalogoConceptos::Grabacion g{CatalogoConceptos::Resultado::Rechazado};
-        try {
-            g = CatalogoConceptos::Grabar(txt[0]->text(), txt[1]->text(), txt[2]->text(), version_);
-        } catch (const db::Error &e) {
-            // Nothing was stored (another seat's lock, a failing disk): said as it is.
-            ui::MsgBox(e.message(), ui::vbCritical, QStringLiteral("Aviso"), this);
+        // A failing database is shown as such (nothing was stored); only a refused code "already exists".
+        if (!EjecutarEnVentana(this, [&] {
+                g = CatalogoConceptos::Grabar(txt[0]->text(), txt[1]->text(), txt[2]->text(), version_);
+            }))
             return std::nullopt;
-        }
         switch (g.resultado) {
         case CatalogoConceptos::Resultado::Grabado: return QVariant::fromValue(qint32(g.codigo));
         case CatalogoConceptos::Resultado::Rechazado:

@@ -68,7 +68,6 @@ PaginaHonorarios::PaginaHonorarios(AnfitrionClientes &ventana, QWidget *pagina)
     : ventana_(ventana), version_(HonorariosCliente::Nuevo())
 {
     filtro_ = std::make_unique<FiltroEventos>([this](QObject *o, QEvent *e) { return filtrar(o, e); });
-    CargarMeses();
     construir(pagina);
 }
 
@@ -196,7 +195,6 @@ bool PaginaHonorarios::filtrar(QObject *objeto, QEvent *evento)
 
 void PaginaHonorarios::CargarPestanaHonorarios()
 {
-    CargarMeses();
     CargarHonorarios();
     DimensionarFlexHonorarios();
     // Another client: the detail holds no fee of the one shown before.
@@ -362,7 +360,7 @@ void PaginaHonorarios::mostrarHonorario(qint64 id)
     const OpcionDevengo o = OpcionDeDevengo(h->devengo);
     Option[size_t(o.opcion - 1)]->setChecked(true);
     if (o.opcion == 7) {
-        Option[6]->setText(Meses[size_t(o.mes)]);
+        Option[6]->setText(NombreMes(o.mes));
         Combo1->hide();
     }
     if (!h->clave.trimmed().isEmpty()) {

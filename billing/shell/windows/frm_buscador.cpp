@@ -4,6 +4,7 @@
 #include "billing/data/programvalues.h"
 #include "billing/data/versionfila.h"
 #include "billing/shell/windows/registroventanas.h"
+#include "common/reinicioprograma.h"
 #include "control/types.h"
 #include "control/windows/velnod.h"
 #include "platform/db/error.h"
@@ -56,12 +57,16 @@ bool esTexto(const CampoBuscador &c)
 
 } // namespace
 
+namespace {
+QPointer<frm_buscador> compartida;
+const bool reiniciable = (AlReiniciarPrograma([] { delete compartida.data(); }), true);
+} // namespace
+
 frm_buscador &frm_buscador::instancia()
 {
-    static QPointer<frm_buscador> ventana;
-    if (!ventana)
-        ventana = new frm_buscador;
-    return *ventana;
+    if (!compartida)
+        compartida = new frm_buscador;
+    return *compartida;
 }
 
 frm_buscador::frm_buscador(QWidget *parent) : QDialog(parent)

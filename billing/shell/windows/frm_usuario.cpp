@@ -1,11 +1,11 @@
 #include "billing/shell/windows/frm_usuario.h"
 
 #include "billing/data/aviso.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/data/versionfila.h"
 #include "billing/shell/usuarios.h"
 #include "billing/widgets/etiquetaboton.h"
-#include "common/credentials.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windows/dialoglayout.h"
 
@@ -101,26 +101,20 @@ bool frm_usuario::Cargar()
         return true;
     }
     txtUsuario->setReadOnly(true);
-    const db::RecordSet filas = BdPrincipal.query(
-        QStringLiteral("SELECT * FROM USUARIOS WHERE IdUsuario = ?;"), {id});
-    if (filas.isEmpty()) {
+    version_ = VersionUsuario(id);
+    if (!version_.Existia()) {
         Aviso(QStringLiteral("El usuario no ha sido localizado en la base de datos"), this);
         return false;
     }
-    version_ = VersionFila::DeFila(QStringLiteral("USUARIOS"), QStringLiteral("IdUsuario"), id, filas.first());
-    txtUsuario->setText(filas.first().text("Nombre"));
+    txtUsuario->setText(version_.Fila()->text("Nombre"));
     return true;
 }
 
 int frm_usuario::exec()
 {
-    try {
-        if (!Cargar())
-            return Rejected;
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, kAviso, this);
+    bool cargado = false;
+    if (!EjecutarEnVentana(this, [&] { cargado = Cargar(); }) || !cargado)
         return Rejected;
-    }
     (txtUsuario->isReadOnly() ? txtpassword : txtUsuario)->setFocus();
     return QDialog::exec();
 }
@@ -136,49 +130,7 @@ void frm_usuario::cmdValidar_Click()
         return;
     }
     try {
-        // The user read when the form opened, while it is as read; a user gone meanwhile is
-        // added as a new one.
-        const auto grabar = [this](VersionFila &version) {
-            const bool existe = !version.EsNueva();
-            // An existing user whose password fields stay empty keeps the stored password.
-            const bool cambiaClave = !existe || !txtpassword->text().isEmpty();
-            QString hash;
-            if (cambiaClave) {
-                hash = credentials::hashPassword(txtpassword->text());
-                if (hash.isEmpty())
-                    throw db::Error(0, QStringLiteral("No se pudo proteger la contraseña"));
-            }
-            return GrabarSiSinCambios(BdPrincipal, version, [&]() -> db::Value {
-                if (existe && EsAdministrador(version.Clave().toInteger())) {
-                    // Only his password changes; empty fields keep it.
-                    if (cambiaClave)
-                        BdPrincipal.execute(QStringLiteral("UPDATE USUARIOS SET Pass = ? WHERE IdUsuario = ?;"),
-                                            {hash, version.Clave()});
-                    return version.Clave();
-                }
-                if (!existe) {
-                    BdPrincipal.execute(QStringLiteral("INSERT INTO USUARIOS (Nombre, Pass, PalabraPaso, "
-                                                       "Permiso) VALUES (?, ?, 'T', 1);"),
-                                        {txtUsuario->text(), hash});
-                    return BdPrincipal.lastInsertId();
-                }
-                if (cambiaClave)
-                    BdPrincipal.execute(QStringLiteral("UPDATE USUARIOS SET Pass = ?, PalabraPaso = 'T', "
-                                                       "Permiso = 1 WHERE IdUsuario = ?;"),
-                                        {hash, version.Clave()});
-                else
-                    BdPrincipal.execute(QStringLiteral("UPDATE USUARIOS SET PalabraPaso = 'T', Permiso = 1 "
-                                                       "WHERE IdUsuario = ?;"),
-                                        {version.Clave()});
-                return version.Clave();
-            });
-        };
-        EstadoGrabacion estado = grabar(version_);
-        if (estado == EstadoGrabacion::Eliminada) {
-            VersionFila nueva = VersionFila::Nueva(QStringLiteral("USUARIOS"), QStringLiteral("IdUsuario"));
-            estado = grabar(nueva);
-        }
-        if (estado == EstadoGrabacion::Cambiada) {
+        if (GrabarUsuario(version_, txtUsuario->text(), txtpassword->text()) == EstadoGrabacion::Cambiada) {
             // Nothing written: the form keeps what was typed, unless the stored user is read again.
             if (PreguntarReleerRegistro(this))
                 Cargar();

@@ -471,8 +471,6 @@ TEST_F(Catalogo, IsOneInstanceShownWithoutWaiting)
     EXPECT_EQ(billing::VentanaCargada(QStringLiteral("FrmObligaciones")), primera);
     EXPECT_EQ(marco.subWindowList().size(), 1);
     billing::EstablecerMarco(nullptr);
-    billing::OlvidarInstancias();
-    billing::OlvidarRegistros();
 }
 
 } // namespace

@@ -47,7 +47,6 @@ protected:
     void TearDown() override
     {
         BdPrincipal.close();
-        billing::OlvidarRegistros();
         test::ScriptedTest::TearDown();
     }
     static void datos(const QString &sql) { BdPrincipal.executeScript(sql); }

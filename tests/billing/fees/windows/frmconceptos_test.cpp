@@ -46,7 +46,6 @@ protected:
     void TearDown() override
     {
         BdPrincipal.close();
-        billing::OlvidarRegistros();
         test::ScriptedTest::TearDown();
     }
     static void concepto(int codigo, const char *texto)
@@ -260,6 +259,26 @@ TEST_F(Conceptos, ADuplicateCodeIsRefusedOnNewAndOnAChangeAndNothingIsWritten)
     EXPECT_EQ(tabla(), QStringLiteral("9|Uno\n2|Dos"));
 }
 
+TEST_F(Conceptos, AFailingDatabaseIsShownAsSuchNotAsACodeThatExists)
+{
+    concepto(1, "Uno");
+    BdPrincipal.execute(QStringLiteral("CREATE TRIGGER sin_altas BEFORE INSERT ON CONCEPTOS "
+                                       "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+    frmConceptos w;
+    mostrar(w);
+    clic(w.PanelXP1->LblMenu(0));
+    teclear(w.txt[1], QStringLiteral("Otro"));
+    test::messageBoxes().answer(ui::vbOK);
+    QTest::keyClick(w.txt[1], Qt::Key_F9);
+    ASSERT_EQ(test::messageBoxes().shown().size(), 1u);
+    const ui::MessageBoxRequest &m = test::messageBoxes().shown().back();
+    EXPECT_TRUE(m.text.contains(QStringLiteral("disco lleno"))) << m.text.toStdString();
+    EXPECT_EQ(m.icon, ui::vbCritical);
+    EXPECT_EQ(m.title, QStringLiteral("Aviso"));
+    EXPECT_EQ(w.SSTab1->currentIndex(), 1) << "the window stays on the detail";
+    EXPECT_EQ(tabla(), QStringLiteral("1|Uno"));
+}
+
 TEST_F(Conceptos, DeletingAUsedConceptLeavesItsFeesTheirCode)
 {
     concepto(4, "Nóminas");
@@ -330,7 +349,6 @@ TEST_F(Conceptos, LeavingTheDetailDropsChangesWithoutAQuestionAndEscCloses)
 
 TEST_F(Conceptos, EachCommandOpensAnotherWindow)
 {
-    billing::OlvidarRegistros();
     billing::RegistrarDatosFacturacion();
     ASSERT_TRUE(billing::VentanaRegistrada(QStringLiteral("frmConceptos")));
     ASSERT_TRUE(billing::AbrirVentana(QStringLiteral("frmConceptos"), billing::Apertura::NuevaSinEsperar, nullptr));

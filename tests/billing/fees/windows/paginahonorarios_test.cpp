@@ -99,7 +99,7 @@ protected:
     void clicOpcion(int opcion) { QTest::mouseClick(pag().Option[size_t(opcion - 1)], Qt::LeftButton); }
 };
 
-TEST_F(Honorarios, StoredCodesOpenTheirPeriodAndAreSavedBackAsThePartSays)
+TEST_F(Honorarios, StoredCodesOpenTheirPeriodAndSaveBackInCapitalsAnyOtherAsMonthly)
 {
     const struct {
         const char *guardado;
@@ -142,7 +142,7 @@ TEST_F(Honorarios, EveryOptionAndMonthGivesItsCode)
         clicOpcion(7);
         ASSERT_TRUE(pag().Combo1->isVisible());
         pag().Combo1->setCurrentIndex(mes - 1);
-        EXPECT_EQ(pag().Option[6]->text(), Meses[size_t(mes)]);
+        EXPECT_EQ(pag().Option[6]->text(), NombreMes(mes));
         tecla(Qt::Key_F9);
         EXPECT_EQ(sqlite(QStringLiteral("SELECT Devengo FROM HONORARIOS")), QString::number(mes)) << mes;
     }

@@ -383,7 +383,6 @@ TEST_F(Editor, OpensFromTheWindowRegistryWithTheStatementInItsTag)
     EXPECT_TRUE(billing::AbrirVentana(QStringLiteral("frm_buscador"), billing::Apertura::Modal, nullptr,
                                       [](QWidget *w) { w->setProperty("Tag", kEmpleados); }));
     EXPECT_TRUE(shown);
-    billing::OlvidarRegistros();
 }
 
 TEST_F(Editor, TakesItsStatementThroughItsInterface)
@@ -399,7 +398,6 @@ TEST_F(Editor, TakesItsStatementThroughItsInterface)
         [](billing::VentanaBuscador &b) { b.setTag(kEmpleados); }));
     EXPECT_EQ(rows, 3);
     EXPECT_EQ(frm_buscador::instancia().Tag(), kEmpleados);
-    billing::OlvidarRegistros();
 }
 
 } // namespace
