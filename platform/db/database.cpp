@@ -664,6 +664,47 @@ RecordSet Database::read(const QString &sql, std::span<const Value> params) cons
     return RecordSet(header, std::move(rows));
 }
 
+std::shared_ptr<const Header> Database::forEachRow(const QString &sql, const Params &params,
+                                                   const std::function<void(const Row &)> &onRow) const
+{
+    Impl &d = impl();
+    // Out of the cache while its rows are handed on, so that what `onRow` runs can neither
+    // reuse nor drop it; back in the cache afterwards unless the text has another by then.
+    sqlite3_stmt *st = d.prepare(sql);
+    if (!st)
+        return std::make_shared<Header>(std::vector<Column>{});
+    const std::uint64_t lastUse = d.cache.value(sql).lastUse;
+    d.cache.remove(sql);
+    Binder binder; // outlives the statement's reset: it reads the bound text until then
+    struct GiveBack {
+        Impl &d;
+        const QString &sql;
+        sqlite3_stmt *st;
+        std::uint64_t lastUse;
+        ~GiveBack()
+        {
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+            if (d.db && !d.cache.contains(sql) && d.cache.size() < Impl::CacheCapacity)
+                d.cache.insert(sql, {st, lastUse});
+            else
+                sqlite3_finalize(st);
+        }
+    } giveBack{d, sql, st, lastUse};
+    binder.bind(d.db, st, params, sql);
+    const std::shared_ptr<Header> header = headerOf(d.db, st);
+    Row row(header, std::vector<Value>(size_t(header->size())));
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        for (int i = 0; i < header->size(); ++i)
+            row.values_[size_t(i)] = columnValue(st, i);
+        onRow(row);
+    }
+    if (rc != SQLITE_DONE)
+        fail(d.db, rc, sql);
+    return header;
+}
+
 Value Database::scalar(const QString &sql, std::initializer_list<Value> params) const
 {
     const RecordSet rs = read(sql, std::span<const Value>(params.begin(), params.size()));

@@ -74,6 +74,13 @@ public:
     // Runs one statement and reads every row of its result.
     RecordSet query(const QString &sql, std::initializer_list<Value> params = {}) const;
     RecordSet query(const QString &sql, const Params &params) const;
+    // Runs one statement and hands the rows of its result to `onRow` one at a time, as they
+    // are read, keeping none: for work that turns each row into something else at once (the
+    // texts of a list). The row handed over is valid during the call only. The statement is
+    // open until its last row, so `onRow` must not wait for the user; it may run other
+    // statements. Returns the result's columns (also when there is no row).
+    std::shared_ptr<const Header> forEachRow(const QString &sql, const Params &params,
+                                             const std::function<void(const Row &)> &onRow) const;
     // The first column of the first row; null when there is no row.
     Value scalar(const QString &sql, std::initializer_list<Value> params = {}) const;
     Value scalar(const QString &sql, const Params &params) const;

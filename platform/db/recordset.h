@@ -71,6 +71,7 @@ public:
     QVariant typed(const char *column) const { return typed(QString::fromUtf8(column)); }
 
 private:
+    friend class Database; // refills one row for each row of a result read one at a time
     int index(QStringView column) const;
     std::shared_ptr<const Header> header_;
     std::vector<Value> values_;
