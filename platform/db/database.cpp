@@ -554,6 +554,12 @@ QString Database::rowid(const QString &table) const
     return d.server ? d.server->rowNumberColumn(table) : QStringLiteral("rowid");
 }
 
+QString Database::month(const QString &date) const
+{
+    return impl().server ? QStringLiteral("CAST(EXTRACT(MONTH FROM %1) AS INTEGER)").arg(date)
+                         : QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)").arg(date);
+}
+
 int Database::describe(const QString &sql) const
 {
     Impl &d = impl();

@@ -115,6 +115,9 @@ public:
     //
     // The column that numbers the rows of `table` (SQLite's rowid).
     QString rowid(const QString &table) const;
+    // The month (1 to 12) of a date, an integer: "CAST(strftime('%m', F.Fecha) AS INTEGER)" in
+    // a file.
+    QString month(const QString &date) const;
 
     // Checks one statement without running it; the number of columns of its result. Throws
     // Error for a statement the engine refuses, and for more than one statement.

@@ -307,6 +307,28 @@ TEST_P(EnginesTest, RowNumbersOfTablesWithAndWithoutCounter)
               QStringLiteral("a"));
 }
 
+TEST_P(EnginesTest, TheMonthOfADateIsAWholeNumber)
+{
+    clientes();
+    const struct {
+        db::Value cese;
+        int mes;
+    } casos[] = {{QDate(2024, 1, 31), 1}, {QDateTime(QDate(2023, 12, 1), QTime(23, 59, 59)), 12}, {QDate(2024, 10, 5), 10}};
+    for (const auto &c : casos)
+        db.execute(QStringLiteral("INSERT INTO CLIENTES (Cese) VALUES (?)"), {c.cese});
+    db.execute(QStringLiteral("INSERT INTO CLIENTES (nombre) VALUES ('sin fecha')"));
+    const db::RecordSet rs =
+        db.query(QStringLiteral("SELECT %1 FROM CLIENTES ORDER BY IdCliente").arg(db.month(QStringLiteral("Cese"))));
+    ASSERT_EQ(rs.size(), 4);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(rs[i].value(0), db::Value(casos[i].mes)) << i;
+    EXPECT_TRUE(rs[3].isNull(0));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE %1 = ?").arg(db.month(QStringLiteral("Cese"))),
+                        {12})
+                  .toInteger(),
+              1);
+}
+
 TEST_P(EnginesTest, AColumnChangesTypeAndKeepsItsRows)
 {
     db.createTable(QStringLiteral("T"), {{"Id", "COUNTER"}, {"Importe", "TEXT(20)"}, {"Marca", "INTEGER"}});
