@@ -79,16 +79,18 @@ function(zvk_folder name)
   endif()
 endfunction()
 
-# zvk_test(<folder> SOURCES ... [LIBS ...] [WINDOWS])
+# zvk_test(<folder> SOURCES ... [LIBS ...] [WINDOWS] [POSTGRES] [BOTH_ENGINES])
 # One test executable per source folder, named test_<folder with _ for / and ->, labelled
 # <folder>. Each test case runs as its own ctest test, offscreen, so they run in parallel.
 # A logic test runs under a QGuiApplication and may link no window library; WINDOWS tests
 # (the folders of windows) get a QApplication and the guard against modal windows left open.
 # Tests of billing/ and common/ start every test with their program-wide values as at start.
 # POSTGRES tests get a local PostgreSQL cluster of their program (tests/support/
-# servidorpostgres.h), started once before them and stopped after them.
+# servidorpostgres.h), started once before them and stopped after them. BOTH_ENGINES tests
+# (POSTGRES too) run twice, the second time, named <test>/PostgreSQL, with their databases on
+# that cluster (tests/support/motores.h).
 function(zvk_test folder)
-  cmake_parse_arguments(ARG "WINDOWS;POSTGRES" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WINDOWS;POSTGRES;BOTH_ENGINES" "" "SOURCES;LIBS" ${ARGN})
   zvk_existing_targets(libs ${ARG_LIBS})
   string(REPLACE "/" "_" flat ${folder})
   string(REPLACE "-" "_" flat ${flat})
@@ -109,6 +111,9 @@ function(zvk_test folder)
     target_link_libraries(${target} PRIVATE zvk_test_reset_common)
   endif()
   set(fixture)
+  if(ARG_BOTH_ENGINES)
+    set(ARG_POSTGRES TRUE)
+  endif()
   if(ARG_POSTGRES)
     add_test(NAME ${target}.postgres_start COMMAND zvk_test_postgres arrancar $<TARGET_FILE:${target}>)
     add_test(NAME ${target}.postgres_stop COMMAND zvk_test_postgres parar $<TARGET_FILE:${target}>)
@@ -120,6 +125,17 @@ function(zvk_test folder)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${folder} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${fixture}
     DISCOVERY_TIMEOUT 60)
+  # Every test once more with the fixtures' databases on the program's cluster (see
+  # tests/support/motores.h); suites that name both engines themselves ran on both already.
+  if(ARG_BOTH_ENGINES)
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      TEST_SUFFIX /PostgreSQL
+      TEST_FILTER -Motores/*
+      TEST_LIST ${target}_TESTS_POSTGRESQL
+      PROPERTIES LABELS ${folder} ENVIRONMENT "ZVK_PRUEBAS_MOTOR=PostgreSQL" ${fixture}
+      DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # zvk_glob_test(<folder> [LIBS ...] [WINDOWS])
