@@ -123,7 +123,7 @@ FicherosPendientes::FicherosPendientes(db::Database &bd, QString carpetaDatos)
 qint64 FicherosPendientes::NuevoProceso()
 {
     return bd_.scalar(QStringLiteral("SELECT MAX(p) FROM (SELECT MAX(Proceso) AS p FROM FICHEROSPENDIENTES "
-                                     "UNION ALL SELECT MAX(Proceso) FROM INFORMESPENDIENTES)"))
+                                     "UNION ALL SELECT MAX(Proceso) FROM INFORMESPENDIENTES) AS procesos"))
                .toInteger()
            + 1;
 }

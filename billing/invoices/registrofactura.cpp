@@ -26,7 +26,8 @@ db::RecordSet RegistroFactura::Filas(const db::Database &bd, int anio, const Cla
 {
     db::Params p;
     const QString condicion = Condicion(clave, p);
-    return bd.query(QStringLiteral("SELECT rowid AS Fila, * FROM %1 WHERE %2 ORDER BY rowid").arg(tablaDe(anio), condicion),
+    const QString fila = bd.rowid(TablaFacturasDe(anio));
+    return bd.query(QStringLiteral("SELECT %3 AS Fila, * FROM %1 WHERE %2 ORDER BY %3").arg(tablaDe(anio), condicion, fila),
                     p);
 }
 
@@ -62,7 +63,8 @@ void RegistroFactura::Grabar(db::Database &bd, int anio, const ClaveFactura &cla
         for (const QString &c : columnas)
             asignaciones << c + QStringLiteral(" = ?");
         valores.push_back(fila);
-        bd.execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(tablaDe(anio), asignaciones.join(u", ")),
+        bd.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                       .arg(tablaDe(anio), asignaciones.join(u", "), bd.rowid(TablaFacturasDe(anio))),
                    valores);
         return;
     }

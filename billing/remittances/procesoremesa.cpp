@@ -92,7 +92,8 @@ std::vector<LineaRecibo> ProcesoRemesa::lineasDetalle(std::int32_t factura, std:
     // Lines of one type on one date are one detail line: the last of them, by its row.
     const db::RecordSet filas = BdPrincipal.query(
         QStringLiteral("SELECT Tipo, Fecha, Texto, ORDEN, Importe FROM ") + q(TablaAlbaranes)
-            + QStringLiteral(" WHERE IdFactura = ? AND IdCliente = ? AND Facturado <> 0 ORDER BY rowid"),
+            + QStringLiteral(" WHERE IdFactura = ? AND IdCliente = ? AND Facturado <> 0 ORDER BY ")
+            + BdPrincipal.rowid(TablaAlbaranes),
         {factura, cliente});
     struct Grupo {
         QString tipo;
