@@ -22,7 +22,7 @@ TEST_F(Notas, AClientWithoutARowHasNoNoteAndItsFirstSaveAddsOneRow)
     EXPECT_EQ(notas.Leer(5), std::optional<QString>(QString()));
     notas.Grabar(5, QStringLiteral("Línea 1\nLínea 2  "));
     notas.Grabar(5, QStringLiteral("Línea 1\nLínea 2  "));
-    EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) || '|' || Nota || '|' FROM NOTASFACTURA WHERE IdCliente = 5")),
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) || '|' || MAX(Nota) || '|' FROM NOTASFACTURA WHERE IdCliente = 5")),
               QStringLiteral("1|Línea 1\nLínea 2  |"));
 }
 
@@ -33,7 +33,7 @@ TEST_F(Notas, TheFirstRowOfTheClientIsReadAndWrittenAndOtherRowsAreLeftAlone)
     EXPECT_EQ(notas.Leer(5), std::optional<QString>(QString())) << "a null note reads as empty";
     notas.Grabar(5, QStringLiteral("primera"));
     EXPECT_EQ(sqlite(QStringLiteral("SELECT GROUP_CONCAT(Id || '=' || IdCliente || ':' || Nota, ' ') FROM "
-                                    "(SELECT * FROM NOTASFACTURA ORDER BY Id)")),
+                                    "(SELECT * FROM NOTASFACTURA ORDER BY Id) AS n")),
               QStringLiteral("3=9:otra 4=5:primera 8=5:segunda"));
 }
 

@@ -69,7 +69,7 @@ TEST_F(Conceptos, ASaveRefusesACodeInUseOnNewAndOnAChangeAndWritesNothing)
     EXPECT_EQ(CatalogoConceptos::Grabar(0, QStringLiteral("40000"), QStringLiteral("Otro"), {}), std::nullopt);
     EXPECT_EQ(CatalogoConceptos::Grabar(9, QStringLiteral("9"), QStringLiteral("Nadie"), {}), std::nullopt)
         << "a concept gone meanwhile is not made again";
-    EXPECT_EQ(sqlite(QStringLiteral("SELECT IdConcepto || '|' || Texto FROM CONCEPTOS ORDER BY rowid")),
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT IdConcepto || '|' || Texto FROM CONCEPTOS ORDER BY ") + fila(u"CONCEPTOS")),
               QStringLiteral("1|Uno\n2|Dos"));
 
     EXPECT_EQ(CatalogoConceptos::Grabar(1, QStringLiteral("1"), QStringLiteral("  Uno bis "), QStringLiteral("")),
@@ -78,7 +78,7 @@ TEST_F(Conceptos, ASaveRefusesACodeInUseOnNewAndOnAChangeAndWritesNothing)
               qint16(5));
     EXPECT_EQ(CatalogoConceptos::Grabar(0, QStringLiteral(" 6 "), QString(), QString()), qint16(6));
     EXPECT_EQ(sqlite(QStringLiteral("SELECT IdConcepto || '|' || Texto || '|' || TextoCorto FROM CONCEPTOS "
-                                    "ORDER BY rowid")),
+                                    "ORDER BY ") + fila(u"CONCEPTOS")),
               QStringLiteral("1|Uno bis| \n5|Cinco|C\n6| |"));
 }
 
@@ -111,7 +111,7 @@ TEST_F(Conceptos, FeesAreKeyedByTheirCounter)
     EXPECT_EQ(HonorariosCliente::Grabar(h), h.id);
     HonorariosCliente::Eliminar(lista[0].honorario.id);
     EXPECT_EQ(sqlite(QStringLiteral("SELECT IdCliente || '|' || Devengo || '|' || Importe FROM HONORARIOS "
-                                    "ORDER BY rowid")),
+                                    "ORDER BY ") + fila(u"HONORARIOS")),
               QStringLiteral("1|T|12.5\n2|M|10"));
     h.id = lista[0].honorario.id;
     EXPECT_EQ(HonorariosCliente::Grabar(h), 0) << "a fee gone is not written";
