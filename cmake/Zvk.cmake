@@ -79,25 +79,37 @@ function(zvk_folder name)
   endif()
 endfunction()
 
-# zvk_test(<folder> SOURCES ... [LIBS ...] [WINDOWS] [POSTGRES] [BOTH_ENGINES])
+# zvk_test(<folder> SOURCES ... [LIBS ...] [WINDOWS [SCREEN <width>x<height>]] [POSTGRES] [BOTH_ENGINES])
 # One test executable per source folder, named test_<folder with _ for / and ->, labelled
 # <folder>. Each test case runs as its own ctest test, offscreen, so they run in parallel.
 # A logic test runs under a QGuiApplication and may link no window library; WINDOWS tests
-# (the folders of windows) get a QApplication and the guard against modal windows left open.
+# (the folders of windows) get a QApplication and the guard against modal windows left open,
+# and with SCREEN an offscreen screen of that size (the default one is 800 x 800).
 # Tests of billing/ and common/ start every test with their program-wide values as at start.
 # POSTGRES tests get a local PostgreSQL cluster of their program (tests/support/
 # servidorpostgres.h), started once before them and stopped after them. BOTH_ENGINES tests
 # (POSTGRES too) run twice, the second time, named <test>/PostgreSQL, with their databases on
 # that cluster (tests/support/motores.h).
 function(zvk_test folder)
-  cmake_parse_arguments(ARG "WINDOWS;POSTGRES;BOTH_ENGINES" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WINDOWS;POSTGRES;BOTH_ENGINES" "SCREEN" "SOURCES;LIBS" ${ARGN})
   zvk_existing_targets(libs ${ARG_LIBS})
   string(REPLACE "/" "_" flat ${folder})
   string(REPLACE "-" "_" flat ${flat})
   set(target test_${flat})
   add_executable(${target} ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  if(ARG_WINDOWS)
+  if(ARG_WINDOWS AND ARG_SCREEN)
+    set(support zvk_test_support_windows_${ARG_SCREEN})
+    if(NOT TARGET ${support})
+      add_library(${support} STATIC ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp
+                                    ${PROJECT_SOURCE_DIR}/tests/support/modal.cpp)
+      target_compile_definitions(${support} PRIVATE ZVK_TEST_WINDOWS ZVK_TEST_SCREEN="${ARG_SCREEN}")
+      target_link_libraries(${support} PUBLIC zvk_test_support Qt6::Widgets)
+      zvk_register_target(${support} TRUE)
+    endif()
+    target_link_libraries(${target} PRIVATE ${support} ${libs})
+    zvk_register_target(${target} TRUE)
+  elseif(ARG_WINDOWS)
     target_link_libraries(${target} PRIVATE zvk_test_support_windows ${libs})
     zvk_register_target(${target} TRUE)
   else()

@@ -822,6 +822,15 @@ void ProcesarFacturacion::Completar()
     e.temporal.close();
     anfitrion_.AvanzarProgreso(int(resumen_.size()) + 1);
     e.plantilla = PlantillaFacturaDeIni(fs::programFile(QStringLiteral("ZVK.INI")));
+    // A preview with nothing to bill says so instead of showing an empty page.
+    if ((entrada_.EsPrefacturacion || entrada_.salida == SalidaFacturacion::Pantalla) && facturas_.empty()) {
+        e.espera.reset();
+        ui::MsgBox(QStringLiteral("No hay nada que facturar con los datos indicados."), ui::vbInformation,
+                   kFacturacion, anfitrion_.Ventana());
+        Deshacer();
+        fin_ = entrada_.EsPrefacturacion ? Fin::Prefacturacion : Fin::Pantalla;
+        return;
+    }
     if (entrada_.EsPrefacturacion) {
         InformePrefacturacion();
         Deshacer();

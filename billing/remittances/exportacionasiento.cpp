@@ -12,6 +12,7 @@
 #include "platform/text/strings.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/waitcursor.h"
+#include "common/abrirfichero.h"
 
 #include <QDir>
 #include <QFile>
@@ -212,7 +213,7 @@ void ExportacionAsiento::VerUltimoFichero()
     for (const char *nombre : {"asientos.txt", "asientos.lot", kLibro}) {
         const QString existente = fs::findEntry(carpeta, QString::fromLatin1(nombre));
         if (!existente.isEmpty() && QFileInfo(QDir(carpeta).filePath(existente)).isFile()) {
-            shell::openDocument(QDir(carpeta).filePath(existente));
+            AbrirFichero(QDir(carpeta).filePath(existente));
             return;
         }
     }

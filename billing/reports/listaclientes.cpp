@@ -163,10 +163,11 @@ int LlenarDireccionesCorreo(const db::Database &bd, const QString &rutaTemporal,
     db::Database temporal = db::Database::open(rutaTemporal);
     db::Transaction t(temporal);
     temporal.execute(QStringLiteral("DELETE FROM INFORMETMP2008"));
+    // A client without an address leaves CAMPO4 unset, as the list's count of addresses expects.
     for (const db::Row &c : clientes)
         temporal.execute(QStringLiteral("INSERT INTO INFORMETMP2008 (CAMPO1, CAMPO4, CAMPO5) VALUES (?, ?, ?)"),
                          {text::formatInteger(c.integer(0), u"00000") + QLatin1Char(' ') + c.text(1),
-                          c.text(3).toLower(),
+                          c.isNull(3) ? db::Value() : db::Value(c.text(3).toLower()),
                           c.logical(2) ? QStringLiteral("SI") : QStringLiteral("NO ")});
     t.commit();
     return clientes.size();

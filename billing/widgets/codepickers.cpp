@@ -48,7 +48,8 @@ PeticionSelector peticionClaves()
 {
     return {QStringLiteral("Lista de claves"),
             QStringLiteral("SELECT Clave,Descripcion FROM Claves order by Clave;"),
-            QStringLiteral("Código|Descripción"), QStringLiteral("765|6915"), true};
+            // A key has up to ten letters: its column is as wide as they need.
+            QStringLiteral("Código|Descripción"), QStringLiteral("1305|6375"), true};
 }
 
 PeticionSelector peticionConceptos()

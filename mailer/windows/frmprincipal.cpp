@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -168,6 +169,17 @@ frmPrincipal::frmPrincipal(QWidget *parent) : QWidget(parent)
     lv_->setObjectName(QStringLiteral("Lv"));
     for (const Columna &c : kColumnas)
         lv_->addColumn(QString::fromUtf8(c.titulo), c.ancho, c.alineacion);
+    // The period, the number and the size take what their heading and their longest value
+    // need (no more than their design widths), so that the recipient and the address, which
+    // share the rest, show more than a letter at the opening size.
+    const QFontMetrics letra(lv_->font());
+    const int margenes = 2 * (lv_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lv_) + 1) + 4;
+    const char *valores[] = {"00/00/0000", "000000", "99999 KB"};
+    for (int c = 3; c <= 5; ++c) {
+        const int necesita = std::max(ui::headingWidth(lv_->header(), c - 1),
+                                      letra.horizontalAdvance(QString::fromLatin1(valores[c - 3])) + margenes);
+        lv_->setColumnWidthTwips(c, std::min(kColumnas[c - 1].ancho, ui::pixelsToTwipsX(necesita)));
+    }
     txtBusqueda_ = new QLineEdit(this);
     txtBusqueda_->setObjectName(QStringLiteral("txtBusqueda"));
     tabAnos_ = new QTabBar(this);
@@ -396,8 +408,9 @@ void frmPrincipal::Form_Resize()
 
     const int resto = qRound(double(ui::pixelsToTwipsX(lv_->width())) - lv_->columnWidthTwips(3) - lv_->columnWidthTwips(4)
                              - lv_->columnWidthTwips(5) - 330);
-    lv_->setColumnWidthTwips(1, resto / 2);
-    lv_->setColumnWidthTwips(2, resto / 2);
+    // Each at least as wide as its heading.
+    for (int c = 1; c <= 2; ++c)
+        lv_->setColumnWidthTwips(c, std::max(resto / 2, ui::pixelsToTwipsX(ui::headingWidth(lv_->header(), c - 1))));
 }
 
 void frmPrincipal::P1_Resize()

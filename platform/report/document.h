@@ -51,11 +51,22 @@ struct Table {
     std::vector<std::vector<Value>> rows;
 };
 
+// A text that does not show whole in its box: cut to the box's width or lines, or a line of its
+// font higher than the box. Each element and text is listed once; the checks of the templates
+// read them.
+struct ClippedText {
+    QString element;          // "text", "field <name>", "parameter <name>", "summary <name>", "special"
+    QString text;             // the whole text
+    double width = 0, height = 0;             // mm: the box
+    double neededWidth = 0, neededHeight = 0; // mm: what the text needs (its one line, or its lines at the box's width)
+};
+
 struct Document {
     PageSetup page;
     QString title;
     std::vector<Page> pages;
     Table table;
+    std::vector<ClippedText> clipped;
     // What the report was made of, kept for saving it with its data.
     std::shared_ptr<const Template> source;
     std::shared_ptr<const DataSet> data;

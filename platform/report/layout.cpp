@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <numeric>
 
 namespace report {
@@ -108,6 +109,7 @@ public:
         bindFields();
         sortRows();
         buildTable();
+        measureHeader();
         if (t_.labels)
             paginateLabels();
         else
@@ -459,6 +461,38 @@ private:
         return lines;
     }
 
+    // Records a text that its box does not show whole (`fit` lines of `lh` mm shown; 0: the
+    // band's own height dropped some of them).
+    void noteClipped(const Element &e, const QString &text, size_t fit, double lh)
+    {
+        if (text.trimmed().isEmpty())
+            return;
+        const std::vector<QString> all = wrap(text, e.font, e.width, SIZE_MAX);
+        QString first = text;
+        first.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        first.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        const bool moreLines = first.indexOf(QLatin1Char('\n')) >= 0
+            && !first.mid(first.indexOf(QLatin1Char('\n'))).trimmed().isEmpty();
+        first = first.section(QLatin1Char('\n'), 0, 0);
+        const double lineWidth = fonts_.width(e.font, first);
+        const bool cut = fit == 0 || (fit == 1 ? lineWidth > e.width + eps || moreLines : all.size() > fit)
+            || lh > e.height + 0.01;
+        if (!cut)
+            return;
+        QString element;
+        switch (e.type) {
+        case Element::Text: element = QStringLiteral("text"); break;
+        case Element::Field: element = QStringLiteral("field ") + e.name; break;
+        case Element::Parameter: element = QStringLiteral("parameter ") + e.name; break;
+        case Element::Summary: element = QStringLiteral("summary ") + e.name; break;
+        default: element = QStringLiteral("special"); break;
+        }
+        if (!clippedSeen_.insert({&e, text}).second)
+            return;
+        clipped_.push_back({element, text, e.width, e.height, fit == 1 ? lineWidth : e.width,
+                            double(fit == 1 && !moreLines ? 1 : all.size()) * lh});
+    }
+
     // A single line cut to the width.
     QString oneLine(const QString &text, const FontSpec &font, double width)
     {
@@ -535,6 +569,7 @@ private:
                         p.lines.push_back(oneLine(s, e.font, e.width));
                     else
                         p.lines = wrap(s, e.font, e.width, fit);
+                    noteClipped(e, s, fit, lh);
                 }
             }
             placed.push_back(std::move(p));
@@ -598,8 +633,11 @@ private:
                 const double lh = fonts_.lineHeight(e.font);
                 double top = e.y + p.shift;
                 for (const QString &line : p.lines) {
-                    if (clip && top + lh > *clip + eps)
+                    if (clip && top + lh > *clip + eps) {
+                        if (!p.deferred)
+                            noteClipped(e, textOf(e, ctx), 0, lh);
                         break;
+                    }
                     if (!line.isEmpty() || p.deferred) {
                         if (p.deferred)
                             laid.deferred.push_back({laid.items.size(), e.special, e.x, e.width, e.align});
@@ -690,7 +728,15 @@ private:
     {
         return t_.page.height - t_.page.marginBottom - (t_.pageFooter.present ? t_.pageFooter.height : 0);
     }
-    double headerHeight() const { return t_.pageHeader.present ? t_.pageHeader.height : 0; }
+    // The page header's height: its design's, grown by the texts that grow in it (a long
+    // subtitle takes the lines it needs), measured once on the first row.
+    double headerHeight() const { return t_.pageHeader.present ? headerHeight_ : 0; }
+    void measureHeader()
+    {
+        headerHeight_ = t_.pageHeader.height;
+        if (auto laid = layoutBand(t_.pageHeader, Context{d_.rows.empty() ? -1 : 0}, true))
+            headerHeight_ = std::max(headerHeight_, laid->height);
+    }
 
     void newPage()
     {
@@ -913,7 +959,7 @@ private:
         for (int i = 0; i < count; ++i) {
             PageState &ps = pages_[size_t(i)];
             Context ctx{ps.firstPos >= 0 ? ps.firstPos : carried, i + 1, count};
-            if (auto laid = layoutBand(t_.pageHeader, ctx, false, t_.pageHeader.height))
+            if (auto laid = layoutBand(t_.pageHeader, ctx, true, headerHeight()))
                 put(ps, *laid, -1, ps.headerY >= 0 ? ps.headerY : top());
             if (ps.lastPos >= 0)
                 ctx.pos = ps.lastPos;
@@ -928,10 +974,13 @@ private:
                         : QStringLiteral("Página %1 de %2").arg(i + 1).arg(count);
                 item.width = fonts_.width(item.font, item.text);
                 item.x = aligned(d.boxX, d.boxWidth, item.width, d.align);
+                if (item.width > d.boxWidth + eps && clippedSeen_.insert({nullptr, item.text}).second)
+                    clipped_.push_back({QStringLiteral("special"), item.text, d.boxWidth, 0, item.width, 0});
             }
             doc.pages.push_back(std::move(ps.page));
         }
         doc.table = std::move(table_);
+        doc.clipped = std::move(clipped_);
         return doc;
     }
 
@@ -993,6 +1042,9 @@ private:
     std::vector<PageState> pages_;
     double y_ = 0;
     Table table_;
+    std::vector<ClippedText> clipped_;
+    double headerHeight_ = 0;
+    std::set<std::pair<const Element *, QString>> clippedSeen_;
 };
 
 } // namespace

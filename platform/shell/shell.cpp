@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 
 namespace shell {
@@ -9,7 +10,12 @@ namespace shell {
 namespace {
 class QtShell final : public ShellService {
 public:
-    bool openUrl(const QUrl &url) override { return QDesktopServices::openUrl(url); }
+    bool openUrl(const QUrl &url) override
+    {
+        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile() && !hasDefaultProgram(url.toLocalFile()))
+            return false;
+        return QDesktopServices::openUrl(url);
+    }
     bool startProgram(const QString &program, const QStringList &arguments,
                       const QString &workingDir) override
     {
@@ -32,6 +38,23 @@ public:
     }
 };
 } // namespace
+
+bool hasDefaultProgram(const QString &path)
+{
+    const QString type = QMimeDatabase().mimeTypeForFile(path).name();
+    if (type.isEmpty())
+        return true;
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!query.waitForStarted(2000))
+        return true;
+    if (!query.waitForFinished(5000)) {
+        query.kill();
+        query.waitForFinished(1000);
+        return true;
+    }
+    return query.exitCode() != 0 || !query.readAllStandardOutput().trimmed().isEmpty();
+}
 
 bool openDocument(const QString &path)
 {

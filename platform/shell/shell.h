@@ -32,8 +32,12 @@ public:
 
 inline ShellService &service() { return ui::Service<ShellService>::get(); }
 
-// A file or folder opened with its default program.
+// A file or folder opened with its default program. False as well for a file for whose type
+// the desktop has no program (opening it would fail without a word).
 bool openDocument(const QString &path);
+// Whether the desktop has a default program for the file's type (xdg-mime's answer); true
+// when that cannot be told.
+bool hasDefaultProgram(const QString &path);
 inline bool openFolder(const QString &path) { return openDocument(path); }
 inline bool openUrl(const QUrl &url) { return service().openUrl(url); }
 inline bool startProgram(const QString &program, const QStringList &arguments = {},

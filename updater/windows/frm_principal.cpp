@@ -231,7 +231,9 @@ void frm_Principal::colocar()
 {
     const int ancho = ui::pixelsToTwipsX(width());
     const int alto = ui::pixelsToTwipsY(height());
-    const int altoStatus = ui::pixelsToTwipsY(status_->sizeHint().height());
+    // The status bar as high as a line of its panels needs, with its margins.
+    const int altoBarraEstado = std::max(status_->sizeHint().height(), estado_[0]->sizeHint().height() + 6);
+    const int altoStatus = ui::pixelsToTwipsY(altoBarraEstado);
     ui::placeInTwips(cabecera_, 0, 0, ancho, kAltoCabecera);
     logo_->move(ui::twipsToPixelsX(ancho - 1800), 2);
     logo_->adjustSize();
@@ -252,7 +254,7 @@ void frm_Principal::colocar()
     }
     lv_->setColumnWidth(ListaModulos::kInformacion, ui::twipsToPixelsX(std::max(0, anchoLista - ocupado - 300)));
     ui::placeInTwips(barra_, kIzquierdaLista, alto - altoStatus - 460, anchoLista, kAltoBarra);
-    status_->setGeometry(0, height() - status_->sizeHint().height(), width(), status_->sizeHint().height());
+    status_->setGeometry(0, height() - altoBarraEstado, width(), altoBarraEstado);
 }
 
 void frm_Principal::resizeEvent(QResizeEvent *event)

@@ -93,10 +93,10 @@ DetalleExpediente::DetalleExpediente(VentanaExpedientes ventana, AnfitrionExpedi
     fraLista = new QFrame(pagina);
     fraLista->setObjectName(QStringLiteral("fraLista"));
     fraLista->setFrameShape(QFrame::StyledPanel);
-    colocar(fraLista, 120, 60, 11895, 2760);
+    colocar(fraLista, 120, 60, AnchoDiseno, 2760);
     Label1_15 = ui::titleLabel(QStringLiteral(" Datos del expediente"), fraLista);
     Label1_15->setObjectName(QStringLiteral("Label1_15"));
-    colocar(Label1_15, 0, 0, 11895, 255);
+    colocar(Label1_15, 0, 0, AnchoDiseno, 255);
     Label12 = new QLabel(fraLista);
     Label12->setObjectName(QStringLiteral("Label12"));
     Label12->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -141,7 +141,7 @@ DetalleExpediente::DetalleExpediente(VentanaExpedientes ventana, AnfitrionExpedi
         EjecutarEnVentana(anfitrion_.Ventana(), [&] { Toolbar3_ButtonClick(clave); });
     });
     TreeView1 = arbol(pagina, "TreeView1");
-    colocar(TreeView1, 120, 3240, 11895, 1935);
+    colocar(TreeView1, 120, 3240, AnchoDiseno, 1935);
     connect(TreeView1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *, int) {
         if (!rellenando_)
             EjecutarEnVentana(anfitrion_.Ventana(), [this] { MarcarTareasAcabadas(); });

@@ -69,6 +69,9 @@ public:
 class DetalleExpediente : public QObject {
     Q_OBJECT
 public:
+    // The width in twips the detail's frames are designed for.
+    static constexpr int AnchoDiseno = 11895;
+
     DetalleExpediente(VentanaExpedientes ventana, AnfitrionExpedientes &anfitrion, QWidget *pagina,
                       const Colocar &colocar);
     ~DetalleExpediente() override;

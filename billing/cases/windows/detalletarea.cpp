@@ -34,9 +34,11 @@ using velnod::dtValNum;
 const DefinicionCampo kCampos[] = {
     {0, " Nº orden", dtLong, 5, 0, 180, 360, 2460, 285, 1000},
     {1, " Descripción", dtChar, 50, 0, 180, 720, 8340, 285, 1000},
-    {2, " Fecha inicio", dtFecha, 6, 0, 2760, 360, 5760, 285, 1100},
-    {3, " A fecha fija", dtFecha, 6, 0, 180, 1080, 2580, 285, 1000},
-    {4, " Fecha fin ", dtFecha, 6, 0, 2820, 1080, 2760, 285, 900},
+    // The two dates that show a duration after them are wide enough for it; " Fecha fin "
+    // stands right of the duration of " A fecha fija".
+    {2, " Fecha inicio", dtFecha, 6, 0, 2760, 360, 6240, 285, 1100},
+    {3, " A fecha fija", dtFecha, 6, 0, 180, 1080, 7140, 285, 1000},
+    {4, " Fecha fin ", dtFecha, 6, 0, 7380, 1080, 2760, 285, 900},
     {7, " Encargado tarea", dtChar, 55, 0, 180, 1440, 8355, 285, 1400},
 };
 const DefinicionCampo kImportes[] = {
@@ -56,11 +58,11 @@ DetalleTarea::DetalleTarea(DetalleExpediente &expediente, QWidget *pagina, const
     FraExpe->setObjectName(QStringLiteral("FraExpe"));
     FraExpe->setFrameShape(QFrame::StyledPanel);
     FraExpe->setAutoFillBackground(true);
-    colocar(FraExpe, 120, 3240, 11895, 1935);
+    colocar(FraExpe, 120, 3240, DetalleExpediente::AnchoDiseno, 1935);
     FraExpe->hide();
     Label3Exp = ui::titleLabel(QStringLiteral(" Detalle de la tarea"), FraExpe);
     Label3Exp->setObjectName(QStringLiteral("Label3Exp"));
-    colocar(Label3Exp, 0, 0, 11895, 255);
+    colocar(Label3Exp, 0, 0, DetalleExpediente::AnchoDiseno, 255);
     LBLCOMPLETADA = new QLabel(FraExpe);
     LBLCOMPLETADA->setObjectName(QStringLiteral("LBLCOMPLETADA"));
     colocar(LBLCOMPLETADA, 6000, 30, 3000, 225);

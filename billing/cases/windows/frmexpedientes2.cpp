@@ -8,6 +8,7 @@
 #include "billing/widgets/piccabeza.h"
 #include "control/windows/velnod.h"
 #include "platform/text/strings.h"
+#include "platform/ui/twips.h"
 #include "platform/ui/windows/dialoglayout.h"
 
 #include <QFrame>
@@ -66,6 +67,11 @@ FrmExpedientes2::FrmExpedientes2(QWidget *parent)
     g.primerCampo = [this] { return detalle_->Velnod1Ex[0]; };
     g.antesDeVolverALista = [this] { detalle_->Tarea().Command2Exp_Click(); };
     Iniciar(std::move(g), [this](int a, int h) { disponerDetalle(a, h); });
+    // It opens wide enough for the detail as designed (the frames take the tab's width less 250
+    // twips); the main window's frame shrinks it where its area is narrower.
+    const int ancho = ui::boxInTwips(PICIzquierda).width() + 300 + DetalleExpediente::AnchoDiseno + 250;
+    if (ui::pixelsToTwipsX(width()) < ancho)
+        resize(ui::twipsToPixelsX(ancho), height());
     // The next match shows no status here.
     PanelXP2->lblcadena->hide();
     Controlador().LlenarLista();

@@ -66,7 +66,7 @@ PaginaExpedientes::PaginaExpedientes(AnfitrionClientes &ventana, QWidget *pagina
     LvEx->addColumn(QStringLiteral("Expediente"), 1440);
     LvEx->addColumn(QStringLiteral("Plantilla"), 1440);
     LvEx->addColumn(QStringLiteral("Descripción"), 3000);
-    LvEx->addColumn(QStringLiteral("Finalizado"), 800);
+    LvEx->addColumn(QStringLiteral("Finalizado"), 900); // its heading whole
     TxtBusquedaEx = constructor.crear<QLineEdit>(lista, "TxtBusquedaEx", 120, 4435, 6495, 285);
     lblcadena = EtiquetaBusquedaClientes(ventana);
 

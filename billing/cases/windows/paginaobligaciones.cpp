@@ -49,8 +49,10 @@ const BotonBarra kToolObliga[] = {
 };
 
 // The two code fields of the detail (fraDatosObliga); typing is closed, the pickers fill them.
+// The obligation's code is shown as text: a number is drawn against the field's right end,
+// and the description that follows it would fall outside the field.
 const DefinicionCampo kCampos[] = {
-    {0, " Obligación", velnod::dtLong, 4, 0, 120, 480, 9895, 285, 1500},
+    {0, " Obligación", velnod::dtChar, 4, 0, 120, 480, 9895, 285, 1500},
     {1, " Vencimiento", velnod::dtChar, 4, 0, 120, 900, 9895, 285, 1500},
 };
 

@@ -109,7 +109,7 @@ FrmClientes::FrmClientes(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Clientes"));
     fondo_ = ui::vbColor(0x8000000F, palette());
-    resize(ui::twipsToPixelsX(16170), ui::twipsToPixelsY(8910));
+    resize(ui::twipsToPixelsX(Ancho), ui::twipsToPixelsY(Alto));
     construir();
     Form_Load();
 }
@@ -177,7 +177,7 @@ void FrmClientes::construirBarra()
     Toolbar1->setMovable(false);
     Toolbar1->setFloatable(false);
     Toolbar1->setIconSize(QSize(ui::twipsToPixelsX(240), ui::twipsToPixelsY(240)));
-    twips_.Colocar(Toolbar1, 0, 0, 16170, kAltoBarra);
+    twips_.Colocar(Toolbar1, 0, 0, Ancho, kAltoBarra);
     for (int i = 0; i < 17; ++i) {
         const Boton &b = kBotones[i];
         QAction *a = nullptr;

@@ -138,7 +138,10 @@ public:
 
     ControlPestanas *stabDocumentos = nullptr;
 
-    // Sizes of the design, in twips.
+    // Sizes of the design, in twips: the window's own size at its opening (frame and caption
+    // not included), the list pane's width.
+    static constexpr int Ancho = 16170;
+    static constexpr int Alto = 8910;
     static constexpr int AnchoListaPorDefecto = 3360;
     static constexpr int AnchoMinimoLista = 1800;
     // The smallest outer size the layout gives the window.

@@ -10,6 +10,7 @@
 #include "platform/shell/shell.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messagebox.h"
+#include "common/abrirfichero.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -118,7 +119,7 @@ void ListaDocumentos::LvDocumentos_DblClick()
     // Opened as a document, with what the system associates with its type; a file gone
     // does nothing, without a message.
     if (QFileInfo::exists(fichero))
-        shell::openDocument(fichero);
+        AbrirFichero(fichero, ventana_.Ventana());
 }
 
 void ListaDocumentos::AlLeerCampos(const db::Row &cliente)

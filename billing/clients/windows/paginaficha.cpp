@@ -39,6 +39,9 @@ constexpr int kCodigo = 0, kNombre = 1, kCif = 6, kGrupo = 7, kEnlace = 8, kCese
 // Height of the line fields and of their captions, in twips.
 constexpr int kAltoCampo = 285;
 constexpr int kAltoTitulo = 255;
+// The notes of interest stand right of the options, which are as wide as their longest
+// caption, "Enviar facturas por e-mail".
+constexpr int kIzquierdaNotas = 2700;
 constexpr int kSobreElCampo = 240;
 
 // Puts the focus back into a field once the focus change under way has ended.
@@ -152,10 +155,10 @@ void PaginaFicha::construir(QWidget *pagina)
     txtNotas->setObjectName(QStringLiteral("txt14"));
     txtNotas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtNotas->setTabChangesFocus(true);
-    g.Colocar(txtNotas, 2040, 2400, 7635, 1395);
+    g.Colocar(txtNotas, kIzquierdaNotas, 2400, 9675 - kIzquierdaNotas, 1395);
     auto *notas = new QLabel(QStringLiteral(" Notas de interés"), Frame1);
     notas->setObjectName(QStringLiteral("Label1_14"));
-    g.Colocar(notas, 2040, 2400 - kSobreElCampo, 7635, kAltoTitulo);
+    g.Colocar(notas, kIzquierdaNotas, 2400 - kSobreElCampo, 9675 - kIzquierdaNotas, kAltoTitulo);
     Label1[kNotas] = notas;
     txtNotas->installEventFilter(filtro_.get());
     QObject::connect(txtNotas, &QPlainTextEdit::textChanged, txtNotas, [this] { ventana_.MarcarCambios(); });
@@ -163,14 +166,14 @@ void PaginaFicha::construir(QWidget *pagina)
 
     Frame2 = new QGroupBox(QStringLiteral(" Opciones"), Frame1);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    g.Colocar(Frame2, 120, 2280, 1815, 1515);
+    g.Colocar(Frame2, 120, 2280, kIzquierdaNotas - 225, 1515);
     QCheckBox **cajas[] = {&Check1, &Check2, &Check3, &chkFacturaporEmail};
     const char *nombres[] = {"Check1", "Check2", "Check3", "chkFacturaporEmail"};
     const char *textos[] = {"Girar recibo", "Sin retención", "Sin IVA", "Enviar facturas por e-mail"};
     for (int i = 0; i < 4; ++i) {
         auto *c = new QCheckBox(QString::fromUtf8(textos[i]), Frame2);
         c->setObjectName(QString::fromLatin1(nombres[i]));
-        g.Colocar(c, 120, 300 + i * 285, 1620, 255);
+        g.Colocar(c, 120, 300 + i * 285, kIzquierdaNotas - 420, 255);
         QObject::connect(c, &QCheckBox::toggled, c, [this] { ventana_.MarcarCambios(); });
         *cajas[i] = c;
     }
@@ -588,11 +591,11 @@ void PaginaFicha::Disponer(const MedidasVentana &m)
     g[Label1[5]].PonerAncho(ancho - 5055);
     g[Label1[16]].PonerAncho(g[Frame1].Width() - g[Label1[16]].Left() - 110);
     g[txt[kEnlace]].PonerAncho(g[Label1[16]].Width());
-    g[Label1[kNotas]].PonerAncho(ancho - 2650);
+    g[Label1[kNotas]].PonerAncho(ancho - 610 - kIzquierdaNotas);
     g[txt[1]].PonerAncho(ancho - 1700);
     g[txt[2]].PonerAncho(ancho - 730);
     g[txt[5]].PonerAncho(ancho - 5055);
-    g[txtNotas].PonerAncho(ancho - 2650);
+    g[txtNotas].PonerAncho(ancho - 610 - kIzquierdaNotas);
 }
 
 } // namespace billing

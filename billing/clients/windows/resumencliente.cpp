@@ -10,8 +10,11 @@
 #include "common/settingsfile.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/windows/dialoglayout.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 
 namespace billing {
@@ -80,8 +83,10 @@ void ResumenCliente::CargarContactosFicha()
                         QStringLiteral("SELECT IdTelefono, Tipo, Numero FROM CLITELEFONOS WHERE IdEmpresa = %1 "
                                        "ORDER BY Descripcion")
                             .arg(ventana_.IdClienteFicha()));
-    lvcontactos->setColumnWidthTwips(1, 200);
-    lvcontactos->setColumnWidthTwips(2, ventana_.Twips()[lvcontactos].Width() - 220);
+    // The one-letter type column is as wide as its heading, "TIPO", needs (200 twips cut it).
+    const int tipo = std::max(200, ui::pixelsToTwipsX(ui::headingWidth(lvcontactos->header(), 0)));
+    lvcontactos->setColumnWidthTwips(1, tipo);
+    lvcontactos->setColumnWidthTwips(2, ventana_.Twips()[lvcontactos].Width() - tipo - 20);
 }
 
 void ResumenCliente::lv_info_DblClick()

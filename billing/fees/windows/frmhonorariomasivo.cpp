@@ -56,8 +56,9 @@ ListView *listaClientes(QWidget *pagina, const char *nombre)
     titulo(QStringLiteral(" Relación de empresas"), pagina, 120, 465, 3735, 255);
     auto *lista = colocado(new ListView(pagina), nombre, 120, 720, 3735, 5160);
     lista->setCheckboxes(true);
-    lista->addColumn(QStringLiteral("Id"), 800);
-    lista->addColumn(QStringLiteral("Cliente"), 2655);
+    // The code beside its check box shows whole; the name takes the rest of the design width.
+    lista->addColumn(QStringLiteral("Id"), 1100);
+    lista->addColumn(QStringLiteral("Cliente"), 2355);
     return lista;
 }
 

@@ -232,9 +232,11 @@ void PaginaAlbaranes::CargarAlbaranes()
             h << (c == 2 ? QStringLiteral("Fecha") : LvAlbaran->heading(c));
         return h;
     }());
+    // The text column takes what the other four leave ("Facturado" too, which would otherwise
+    // end behind the scroll bar).
     if (LvAlbaran->columns() > 1) {
         const int ancho = LvAlbaran->widthTwips() - LvAlbaran->columnWidthTwips(1) - LvAlbaran->columnWidthTwips(2)
-            - LvAlbaran->columnWidthTwips(4) - 300;
+            - LvAlbaran->columnWidthTwips(4) - LvAlbaran->columnWidthTwips(5) - 300;
         if (ancho >= 0)
             LvAlbaran->setColumnWidthTwips(3, ancho);
     }

@@ -12,6 +12,7 @@
 #include "platform/shell/shell.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/waitcursor.h"
+#include "common/abrirfichero.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -137,7 +138,7 @@ void PaginaFacturas::ListViewFacturas_DblClick()
     const QString ruta = FacturasCliente::Imagen(FacturasCliente::PdfsArchivados(CarpetaDatos, anioListado_),
                                                  facturas_[i], textoFicha(kCif));
     if (!ruta.isEmpty())
-        shell::openDocument(ruta);
+        AbrirFichero(ruta, ventana_.Ventana());
 }
 
 void PaginaFacturas::ListViewFacturas_ColumnClick(int columna)

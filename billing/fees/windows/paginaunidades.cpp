@@ -68,7 +68,8 @@ PaginaUnidades::PaginaUnidades(AnfitrionClientes &ventana, QWidget *pagina) : ve
     verLupa->setPixmap(IconoLupa(ui::twipsToPixelsY(240)));
     Label21 = c.titulo(detalle, "Label21", QStringLiteral(" Detalle de unidades"), 120, 120, 8295, 255);
 
-    ModeloUnidades::Configuracion cfg{1020, 480, "Command5", {}, {}, {}};
+    // The boxes stand right of the widest caption, "Cod. Enlace".
+    ModeloUnidades::Configuracion cfg{1140, 480, "Command5", {}, {}, {}};
     cfg.codigosCliente = [this] { return UnidadesFacturacion::CodigosEnlace(campoFicha(kEnlace)); };
     cfg.enlaceNuevo = [this] { return UnidadesFacturacion::CodigosEnlace(campoFicha(kEnlace)).value(0); };
     cfg.grabarHabilitado = MarcaDelAnfitrion(ventana_);

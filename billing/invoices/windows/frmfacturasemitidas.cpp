@@ -37,6 +37,7 @@
 #include "platform/ui/waitcursor.h"
 #include "platform/ui/windows/dialoglayout.h"
 #include "platform/ui/windows/keypreview.h"
+#include "common/abrirfichero.h"
 
 #include <QAction>
 #include <cmath>
@@ -1038,7 +1039,7 @@ bool FrmFacturasEmitidas::VerCopiaFactura(bool soloComprobar)
     if (copias.isEmpty())
         return false;
     if (!soloComprobar)
-        shell::openDocument(copias.first());
+        AbrirFichero(copias.first(), this);
     return true;
 }
 

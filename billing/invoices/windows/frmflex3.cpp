@@ -124,7 +124,9 @@ FrmFlex3::FrmFlex3(QWidget *parent) : QWidget(parent)
     fg3->viewport()->installEventFilter(this);
     lado->viewport()->installEventFilter(this);
 
-    resize(ui::twipsToPixelsX(kAncho), ui::twipsToPixelsY(kAlto));
+    // Never smaller than it opens: the grid's columns and the toolbar show whole at that size.
+    setMinimumSize(ui::twipsToPixelsX(kAncho), ui::twipsToPixelsY(kAlto));
+    resize(minimumSize());
 }
 
 FrmFlex3::~FrmFlex3() = default;

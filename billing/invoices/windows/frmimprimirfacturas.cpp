@@ -18,6 +18,7 @@
 #include "platform/ui/waitcursor.h"
 #include "platform/ui/windows/dialoglayout.h"
 #include "platform/zip/zip.h"
+#include "common/abrirfichero.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -224,8 +225,10 @@ void frmImprimirFacturas::ImprimirPDF()
     const QString carpeta = CarpetaAnio();
     int procesados = 0;
     for (const QString &nombre : pdf) {
+        // Without a program for the files (told once in a box) nothing more is sent.
+        if (!AbrirFichero(carpeta + nombre, this))
+            return;
         ++procesados;
-        shell::openDocument(carpeta + nombre);
     }
     ui::MsgBox(QStringLiteral("La orden de impresión ha finalizado con éxito\rNúmero de documentos procesados: ")
                    + QString::number(procesados),

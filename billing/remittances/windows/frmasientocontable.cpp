@@ -226,7 +226,18 @@ FrmAsientoContable::FrmAsientoContable(QWidget *parent) : QWidget(parent)
     Combo1->addItems({QStringLiteral("CONTAPLUS"), QStringLiteral("EXCEL")});
     Combo1->setCurrentIndex(0);
     FormatoActual = Combo1->currentText();
-    resize(ui::twipsToPixelsX(15600), ui::twipsToPixelsY(PicCabeza::kAlto + 7800));
+    // The window opens wide enough for the description at its design width beside the other
+    // columns (the frame shrinks it where its area is narrower), and is never narrower than
+    // what shows every heading whole, nor lower than the panels on the left.
+    int otras = 0;
+    for (int c = 0; c < Apunte::kColumnas; ++c)
+        if (c != Apunte::Descripcion)
+            otras += kAnchos[size_t(c)];
+    const int marcos = kAnchoIzquierda + 240 + kIzquierdaLista + 60 + 350;
+    const int alto = PicCabeza::kAlto + 7800;
+    const int descripcion = ui::pixelsToTwipsX(ui::headingWidth(ListView2->header(), Apunte::Descripcion));
+    setMinimumSize(ui::twipsToPixelsX(marcos + otras + descripcion), ui::twipsToPixelsY(alto));
+    resize(ui::twipsToPixelsX(std::max(15600, marcos + otras + kAnchos[Apunte::Descripcion])), ui::twipsToPixelsY(alto));
 }
 
 FrmAsientoContable::~FrmAsientoContable() = default;

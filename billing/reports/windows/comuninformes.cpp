@@ -36,7 +36,11 @@ QWidget *CabeceraInforme(QWidget *padre, const QString &encabezado, const QStrin
     paleta.setColor(QPalette::Window, Qt::white);
     paleta.setColor(QPalette::WindowText, Qt::black);
     banda->setPalette(paleta);
+    // Title and explanation one under the other, close to the band's edges: the band of the
+    // fixed-size windows is only as high as the two lines.
     auto *l = new QVBoxLayout(banda);
+    l->setContentsMargins(8, 2, 8, 2);
+    l->setSpacing(0);
     auto *t = ui::titleLabel(encabezado, banda, 2);
     auto *e = new QLabel(explicacion, banda);
     l->addWidget(t);

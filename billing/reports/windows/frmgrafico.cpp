@@ -4,6 +4,7 @@
 #include "billing/reports/windows/comuninformes.h"
 #include "platform/report/error.h"
 #include "platform/report/windows/printing.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/messagebox.h"
 
 #include <QAreaSeries>
@@ -24,6 +25,8 @@
 #include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -242,7 +245,9 @@ void frmGrafico::dibujar()
     };
 
     if (tipo_ == QLatin1String("PUNTOS")) {
-        // One pie per year, side by side.
+        // One pie per year, side by side. A pie says nothing without its periods: the legend
+        // names them (once, the pies share their colours) and each slice shows its share.
+        g->legend()->setVisible(true);
         for (int f = 0; f < filas; ++f) {
             auto *tarta = new QPieSeries;
             tarta->setName(r.filas[f]);
@@ -250,8 +255,20 @@ void frmGrafico::dibujar()
                 tarta->append(r.columnas[c], std::max(0.0, valor(r, f, c)))->setColor(color(c));
             tarta->setHorizontalPosition((f + 0.5) / filas);
             tarta->setVerticalPosition(0.45);
-            tarta->setPieSize(std::min(0.8, 1.6 / filas));
+            tarta->setPieSize(std::min(0.8, 1.6 / filas) * 0.8);
+            // The share inside its slice, for the slices wide enough to hold it.
+            for (QPieSlice *porcion : tarta->slices()) {
+                porcion->setLabel(QString::number(qRound(porcion->percentage() * 100)) + QStringLiteral(" %"));
+                porcion->setLabelVisible(porcion->percentage() >= 0.05);
+                porcion->setLabelPosition(QPieSlice::LabelInsideHorizontal);
+            }
             g->addSeries(tarta);
+            if (f > 0)
+                for (QLegendMarker *m : g->legend()->markers(tarta))
+                    m->setVisible(false);
+            else
+                for (int c = 0; c < columnas; ++c)
+                    g->legend()->markers(tarta).at(c)->setLabel(r.columnas[c]);
             auto *rotulo = new QGraphicsSimpleTextItem(r.filas[f], g);
             rotulosTarta_.push_back(rotulo);
         }
@@ -357,8 +374,12 @@ void frmGrafico::cmdAceptar_Click()
 {
     const QPixmap imagen = MSChart1->grab();
     QGuiApplication::clipboard()->setPixmap(imagen);
+    // The printer is chosen in the print dialog, as for every report (a machine may have no
+    // default printer; the dialog offers printing into a PDF file too).
+    auto impresora = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!ui::dialogs().printSetup(*impresora, this))
+        return;
     const bool impreso = EjecutarConAviso(this, [&] {
-        std::unique_ptr<QPrinter> impresora = report::defaultPrinter();
         QPainter pintor;
         if (!pintor.begin(impresora.get()))
             throw report::Error(report::Error::Print, QStringLiteral("La impresora no responde"));

@@ -67,6 +67,8 @@ frm_proceso_copia_zip::frm_proceso_copia_zip(QWidget *parent) : QDialog(parent)
     capas->addLayout(botones);
     setFixedWidth(lbl_total->width() + ui::twipsToPixelsX(600));
     mostrarReposo();
+    // The explanation wraps: the window is never lower than its lines need at that width.
+    setMinimumHeight(heightForWidth(width()));
 }
 
 QWidget *frm_proceso_copia_zip::Crear(QWidget *parent)

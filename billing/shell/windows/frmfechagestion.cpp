@@ -29,6 +29,8 @@ frmFechaGestion::frmFechaGestion(QWidget *parent) : QWidget(parent)
     MonthView1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     MonthView1->move(0, 0);
     MonthView1->adjustSize();
+    // The calendar shows whole: the window is never smaller than it.
+    setMinimumSize(sizeHint());
     resize(sizeHint());
     MonthView1->setSelectedDate(ui::today());
     connect(MonthView1, &QCalendarWidget::clicked, this, &frmFechaGestion::MonthView1_DateClick);

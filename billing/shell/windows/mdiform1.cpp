@@ -25,6 +25,7 @@
 #include "platform/ui/keylocks.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/processexit.h"
+#include "platform/ui/twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -41,7 +42,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyleOption>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -151,6 +154,12 @@ protected:
 };
 } // namespace
 
+// The client area holds the client window at the size it opens at (twips, its frame not
+// included), the first window of every session.
+constexpr int kAnchoClientes = 16170, kAltoClientes = 8910;
+// What a window manager usually adds around a window: borders and a caption, in pixels.
+constexpr int kMarcoSistema = 8, kTituloSistema = 32;
+
 MDIForm1 *MDIForm1::actual() { return gActual.data(); }
 
 MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent)
@@ -158,7 +167,6 @@ MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("MDIForm1"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(ui::applicationTitle());
-    resize(1024, 720);
     marco_ = new FondoMarco(this);
     marco_->setObjectName(QStringLiteral("marco"));
     marco_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -167,10 +175,35 @@ MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent)
     construirMenus();
     construirBarra();
     construirEstado();
+    resize(tamanoInicial());
     ActualizarComandos();
     gActual = this;
     EstablecerMarco(marco_);
     qApp->installEventFilter(this);
+}
+
+QSize MDIForm1::tamanoInicial() const
+{
+    // The client window's frame: its caption and borders around its own size.
+    QStyleOptionTitleBar opcion;
+    opcion.initFrom(this);
+    const int titulo = style()->pixelMetric(QStyle::PM_TitleBarHeight, &opcion);
+    const int borde = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr);
+    const QSize clientes(ui::twipsToPixelsX(kAnchoClientes) + 2 * borde,
+                         ui::twipsToPixelsY(kAltoClientes) + titulo + borde);
+    const int marco = 2 * marco_->frameWidth();
+    return {clientes.width() + marco,
+            clientes.height() + marco + menuBar()->sizeHint().height() + Toolbar1->sizeHint().height()
+                + statusBar()->sizeHint().height()};
+}
+
+void MDIForm1::mostrar()
+{
+    // Restored, the window is centred at its opening size (the screen's area where smaller).
+    const QRect pantalla = screen()->availableGeometry();
+    resize(size().boundedTo(pantalla.size() - QSize(kMarcoSistema, kMarcoSistema + kTituloSistema)));
+    move(pantalla.center() - QPoint(width() / 2, height() / 2));
+    showMaximized();
 }
 
 MDIForm1::~MDIForm1()
@@ -598,7 +631,8 @@ void MDIForm1::Form_Activate()
     if (activando_ || !cargada_)
         return;
     activando_ = true;
-    if (UsuarioActual.isEmpty()) {
+    const bool trasIdentificarse = UsuarioActual.isEmpty();
+    if (trasIdentificarse) {
         qCInfo(lcStart) << "login";
         {
             FrmCodigo acceso(this);
@@ -622,11 +656,11 @@ void MDIForm1::Form_Activate()
         if (ProcedimientoRegistrado(kCompletarFicherosPendientes))
             ejecutar([] { EjecutarProcedimiento(kCompletarFicherosPendientes); });
     }
-    // Loading a window that is loaded changes nothing. A client window that fails to load is
-    // shown failing once: closing the message activates this window again, and the next
-    // attempt is the user's (its menu entry).
-    if (!clientesFallidos_ && !VentanaCargada(QStringLiteral("FrmClientes")))
-        clientesFallidos_ = !ejecutar([this] { abrir(QStringLiteral("FrmClientes"), Apertura::SinEsperar); });
+    // The client window opens once a user has logged in. Later activations (closing a message
+    // box or another window activates this one) leave it as it is: an open one keeps its state,
+    // one the user closed stays closed, one that failed to load is not tried again.
+    if (trasIdentificarse && !VentanaCargada(QStringLiteral("FrmClientes")))
+        ejecutar([this] { abrir(QStringLiteral("FrmClientes"), Apertura::SinEsperar); });
     if (QAction *expedientes = boton(QStringLiteral("Expedientes")))
         expedientes->setEnabled(VentanaRegistrada(QStringLiteral("FrmExpedientes2")));
     activando_ = false;
@@ -711,7 +745,7 @@ MDIForm1 *MostrarVentanaPrincipal()
         delete ventana;
         return nullptr;
     }
-    ventana->show();
+    ventana->mostrar();
     ventana->Form_Activate();
     return ventana;
 }

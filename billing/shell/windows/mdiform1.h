@@ -29,7 +29,8 @@ public:
 
     // Life cycle. The load (working-year notice, splash, settings load, database opened,
     // panels) returns false when the program was ended during it. The activation asks for a
-    // user while nobody is logged in, then shows the deadline warning and the client window.
+    // user while nobody is logged in, then shows the deadline warning and the client window;
+    // an activation with a user logged in leaves the client window as it is.
     bool Form_Load();
     void Form_Activate();
 
@@ -67,6 +68,10 @@ public:
 
     QMdiArea *marco() const { return marco_; }
 
+    // Shows the window maximised, the frame for every window of the session; restored, it
+    // takes a size that holds the client window as it opens, as far as the screen allows.
+    void mostrar();
+
     // Reads the menu entries' and buttons' enabled state again from the window registry.
     void ActualizarComandos();
     // The toolbar's right-click menu: the "Barra de herramientas" entry.
@@ -83,6 +88,8 @@ private:
     void construirBarra();
     void construirEstado();
     void actualizarReloj();
+    // The size whose client area holds the client window as it opens, frame included.
+    QSize tamanoInicial() const;
     // Runs a command; an error that escapes the window it opens is shown, not fatal (false).
     bool ejecutar(const std::function<void()> &accion);
     void abrir(const QString &ventana, Apertura modo,
@@ -112,7 +119,6 @@ private:
     bool insercion_ = false;
     bool cargada_ = false;
     bool activando_ = false;
-    bool clientesFallidos_ = false;
     // What saved billing runs left owing to the disk has been written (once per load).
     bool pendientesRevisados_ = false;
     bool ReinicioSesion = false;

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
@@ -76,6 +77,22 @@ private:
     QPointer<QWidget> ventana_;
 };
 
+// Keeps a new child window inside the frame's client area: shrunk to the area where its own
+// size does not fit (never below its minimum, where the area's scroll bars take over) and
+// moved so that it lies inside.
+void encajar(QMdiSubWindow *sub, QMdiArea *marco)
+{
+    const QSize area = marco->viewport()->size();
+    const QSize minimo = sub->minimumSizeHint().expandedTo(sub->minimumSize());
+    const QSize tamano = sub->size().boundedTo(area).expandedTo(minimo);
+    if (tamano != sub->size())
+        sub->resize(tamano);
+    const QPoint sitio(std::clamp(sub->x(), 0, std::max(0, area.width() - tamano.width())),
+                       std::clamp(sub->y(), 0, std::max(0, area.height() - tamano.height())));
+    if (sitio != sub->pos())
+        sub->move(sitio);
+}
+
 // Shows a window without waiting: inside the frame when there is one.
 void mostrarSinEsperar(QWidget *ventana)
 {
@@ -90,6 +107,7 @@ void mostrarSinEsperar(QWidget *ventana)
         return;
     }
     QMdiSubWindow *sub = subventanaDe(ventana);
+    const bool nueva = !sub;
     if (!sub) {
         // A window that customises its title bar keeps its choice inside the frame.
         const Qt::WindowFlags propias = ventana->windowFlags();
@@ -110,6 +128,8 @@ void mostrarSinEsperar(QWidget *ventana)
     else
         sub->show();
     ventana->show();
+    if (nueva && !sub->isMaximized())
+        encajar(sub, marco);
     marco->setActiveSubWindow(sub);
 }
 } // namespace
@@ -120,6 +140,16 @@ void RegistrarVentana(const QString &nombre, FabricaVentana fabrica)
 }
 
 bool VentanaRegistrada(const QString &nombre) { return bool(registro().fabricas.value(nombre)); }
+
+QStringList VentanasRegistradas()
+{
+    QStringList nombres;
+    for (auto it = registro().fabricas.cbegin(); it != registro().fabricas.cend(); ++it)
+        if (*it)
+            nombres << it.key();
+    nombres.sort();
+    return nombres;
+}
 
 void RegistrarProcedimiento(const QString &nombre, std::function<void()> procedimiento)
 {

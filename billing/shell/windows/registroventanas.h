@@ -10,7 +10,9 @@
 // A window has at most one shared instance at a time: it is created by the first command that
 // needs it and lives until the window is destroyed (a window that should start afresh at every
 // opening sets Qt::WA_DeleteOnClose, which destroys it when it closes). Windows opened without
-// waiting are child windows of the main window's frame.
+// waiting are child windows of the main window's frame, placed inside its client area: moved
+// there, and shrunk to it where their own size does not fit (never below their minimum size,
+// where the frame's scroll bars take over).
 //
 // What a window offers other windows is an interface it implements (interfacesventanas.h),
 // reached by the window's name:
@@ -20,6 +22,7 @@
 //   billing::AbrirVentanaComo<VentanaListaFacturas>("FrmListaFacturas", Apertura::Modal, this,
 //                                                   [](VentanaListaFacturas &l) { l.setOption9(true); });
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -44,6 +47,8 @@ using FabricaVentana = std::function<QWidget *(QWidget *padre)>;
 // Registers (or replaces) the factory of the window `nombre`.
 void RegistrarVentana(const QString &nombre, FabricaVentana fabrica);
 bool VentanaRegistrada(const QString &nombre);
+// The names of every registered window, sorted.
+QStringList VentanasRegistradas();
 
 // Registers (or replaces) a procedure that a command runs ("mnu_mover_albaranes_pdtes").
 void RegistrarProcedimiento(const QString &nombre, std::function<void()> procedimiento);

@@ -108,6 +108,7 @@ PreviewWidget::PreviewWidget(QWidget *parent) : QWidget(parent)
     scroll_->setWidgetResizable(false);
     scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->installEventFilter(this);
     QPalette p = scroll_->palette();
     p.setColor(QPalette::Window, QColor(128, 128, 128));
     scroll_->setPalette(p);
@@ -179,10 +180,29 @@ void PreviewWidget::applyFit()
     if (fit_ == FitNone || doc_.page.width <= 0)
         return;
     const double mmPerPx = 25.4 / view_->logicalDpiX();
-    const QSize area = scroll_->viewport()->size() - QSize(2 * margin + 4, 2 * margin + 4);
+    // The area the scroll area offers, its vertical bar counted as taken when a page as wide
+    // as the area is higher than it (no horizontal bar then appears).
+    QSize area = scroll_->size() - QSize(2 * scroll_->frameWidth(), 2 * scroll_->frameWidth());
+    const double anchoPagina = area.width() - 2 * margin - 4;
+    if (fit_ == FitWidth && anchoPagina * doc_.page.height / doc_.page.width + 2 * margin > area.height())
+        area.rwidth() -= scroll_->verticalScrollBar()->sizeHint().width();
+    area -= QSize(2 * margin + 4, 2 * margin + 4);
     const double byWidth = area.width() * mmPerPx / doc_.page.width;
     const double byHeight = area.height() * mmPerPx / doc_.page.height;
     zoom_ = std::clamp(fit_ == FitWidth ? byWidth : std::min(byWidth, byHeight), 0.1, 8.0);
+}
+
+bool PreviewWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    // The fit follows the scroll area's own size, whenever it changes (the window shown,
+    // maximised, resized), not the size it had when the document was set.
+    if (watched == scroll_ && event->type() == QEvent::Resize && fit_ != FitNone && !fitting_) {
+        fitting_ = true;
+        applyFit();
+        refresh();
+        fitting_ = false;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PreviewWidget::firstPage() { setCurrentPage(0); }
@@ -240,15 +260,6 @@ void PreviewWidget::keyPressEvent(QKeyEvent *event)
     default: QWidget::keyPressEvent(event); return;
     }
     event->accept();
-}
-
-void PreviewWidget::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    if (fit_ != FitNone) {
-        applyFit();
-        refresh();
-    }
 }
 
 void PreviewWidget::refresh()

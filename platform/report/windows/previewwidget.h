@@ -46,7 +46,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     class PageView;
@@ -56,6 +56,7 @@ private:
     int page_ = 0;
     double zoom_ = 1.0;
     Fit fit_ = FitWidth;
+    bool fitting_ = false;
     PageView *view_;
     QScrollArea *scroll_;
     QLabel *pageLabel_;

@@ -3,8 +3,10 @@
 #include "platform/ui/twips.h"
 
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
 namespace ui {
@@ -39,6 +41,23 @@ QLabel *titleLabel(const QString &text, QWidget *parent, qreal pointsLarger, qre
         font.setPointSizeF(font.pointSizeF() * scale + pointsLarger);
     label->setFont(font);
     return label;
+}
+
+int headingWidth(const QHeaderView *header, int section)
+{
+    const QAbstractItemModel *model = header->model();
+    const QString text = model ? model->headerData(section, header->orientation(), Qt::DisplayRole).toString() : QString();
+    if (text.trimmed().isEmpty())
+        return 0;
+    QFont font = header->font();
+    const QVariant own = model->headerData(section, header->orientation(), Qt::FontRole);
+    if (own.canConvert<QFont>())
+        font = own.value<QFont>();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    int width = margin + QFontMetrics(font).horizontalAdvance(text) + margin;
+    if (header->isSortIndicatorShown())
+        width += header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + margin;
+    return width;
 }
 
 } // namespace ui

@@ -6,9 +6,11 @@
 //   const int derecha = ui::boxInTwips(boton).right();
 //   ui::labelInTwips(QStringLiteral("Usuario:"), this, 360, 2810, 1740);
 //   auto *titulo = ui::titleLabel(QStringLiteral("Registro de acceso"), this, 4);
+//   header->resizeSection(0, std::max(ancho, ui::headingWidth(header, 0)));
 #include <QRect>
 #include <QString>
 
+class QHeaderView;
 class QLabel;
 class QWidget;
 
@@ -29,5 +31,10 @@ QLabel *labelInTwips(const QString &text, QWidget *parent, int left, int top, in
 // A label of `parent` showing `text` in the parent's font made bold, its size multiplied by
 // `scale` and then `pointsLarger` points added.
 QLabel *titleLabel(const QString &text, QWidget *parent, qreal pointsLarger = 0, qreal scale = 1);
+
+// The width in pixels that the heading of `section` needs to show its text whole at the
+// header's font, room for a sort mark included when the header shows one; 0 for a heading
+// without text.
+int headingWidth(const QHeaderView *header, int section);
 
 } // namespace ui

@@ -5,7 +5,9 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -65,6 +67,15 @@ MsgBoxResult QtMessageBoxService::show(const MessageBoxRequest &request)
     const std::vector<ButtonSpec> specs = buttonsOf(request.buttons);
     for (const ButtonSpec &s : specs)
         box.addButton(s.button)->setText(QString::fromUtf8(s.caption));
+    // Never narrower than the title needs in the caption (a short text would let the window
+    // manager cut the title in its middle).
+    if (auto *rejilla = qobject_cast<QGridLayout *>(box.layout())) {
+        QFont negrita = box.font();
+        negrita.setBold(true);
+        const int ancho = QFontMetrics(negrita).horizontalAdvance(request.title) + kCaptionExtraWidth;
+        rejilla->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), rejilla->rowCount(), 0,
+                         1, rejilla->columnCount());
+    }
     const size_t def = std::min<size_t>(size_t(request.defaultButton), specs.size() - 1);
     box.setDefaultButton(specs[def].button);
     // Esc answers Cancel where there is one, as the system box does; a lone OK also closes.

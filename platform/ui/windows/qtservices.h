@@ -4,6 +4,10 @@
 
 namespace ui {
 
+// What a window manager's caption takes beside the title (the icon, three buttons and their
+// margins), in pixels: a message box is at least as wide as its title in bold plus this.
+constexpr int kCaptionExtraWidth = 120;
+
 // The Qt implementations of the message boxes and common dialogs.
 class QtMessageBoxService final : public MessageBoxService {
 public:

@@ -226,6 +226,8 @@ protected:
         return ejecutar(e);
     }
 
+    // What a preview with nothing to bill says.
+    inline static const QString kNadaQueFacturar = QStringLiteral("No hay nada que facturar con los datos indicados.");
     inline static const QString kPregunta = QStringLiteral(
         "El proceso va a proceder a actualizar los ficheros\nGrabará las nuevas facturas y marcará los "
         "albaranes como facturados");

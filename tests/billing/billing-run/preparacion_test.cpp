@@ -108,7 +108,22 @@ TEST_F(Preparacion, PreBillingRunsWithoutTheInvoiceTemplate)
     QFile::remove(dir.file(QStringLiteral("9facDemo.rpt")));
     billing::EntradaFacturacion e = entrada();
     e.EsPrefacturacion = true;
+    test::messageBoxes().expect(kNadaQueFacturar);
     EXPECT_EQ(ejecutar(e), Fin::Prefacturacion);
+}
+
+TEST_F(Preparacion, APreviewWithNothingToBillSaysSoAndShowsNoPage)
+{
+    for (const bool prefacturacion : {false, true}) {
+        SCOPED_TRACE(prefacturacion ? "pre-billing" : "screen");
+        billing::EntradaFacturacion e = entrada();
+        e.EsPrefacturacion = prefacturacion;
+        test::messageBoxes().expect(kNadaQueFacturar);
+        EXPECT_EQ(ejecutar(e), prefacturacion ? Fin::Prefacturacion : Fin::Pantalla);
+        EXPECT_EQ(test::messageBoxes().shown().back().title, QStringLiteral("Facturación"));
+        EXPECT_EQ(test::messageBoxes().shown().back().icon, ui::vbInformation);
+        EXPECT_TRUE(visor.solicitudes.empty()) << "no empty page";
+    }
 }
 
 TEST_F(Preparacion, RatesAndTheLineOrderAreReadFromTheSettings)
@@ -127,6 +142,7 @@ TEST_F(Preparacion, RatesAndTheLineOrderAreReadFromTheSettings)
             ajuste(QStringLiteral("Facturación"), QStringLiteral("TipoIVA"), QString::fromUtf8(t.texto));
             ajuste(QStringLiteral("Facturación"), QStringLiteral("TipoIRPF"), QString::fromUtf8(t.texto));
         }
+        test::messageBoxes().expect(kNadaQueFacturar);
         billing::ProcesarFacturacion proceso(entrada(), visor, ventana);
         proceso.Ejecutar();
         EXPECT_EQ(proceso.TipoIVA(), db::Money::fromUnits(t.iva));
@@ -140,6 +156,7 @@ TEST_F(Preparacion, RatesAndTheLineOrderAreReadFromTheSettings)
     for (const auto &o : ordenes) {
         SCOPED_TRACE(o.texto);
         ajuste(QStringLiteral("PRIMERAIMPRESION"), QStringLiteral("HONORARIOS"), QString::fromUtf8(o.texto));
+        test::messageBoxes().expect(kNadaQueFacturar);
         billing::ProcesarFacturacion proceso(entrada(), visor, ventana);
         proceso.Ejecutar();
         EXPECT_EQ(proceso.fin(), Fin::Pantalla);
@@ -166,6 +183,7 @@ TEST_F(Preparacion, TheFoldersOfTheInvoiceDateAreMadeInEveryMode)
         billing::EntradaFacturacion e = entrada(c.salida, QString::fromUtf8(c.fecha));
         e.EsPrefacturacion = c.prefacturacion;
         e.chkFichero = c.copia;
+        test::messageBoxes().expect(kNadaQueFacturar);
         ejecutar(e);
         EXPECT_TRUE(QFileInfo(datos + QLatin1Char('/') + QString::fromUtf8(c.eFacturas)).isDir());
         if (c.facturas) {

@@ -451,6 +451,7 @@ TEST_F(Salida, FilesLeftByAKilledRunAreRemovedByTheNextOne)
     const QStringList ajenos = {"Facturas2026/notas.TMP", "Facturas2026/Fac000007.PDF", "E-Facturas2026/otro.xml.tmp2"};
     for (const QString &f : restos + ajenos)
         dir.write(QStringLiteral("datos/") + f, "x");
+    test::messageBoxes().expect(kNadaQueFacturar);
     ejecutar(entrada());
     for (const QString &f : restos)
         EXPECT_FALSE(QFileInfo::exists(datos + QLatin1Char('/') + f)) << f.toStdString();

@@ -333,4 +333,15 @@ TEST_F(Exportacion, TheLastFileIsOpenedWithItsProgramInTheirOrder)
     EXPECT_TRUE(test::shell().started.empty()) << "no command line";
 }
 
+TEST_F(Exportacion, AFileNoProgramOpensIsToldInABoxNamingIt)
+{
+    dir.write(QStringLiteral("asientos.txt"), "x");
+    test::shell().result = false; // the desktop has no program for the file's type
+    test::messageBoxes().expect(QStringLiteral("No se puede abrir el fichero ") + fichero("asientos.txt")
+                                + QStringLiteral(": no hay ningún programa instalado para abrir este tipo de ficheros."));
+    ExportacionAsiento::VerUltimoFichero();
+    ASSERT_EQ(test::messageBoxes().shown().size(), 1u);
+    EXPECT_EQ(test::messageBoxes().shown()[0].title, QStringLiteral("Aviso"));
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "billing/data/comprobacionbbdd.h"
 #include "common/peticioninforme.h"
+#include "platform/report/report.h"
+#include "tests/support/tempdir.h"
 #include "tests/billing/reports/baseinformes.h"
 
 namespace {
@@ -229,9 +231,21 @@ TEST_F(ListaClientes, TheEmailListWritesTheSharedTable)
     ParametrosListaClientes p = parametros(TipoListaClientes::Direcciones, SeleccionClientes::PorCodigo);
     const auto r = billing::PrepararListaClientes(bd(), p, temporal);
     ASSERT_TRUE(r.informe);
-    EXPECT_EQ(sqlite3En(temporal, QStringLiteral("SELECT CAMPO1, CAMPO4, CAMPO5 || '|', CAMPO2 IS NULL FROM INFORMETMP2008 ORDER BY Id")),
-              (QStringList{"00004 CUATRO SL|admin@cuatro.es|SI||1", "00008 OCHO SA|ocho@ocho.com|NO ||1",
-                           "00009 NUEVE CB||NO ||1", "00012 DOCE Y CIA||NO ||1"}));
+    EXPECT_EQ(sqlite3En(temporal, QStringLiteral("SELECT CAMPO1, CAMPO4, CAMPO5 || '|', CAMPO2 IS NULL, "
+                                                 "CAMPO4 IS NULL FROM INFORMETMP2008 ORDER BY Id")),
+              (QStringList{"00004 CUATRO SL|admin@cuatro.es|SI||1|0", "00008 OCHO SA|ocho@ocho.com|NO ||1|0",
+                           "00009 NUEVE CB||NO ||1|1", "00012 DOCE Y CIA||NO ||1|1"}));
+    // The list's foot counts the clients and, under the addresses, those that have one.
+    {
+        report::Report lista = report::Report::open(test::sourceDir() + QStringLiteral("/templates/9Fac0018.rpt"));
+        lista.setDatabase(temporal);
+        const report::Document d = lista.run();
+        QStringList pie;
+        for (const report::Item &i : d.pages.back().items)
+            if (const auto *t = std::get_if<report::TextItem>(&i); t && (t->text == QLatin1String("4") || t->text == QLatin1String("2")))
+                pie << t->text + (t->x < 50 ? QStringLiteral(" clientes") : QStringLiteral(" direcciones"));
+        EXPECT_EQ(pie, (QStringList{"4 clientes", "2 direcciones"}));
+    }
     EXPECT_EQ(InformeTitulo, QStringLiteral("Direcciones e-mail"));
     EXPECT_EQ(InformeSubtitulo, QStringLiteral("Direcciones e-mail y control de envío de facturas"));
     EXPECT_EQ(InformeBaseDatos, temporal);

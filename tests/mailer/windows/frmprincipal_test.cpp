@@ -101,7 +101,9 @@ TEST_F(Principal, BillingModeStartsShowingTheMonthOfTheClock)
         titulos << lv->headerItem()->text(c);
     EXPECT_EQ(titulos, (QStringList{"Destinatario", "Email", "Periodo", "Documento", "Tamaño", "YYYYMMDD"}));
     EXPECT_TRUE(lv->isColumnHidden(5));
-    EXPECT_EQ(lv->columnWidthTwips(3), 2011 - 2011 % 15);
+    // The period as wide as its value needs, no wider than its design.
+    EXPECT_LE(lv->columnWidthTwips(3), 2011 - 2011 % 15);
+    EXPECT_GT(lv->header()->sectionSize(2), lv->fontMetrics().horizontalAdvance(QStringLiteral("31/01/2024")));
     EXPECT_EQ(lv->fila(1)->textAlignment(2) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     EXPECT_EQ(lv->fila(1)->textAlignment(4) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 

@@ -507,6 +507,51 @@ TEST_F(ReportTest, ParametersPrintAsGivenAndMatchTheirNameExactly)
     EXPECT_EQ(detailTexts(r.run()), QStringList{value});
 }
 
+TEST_F(ReportTest, TextsCutByTheirBoxesAreListedOnceAndAGrowingSubtitleWidensThePageHeader)
+{
+    report::Report r = report::Report::fromXml(QStringLiteral(R"(<?xml version="1.0"?>
+<report version="1" font="Arial" fontSize="9"><page/>
+  <parameters><parameter name="DetalleInforme"/></parameters>
+  <query>SELECT * FROM CLIENTES WHERE IdCliente &lt;= 4 ORDER BY IdCliente</query>
+  <pageHeader height="10">
+    <param name="DetalleInforme" x="0" y="0" width="40" height="4.5" grow="true"/>
+    <text value="Código" x="0" y="5" width="20" height="4.5"/>
+  </pageHeader>
+  <detail height="5">
+    <text value="Retención" x="0" y="0" width="10" height="5"/>
+    <text value="IVA" x="12" y="0" width="10" height="3"/>
+    <text value="Total" x="24" y="0" width="10" height="5"/>
+  </detail>
+</report>)").toUtf8());
+    r.setDatabase(database);
+    r.setParameter(QStringLiteral("DetalleInforme"),
+                   QStringLiteral("Detalle de obligaciones para los devengos del tipo M B T C S A 1 2 3 4 5 6 7 8 9 10 11 12"));
+    const report::Document d = r.run();
+    // The word wider than its box and the line higher than its box, once each over four rows;
+    // the subtitle grows instead of being cut.
+    ASSERT_EQ(d.clipped.size(), 2u);
+    EXPECT_EQ(d.clipped[0].element, QStringLiteral("text"));
+    EXPECT_EQ(d.clipped[0].text, QStringLiteral("Retención"));
+    EXPECT_EQ(d.clipped[0].width, 10);
+    EXPECT_GT(d.clipped[0].neededWidth, 10);
+    EXPECT_EQ(d.clipped[1].text, QStringLiteral("IVA"));
+    EXPECT_GT(d.clipped[1].neededHeight, 3);
+    // Every line of the subtitle is printed, the caption under it comes down with it and the
+    // rows start below the header so grown.
+    const QStringList pagina = texts(d.pages.at(0));
+    EXPECT_TRUE(pagina.join(QLatin1Char(' ')).contains(QStringLiteral("9 10 11 12")));
+    double codigo = 0, primeraFila = 1e9;
+    for (const report::Item &i : d.pages.at(0).items)
+        if (const auto *t = std::get_if<report::TextItem>(&i)) {
+            if (t->text == QStringLiteral("Código"))
+                codigo = t->baseline;
+            if (t->text == QLatin1String("Total"))
+                primeraFila = std::min(primeraFila, t->baseline);
+        }
+    EXPECT_GT(codigo, 10 + 5 + 4.5);
+    EXPECT_GT(primeraFila, codigo);
+}
+
 TEST_F(ReportTest, ConditionsSuppressElementsAndBands)
 {
     const QString detail =

@@ -4,8 +4,10 @@
 #include "tests/support/tempdir.h"
 
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -100,6 +102,58 @@ TEST(SingleInstance, KeyDependsOnProgramFolderAndProgram)
     }
     EXPECT_NE(a, b);
     EXPECT_NE(a, c);
+}
+
+// The user's desktop folders of a test, empty but for the programs the test writes there (the
+// system's folders stay, for the database of file types).
+class EscritorioVacio {
+public:
+    EscritorioVacio()
+    {
+        for (const char *v : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"}) {
+            antes_.emplace_back(v, qgetenv(v));
+            qputenv(v, dir_.filePath(QString::fromLatin1(v)).toUtf8());
+        }
+    }
+    ~EscritorioVacio()
+    {
+        for (const auto &[v, valor] : antes_)
+            qputenv(v, valor);
+    }
+    void programaPara(const QString &tipo)
+    {
+        QDir().mkpath(dir_.filePath(QStringLiteral("XDG_DATA_HOME/applications")));
+        QFile visor(dir_.filePath(QStringLiteral("XDG_DATA_HOME/applications/visor.desktop")));
+        ASSERT_TRUE(visor.open(QIODevice::WriteOnly));
+        visor.write("[Desktop Entry]\nType=Application\nName=Visor\nExec=true %f\nMimeType=" + tipo.toUtf8() + ";\n");
+        visor.close();
+        QDir().mkpath(dir_.filePath(QStringLiteral("XDG_CONFIG_HOME")));
+        QFile lista(dir_.filePath(QStringLiteral("XDG_CONFIG_HOME/mimeapps.list")));
+        ASSERT_TRUE(lista.open(QIODevice::WriteOnly));
+        lista.write("[Default Applications]\n" + tipo.toUtf8() + "=visor.desktop\n");
+    }
+
+private:
+    QTemporaryDir dir_;
+    std::vector<std::pair<const char *, QByteArray>> antes_;
+};
+
+TEST(OpenDocument, AFileWhoseTypeHasNoProgramIsNotOpened)
+{
+    test::TempProgramDir dir;
+    // A type no desktop has a program for, and one the test gives a program.
+    const QString almacen = dir.write(QStringLiteral("claves del despacho.jks"), "x");
+    const QString pdf = dir.write(QStringLiteral("Factura 000001.pdf"), "%PDF-1.4");
+    EscritorioVacio escritorio;
+    EXPECT_FALSE(shell::hasDefaultProgram(almacen));
+    // The system's own service (the scripted one set aside) refuses it, starting nothing.
+    {
+        const ui::ScopedService<shell::ShellService> propio(nullptr);
+        EXPECT_FALSE(shell::openDocument(almacen));
+    }
+    EXPECT_TRUE(test::shell().opened.empty());
+    escritorio.programaPara(QStringLiteral("application/pdf"));
+    EXPECT_TRUE(shell::hasDefaultProgram(pdf));
 }
 
 TEST(OpenDocument, GoesThroughTheShellServiceAsAFileUrl)

@@ -344,6 +344,8 @@ TEST_F(Ventana, CopiesOfNoneRunAtOnceAndACancelledPrintDialogStartsNoRun)
     EXPECT_EQ(test::dialogs().asked[0].kind, QStringLiteral("print"));
     EXPECT_EQ(test::messageBoxes().shown().size(), 3u) << "no run";
     // The preview selects the screen output and asks nothing; it shows the viewer.
+    cliente({1});
+    albaran(1, QDate(2026, 1, 5), QStringLiteral("Asesoría"), db::Money(100));
     bool visor = false;
     test::whenModal(QStringLiteral("frmReporte"), [&](QWidget *v) {
         visor = true;

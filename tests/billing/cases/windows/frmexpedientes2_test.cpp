@@ -15,6 +15,8 @@
 #include "platform/ui/windows/dialoglayout.h"
 #include "tests/support/modal.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolBar>
@@ -83,8 +85,12 @@ TEST_F(Genericos, AnEmptyTableAndANewGenericCaseFile)
     for (auto a : {billing::AccionRegistro::Modificar, billing::AccionRegistro::Eliminar, billing::AccionRegistro::Grabar})
         EXPECT_FALSE(disponible(a));
     EXPECT_TRUE(disponible(billing::AccionRegistro::Nuevo));
-    // The window opens at its minimum size and never goes below it.
-    EXPECT_EQ(ui::pixelsToTwipsX(g->width()), 11250);
+    // The window opens as high as its minimum and as wide as its detail's design (or its frame's
+    // area, when that is narrower), and never goes below its minimum.
+    auto *sub = qobject_cast<QMdiSubWindow *>(g->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    const int area = sub->mdiArea()->viewport()->width() - (sub->width() - g->width());
+    EXPECT_EQ(g->width(), std::min(ui::twipsToPixelsX(3465 + 300 + billing::DetalleExpediente::AnchoDiseno + 250), area));
     EXPECT_EQ(ui::pixelsToTwipsY(g->height()), 8550);
     g->resize(100, 100);
     EXPECT_EQ(ui::pixelsToTwipsX(g->width()), 11250);

@@ -132,7 +132,11 @@ TEST_F(Catalogo, ShowsItsTextsAndTheObligationsByCode)
     EXPECT_EQ(w.PanelXP2->lblregistros->text(), QStringLiteral("5 registros."));
     EXPECT_EQ(w.PanelXP2->lblFiltro->text(), QString());
     EXPECT_EQ(estado(w), QStringLiteral("1101"));
-    EXPECT_EQ(w.size(), QSize(ui::twipsToPixelsX(8940), ui::twipsToPixelsY(5280))) << "opens at its minimum size";
+    // At its minimum size: the design's, higher where the help text wraps into more lines than
+    // the design gave it at the font in use.
+    EXPECT_EQ(w.size(), w.minimumSize()) << "opens at its minimum size";
+    EXPECT_EQ(w.minimumWidth(), ui::twipsToPixelsX(8940));
+    EXPECT_GE(w.minimumHeight(), ui::twipsToPixelsY(5280));
     EXPECT_EQ(w.lblAyuda->width(), w.txtObligacion->width());
     EXPECT_EQ(w.gradiente1->width(), w.txtObligacion->width());
     EXPECT_EQ(w.txtObligacion->width(), ui::twipsToPixelsX(ui::pixelsToTwipsX(w.SSTab1->width()) - 550));
@@ -436,7 +440,8 @@ TEST_F(Catalogo, TheWindowSnapsBackToItsMinimumSize)
 {
     FrmObligaciones w;
     mostrar(w);
-    const QSize minimo(ui::twipsToPixelsX(8940), ui::twipsToPixelsY(5280));
+    const QSize minimo = w.minimumSize(); // the design's 8940 × 5280 twips, or higher for the help text
+    EXPECT_GE(minimo.height(), ui::twipsToPixelsY(5280));
     w.resize(minimo + QSize(300, 200));
     EXPECT_EQ(w.size(), minimo + QSize(300, 200));
     EXPECT_EQ(w.SSTab1->width(), ui::twipsToPixelsX(ui::pixelsToTwipsX(w.width()) - 3465 - 300));

@@ -95,8 +95,9 @@ protected:
             {"Label1_16", 'W', [](const M &m) { return m.W - m.P - 510 - 8700 - 110; }},
             {"Label1_16", 'L', [](const M &) { return 8700; }},
             {"txt8", 'W', [](const M &m) { return m.W - m.P - 510 - 8700 - 110; }},
-            {"txt14", 'W', [](const M &m) { return m.W - m.P - 2650; }},
-            {"Label1_14", 'W', [](const M &m) { return m.W - m.P - 2650; }},
+            // The notes stand right of options as wide as their captions.
+            {"txt14", 'W', [](const M &m) { return m.W - m.P - 3310; }},
+            {"Label1_14", 'W', [](const M &m) { return m.W - m.P - 3310; }},
             {"lvClientes", 'H', [](const M &m) { return m.H - 1170 - 285; }},
             {"lvClientes", 'W', [](const M &m) { return m.P; }},
             {"TxtBuscaClientes", 'T', [](const M &m) { return m.H - 910 - 285; }},
@@ -182,8 +183,10 @@ protected:
         EXPECT_EQ(columna(clientes, 2), px((*d)[clientes].Width() - 300 - clientes->columnWidthTwips(1)));
         billing::ListView *l1 = contactos().ListView1;
         EXPECT_EQ(columna(l1, 2), px((*d)[l1].Width() - l1->columnWidthTwips(1) - l1->columnWidthTwips(3) - 400));
+        // (Where that comes out negative, near the minimum width, the step is skipped.)
         billing::ListView *resumen = lista("lvcontactos");
-        EXPECT_EQ(columna(resumen, 2), px((*d)[resumen].Width() - resumen->columnWidthTwips(1) - 350));
+        if (const int queda = (*d)[resumen].Width() - resumen->columnWidthTwips(1) - 350; queda >= 0)
+            EXPECT_EQ(columna(resumen, 2), px(queda));
         billing::ListView *albaranes = lista("LvAlbaran");
         int fijas = 0;
         for (int c : {1, 2, 4, 5})
@@ -315,6 +318,8 @@ TEST_F(Disposicion, AStretchedColumnThatCannotTakeWhatIsLeftKeepsItsWidth)
     // The contacts summary 350 twips wide: its second column is the width less the first.
     d->Tamano(10950, 9000);
     billing::ListView *resumen = lista("lvcontactos");
+    resumen->setColumnWidthTwips(1, 200); // the design's width, narrower than its heading needs
+    v->Form_Resize();
     const int P350 = d->Exterior().width() - 6990 - 350;
     d->Separador(P350 - d->Medidas().P);
     ASSERT_EQ((*d)[resumen].Width(), 350);

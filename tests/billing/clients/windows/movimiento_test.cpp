@@ -71,7 +71,8 @@ TEST_F(VentanaClientes, TheControlsStandAtTheirDesignGeometry)
     EXPECT_EQ(sinAncho(ficha().txt[1]->geometry()), sinAncho(pixeles(1080, 480, 8595, 285)));
     EXPECT_EQ(sinAncho(ficha().Label1.at(16)->geometry()), sinAncho(pixeles(8700, 1680, 975, 255)));
     EXPECT_EQ(ficha().Velnod1[0]->geometry(), pixeles(3780, 1920, 2895, 285));
-    EXPECT_EQ(sinAncho(ficha().txtNotas->geometry()), sinAncho(pixeles(2040, 2400, 7635, 1395)));
+    // The notes of interest stand right of the options, which hold "Enviar facturas por e-mail".
+    EXPECT_EQ(sinAncho(ficha().txtNotas->geometry()), sinAncho(pixeles(2700, 2400, 6975, 1395)));
     billing::ModeloTwips &g = v->Twips();
     EXPECT_EQ(sinAncho(g[ficha().txt[8]].Caja()), QRect(8700, 1920, 0, 285));
     g[ficha().txt[8]].setWidth(1500);

@@ -6,6 +6,7 @@
 
 #include "billing/clients/windows/paginacontactos.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/windows/dialoglayout.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -182,7 +183,9 @@ TEST_F(Resumen, TheContactsPanelListsByDescriptionAndOpensTheContactsPageOrOneMa
     EXPECT_EQ(filas, (QStringList{"E|a@b.es?bcc=x@y.es&subject=hola", "F|976 22", "T|976 11"}));
     EXPECT_EQ(l->heading(1), QStringLiteral("TIPO"));
     EXPECT_EQ(l->heading(2), QStringLiteral("NUMERO"));
-    EXPECT_EQ(l->header()->sectionSize(0), ui::twipsToPixelsX(200));
+    // The type column shows its heading whole (200 twips, the design's width, cut it).
+    EXPECT_EQ(l->header()->sectionSize(0), std::max(ui::twipsToPixelsX(200), ui::headingWidth(l->header(), 0)));
+    EXPECT_GT(l->header()->sectionSize(0), ui::twipsToPixelsX(200));
 
     clicEnFila(l, 3);
     EXPECT_EQ(l->toolTip(), QStringLiteral("976 11"));

@@ -104,7 +104,11 @@ TEST_F(Registro, EveryRowIsListedWithItsCountAndTheFilter)
     EXPECT_EQ(w.PicCabeza1->titulo(), QStringLiteral("Unidades"));
     EXPECT_EQ(w.PicCabeza1->subtitulo(), QStringLiteral("Registro de unidades para computo de honorarios"));
     EXPECT_EQ(w.PanelXP1->LblMenu(5)->text(), QStringLiteral("Importar"));
-    EXPECT_EQ(w.size(), QSize(ui::twipsToPixelsX(8940), ui::twipsToPixelsY(5115))) << "opens at its minimum size";
+    // It opens at its minimum height, which holds the left panel with its extra action, and as
+    // wide as its four columns need beside that panel.
+    EXPECT_EQ(w.minimumSize(), QSize(ui::twipsToPixelsX(8940), ui::twipsToPixelsY(1005 + 4860 + 120)));
+    EXPECT_EQ(w.height(), w.minimumHeight());
+    EXPECT_EQ(w.width(), ui::twipsToPixelsX(3465 + 300 + 250 + 1500 + 1800 + 2400 + 1500 + 300));
     EXPECT_EQ(lista(w), QStringList({"ACTAUT|202401|000012|2,5", "NOM|202312|999999|1", "IVA|202401||3"}));
     EXPECT_EQ(w.lbl_info->text(), QStringLiteral("3 registros en la lista."));
     reemplazar(w.TxtBusqueda, QStringLiteral("2024"));

@@ -145,7 +145,12 @@ TEST_F(Conceptos, AnEmptyTableCountsNoneAndNuevoProposesCodeOne)
     EXPECT_EQ(w.ListView1->heading(3), QStringLiteral("Texto corto"));
     EXPECT_EQ(w.lbl_info->text(), QStringLiteral("0 conceptos en la lista."));
     EXPECT_EQ(estado(w), QStringLiteral("0000"));
-    EXPECT_EQ(w.size(), QSize(ui::twipsToPixelsX(8940), ui::twipsToPixelsY(5115))) << "opens at its minimum size";
+    // It opens at its minimum size: the design's, higher where the detail's help text wraps into
+    // more lines than the design gave it at the font in use.
+    EXPECT_EQ(w.size(), w.minimumSize()) << "opens at its minimum size";
+    EXPECT_EQ(w.minimumWidth(), ui::twipsToPixelsX(8940));
+    EXPECT_GE(w.minimumHeight(), ui::twipsToPixelsY(5115));
+    EXPECT_LE(w.Label4->geometry().bottom(), w.Label4->parentWidget()->height());
 
     QTest::keyClick(w.ListView1, Qt::Key_Plus, Qt::KeypadModifier);
     EXPECT_EQ(w.SSTab1->currentIndex(), 1);

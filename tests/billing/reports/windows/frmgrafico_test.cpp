@@ -17,7 +17,9 @@
 #include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
+#include <QLegendMarker>
 #include <QPieSeries>
+#include <QPieSlice>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -138,6 +140,19 @@ TEST_F(Grafico, EachChartTypeDrawsItsSeries)
         EXPECT_EQ(tarta->name(), QStringLiteral("2024"));
         EXPECT_EQ(tarta->count(), 4);
         EXPECT_EQ(tarta->sum(), 300);
+        // The legend names the periods once for all the pies; each slice wide enough shows its
+        // share.
+        EXPECT_TRUE(v.grafico()->legend()->isVisible());
+        QStringList leyenda;
+        QCoreApplication::processEvents();
+        for (QLegendMarker *m : v.grafico()->legend()->markers())
+            if (m->isVisible())
+                leyenda << m->label();
+        EXPECT_EQ(leyenda, (QStringList{"1 trimestre", "2 trimestre", "3 trimestre", "4 trimestre"}));
+        for (QPieSlice *p : tarta->slices()) {
+            EXPECT_EQ(p->isLabelVisible(), p->percentage() >= 0.05) << p->label().toStdString();
+            EXPECT_EQ(p->label(), QString::number(qRound(p->percentage() * 100)) + QStringLiteral(" %"));
+        }
         // The types the chart knows beyond the list.
         const struct {
             const char *tipo;
@@ -180,13 +195,14 @@ TEST_F(Grafico, DeliveryNotesByKind)
 
 TEST_F(Grafico, PrintingSendsThePictureAndFillsTheClipboard)
 {
+    // The printer chosen in the print dialog: printing into a PDF file, as a machine without a
+    // printer offers it.
     const QString pdf = dir.file(QStringLiteral("grafico.pdf"));
-    report::setDirectPrinter([pdf] {
-        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        p->setOutputFormat(QPrinter::PdfFormat);
-        p->setOutputFileName(pdf);
-        return p;
-    });
+    test::dialogs().printSetups.push_back(true);
+    test::dialogs().onPrint = [pdf](QPrinter &p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+    };
     QGuiApplication::clipboard()->setText(QStringLiteral("lo de antes"));
     abrir(facturas(), [&](frmGrafico &v) {
         test::messageBoxes().expect(QStringLiteral("El gráfico ha sido enviado para su impresión."));
@@ -197,8 +213,13 @@ TEST_F(Grafico, PrintingSendsThePictureAndFillsTheClipboard)
         const QPixmap copia = QGuiApplication::clipboard()->pixmap();
         EXPECT_FALSE(copia.isNull());
         EXPECT_EQ(copia.size(), v.MSChart1->grab().size());
+        // Cancelled, the dialog prints nothing and says nothing.
+        test::dialogs().printSetups.push_back(false);
+        QTest::mouseClick(v.cmdAceptar, Qt::LeftButton);
+        EXPECT_EQ(test::messageBoxes().shown().size(), 1u);
     });
-    report::setDirectPrinter({});
+    ASSERT_EQ(test::dialogs().asked.size(), 2u);
+    EXPECT_EQ(test::dialogs().asked[0].kind, QStringLiteral("print"));
     ASSERT_TRUE(QFileInfo(pdf).size() > 0);
     const rtest::Result imagenes = rtest::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
     EXPECT_GE(imagenes.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 3) << imagenes.out.toStdString();

@@ -29,6 +29,7 @@ protected:
         billing::RegistrarVentana(QStringLiteral("FrmClientes"), [](QWidget *) {
             auto *w = new QWidget;
             w->setObjectName(QStringLiteral("FrmClientes"));
+            w->setAttribute(Qt::WA_DeleteOnClose); // as the real one
             return w;
         });
         billing::RegistrarVentana(QStringLiteral("frm_AvisoTarea"), [this](QWidget *) -> QWidget * {
@@ -156,13 +157,21 @@ TEST_F(Arranque, ANewDatabaseIsCreatedWhereTheSettingsSayAndTheProgramRunsOnIt)
     ASSERT_NE(clientes, nullptr);
     EXPECT_TRUE(clientes->isVisible());
     EXPECT_EQ(principal->marco()->subWindowList().size(), 1);
-    // A later activation with the client window loaded changes nothing; a closed one comes back.
+    // A later activation (a closed message box, another window closed) with the client window
+    // open changes nothing; one the user closed stays closed.
     principal->Form_Activate();
     EXPECT_EQ(principal->marco()->subWindowList().size(), 1);
-    clientes->close();
+    EXPECT_TRUE(clientes->isVisible());
+    clientes->close(); // deleted with its child window
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(principal->marco()->subWindowList().isEmpty());
+    test::messageBoxes().answer(ui::vbOK);
+    ui::MsgBox(QStringLiteral("Proceso concluido"), ui::vbInformation, QStringLiteral("Aviso"), principal);
     principal->Form_Activate();
-    EXPECT_NE(billing::VentanaCargada(QStringLiteral("FrmClientes")), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(principal->marco()->subWindowList().isEmpty());
+    EXPECT_EQ(billing::VentanaCargada(QStringLiteral("FrmClientes")), nullptr);
 }
 
 TEST_F(Arranque, AMissingDatabaseFileEndsTheProgramWithItsMessage)

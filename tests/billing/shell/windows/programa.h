@@ -54,6 +54,7 @@ protected:
         billing::OlvidarRegistros();
         billing::frmSplash::EstablecerDuracion(5000);
         billing::Valores.reset();
+        ui::setApplicationTitle(QString()); // as before the program set it
         ScriptedTest::TearDown();
     }
 

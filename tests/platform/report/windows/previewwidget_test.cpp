@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -31,6 +33,28 @@ protected:
         QTest::mouseClick(w.findChild<QToolButton *>(QLatin1String(name)), Qt::LeftButton);
     }
 };
+
+TEST_F(PreviewTest, ADocumentSetBeforeTheWindowShowsIsFittedToThePageWidthItShowsAt)
+{
+    // As the viewer does: the document set while the window is hidden and small, the window
+    // then shown large. The page fills the width, the vertical bar beside it, and no
+    // horizontal bar appears.
+    QWidget ventana;
+    auto *w = new report::PreviewWidget(&ventana);
+    w->setDocument(doc);
+    ventana.resize(1400, 900);
+    w->resize(ventana.size());
+    ventana.show();
+    QCoreApplication::processEvents();
+    auto *area = w->findChild<QScrollArea *>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(w->fit(), report::PreviewWidget::FitWidth);
+    const double anchoPagina = doc.page.width / 25.4 * w->logicalDpiX() * w->zoom();
+    EXPECT_GT(anchoPagina, area->viewport()->width() - 40);
+    EXPECT_LE(anchoPagina, area->viewport()->width());
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+}
 
 TEST_F(PreviewTest, KeysAndButtonsTurnThePages)
 {

@@ -2,6 +2,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/translations.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/windows/qtservices.h"
 #include "tests/support/modal.h"
 #include "tests/support/scripted.h"
 
@@ -52,6 +53,28 @@ TEST_F(MessageBoxTest, ScriptedAnswersAndRecordedTexts)
     // A lone CR becomes a line break; no title shows the application's.
     EXPECT_EQ(shown[1].text, QStringLiteral("Línea uno\nLínea dos"));
     EXPECT_EQ(shown[1].title, QStringLiteral("ZVK Brenovia"));
+}
+
+TEST(MessageBoxTitle, TheBoxIsWideEnoughForItsTitleInTheCaption)
+{
+    // The window manager draws the title in the caption beside its buttons and cuts what does
+    // not fit ("Convert…orarios"): a short text must not make the box narrower than its title.
+    const QFont antes = QApplication::font();
+    ui::useDialogFont();
+    const ui::ScopedService<ui::MessageBoxService> qt(std::make_unique<ui::QtMessageBoxService>());
+    for (const QString &titulo : {QStringLiteral("Convertir honorarios"),
+                                  QStringLiteral("Gestión masiva de honorarios: cambio de importes")}) {
+        int ancho = 0;
+        test::whenModal([&](QWidget *w) {
+            ancho = w->width();
+            static_cast<QDialog *>(w)->accept();
+        });
+        ui::MsgBox(QStringLiteral("Hecho."), ui::vbInformation, titulo);
+        QFont negrita = QApplication::font();
+        negrita.setBold(true);
+        EXPECT_GE(ancho, QFontMetrics(negrita).horizontalAdvance(titulo) + ui::kCaptionExtraWidth) << titulo.toStdString();
+    }
+    QApplication::setFont(antes);
 }
 
 TEST(DialogFont, CaptionsFitButtonsMeasuredInTwips)
