@@ -221,7 +221,7 @@ bool ProcesoRemesa::Ejecutar(CamposRemesa &c)
             + QStringLiteral(" F INNER JOIN CLIENTES C ON C.IdCliente = F.IdCliente "
                              "WHERE C.Girar <> 0 AND F.IdFactura BETWEEN ? AND ? AND ")
             + condicionSerie(QStringLiteral("F.Serie"), serie, params) + filtro
-            + QStringLiteral(" ORDER BY C.Banco, F.Serie, F.IdFactura");
+            + QStringLiteral(" ORDER BY C.Banco NULLS FIRST, F.Serie NULLS FIRST, F.IdFactura");
         if (numeroFiltro)
             params.push_back(*numeroFiltro);
         seleccion = BdPrincipal.query(sql, params);

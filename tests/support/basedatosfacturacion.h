@@ -52,9 +52,18 @@ inline void crearBaseDatosFacturacion(const QString &ruta, const QStringList &ta
     billing::TablaAlbaranes = QStringLiteral("ALBARANES2026");
 }
 
+// "Tarvelo.mdb" in `dir`, or a new database on the program's cluster when the run's engine is
+// the server (dropped at the next call or when the program ends).
 inline void crearBaseDatosFacturacion(const test::TempProgramDir &dir, const QStringList &tablas)
 {
-    crearBaseDatosFacturacion(dir.file(QStringLiteral("Tarvelo.mdb")), tablas);
+    static std::unique_ptr<BasePostgres> enServidor;
+    enServidor.reset();
+    if (pruebasEnServidor()) {
+        enServidor = std::make_unique<BasePostgres>();
+        crearBaseDatosFacturacion(enServidor->direccion(), tablas);
+    } else {
+        crearBaseDatosFacturacion(dir.file(QStringLiteral("Tarvelo.mdb")), tablas);
+    }
 }
 
 // The initial passwords of "Administrador" and "USUARIO" in the databases the tests make.
