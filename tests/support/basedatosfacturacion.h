@@ -117,6 +117,8 @@ public:
     // The file path or the server address: what "BaseDatos" holds.
     const QString &ruta() const { return ruta_; }
     bool enServidor() const { return servidor_ != nullptr; }
+    // The database's name on the cluster; "" for a file.
+    QString nombreEnServidor() const { return servidor_ ? servidor_->nombre() : QString(); }
     // Whether the file was copied (false when `fichero` existed already).
     bool copiado() const { return servidor_ != nullptr || copiado_; }
 

@@ -164,11 +164,13 @@ QByteArray leerServidor(const QString &direccion, const QString &sql)
 QByteArray leerBase(const QString &ruta, const QString &sql)
 {
     if (db::isServerAddress(ruta) && sql == QLatin1String(".dump")) {
-        // Without the random key pg_dump writes around the dump since 15.14.
+        // Without the random key pg_dump writes around the dump since 15.14, nor the counters'
+        // positions: a server does not give back the numbers a rolled-back transaction took.
         QByteArray volcado;
         for (const QByteArray &linea :
              runTool(QStringLiteral("pg_dump"), {QStringLiteral("--no-owner"), QStringLiteral("-d"), ruta}).split('\n'))
-            if (!linea.startsWith("\\restrict") && !linea.startsWith("\\unrestrict"))
+            if (!linea.startsWith("\\restrict") && !linea.startsWith("\\unrestrict") &&
+                !linea.startsWith("SELECT pg_catalog.setval("))
                 volcado += linea + '\n';
         return volcado;
     }

@@ -9,8 +9,9 @@
 // real numbers with their decimal point ("100.0"), dates without a midnight time, yes and no
 // of a comparison as 1 and 0; the row number the layer gives tables without a counter is left
 // out. Quoted names are folded as the layer folds them. Statements other than queries run and
-// print nothing. ".dump" gives the whole database as text (pg_dump on a server), to compare
-// before and after. A tool that fails fails the running test.
+// print nothing. ".dump" gives the whole database as text (pg_dump on a server, without the
+// counters' next numbers, which a rolled-back transaction moves there), to compare before and
+// after. A tool that fails fails the running test.
 #include <QByteArray>
 #include <QString>
 

@@ -345,6 +345,22 @@ TEST_P(EnginesTest, AColumnChangesTypeAndKeepsItsRows)
     EXPECT_EQ(db.lastInsertId(), 3);
 }
 
+TEST_P(EnginesTest, ANamedLockIsHeldByOneConnectionUntilItCloses)
+{
+    if (!base.enServidor()) {
+        EXPECT_THROW(db.holdLock(QStringLiteral("ficheros"), false), db::Error) << "a file's programs lock a file";
+        return;
+    }
+    Database otra = Database::open(base.ruta());
+    EXPECT_TRUE(db.holdLock(QStringLiteral("ficheros"), false));
+    EXPECT_FALSE(otra.holdLock(QStringLiteral("ficheros"), false));
+    EXPECT_TRUE(otra.holdLock(QStringLiteral("otro"), false)) << "locks of other names are apart";
+    db.execute(QStringLiteral("CREATE TABLE T (n INTEGER)"));
+    otra.execute(QStringLiteral("INSERT INTO T VALUES (1)")); // the writers' turn is apart too
+    db.close();
+    EXPECT_TRUE(otra.holdLock(QStringLiteral("ficheros"), true));
+}
+
 TEST_P(EnginesTest, OneStatementIsDescribedWithoutRunning)
 {
     clientes();
