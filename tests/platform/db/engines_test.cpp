@@ -345,6 +345,21 @@ TEST_P(EnginesTest, AColumnChangesTypeAndKeepsItsRows)
     EXPECT_EQ(db.lastInsertId(), 3);
 }
 
+TEST_P(EnginesTest, AUnionTakesTheColumnsOfItsFirstSelect)
+{
+    clientes();
+    db.execute(QStringLiteral("INSERT INTO CLIENTES (nombre, Girar, Saldo) VALUES ('Ana', -1, 10.5)"));
+    const db::RecordSet rs = db.query(QStringLiteral(
+        "SELECT nombre, Girar AS Girar, Saldo FROM CLIENTES UNION ALL "
+        "SELECT 'otro', NULL, NULL FROM CLIENTES ORDER BY 1"));
+    ASSERT_EQ(rs.size(), 2);
+    ASSERT_EQ(rs.columnCount(), 3);
+    EXPECT_EQ(rs.column(1).name, QStringLiteral("Girar"));
+    EXPECT_EQ(rs.column(1).type.kind, ColumnKind::Logical);
+    EXPECT_EQ(rs.column(2).type.kind, ColumnKind::Currency);
+    EXPECT_TRUE(rs.first().logical(1));
+}
+
 TEST_P(EnginesTest, ANamedLockIsHeldByOneConnectionUntilItCloses)
 {
     if (!base.enServidor()) {
