@@ -2,7 +2,9 @@
 
 #include "billing/data/aviso.h"
 #include "billing/data/programvalues.h"
+#include "billing/data/versionfila.h"
 #include "billing/shell/windows/registroventanas.h"
+#include "common/reinicioprograma.h"
 #include "control/types.h"
 #include "control/windows/velnod.h"
 #include "platform/db/error.h"
@@ -55,12 +57,16 @@ bool esTexto(const CampoBuscador &c)
 
 } // namespace
 
+namespace {
+QPointer<frm_buscador> compartida;
+const bool reiniciable = (AlReiniciarPrograma([] { delete compartida.data(); }), true);
+} // namespace
+
 frm_buscador &frm_buscador::instancia()
 {
-    static QPointer<frm_buscador> ventana;
-    if (!ventana)
-        ventana = new frm_buscador;
-    return *ventana;
+    if (!compartida)
+        compartida = new frm_buscador;
+    return *compartida;
 }
 
 frm_buscador::frm_buscador(QWidget *parent) : QDialog(parent)
@@ -453,8 +459,15 @@ void frm_buscador::guardar()
                 Aviso(QStringLiteral("Imposible editar el registro"), this);
                 return;
             }
-            if (!tabla_->Modificar(valorCampo(clave), valores)) {
+            switch (tabla_->Modificar(valorCampo(clave), valores)) {
+            case TablaBuscador::Modificacion::Modificado: break;
+            case TablaBuscador::Modificacion::NoEncontrado:
                 Aviso(QStringLiteral("No se puede reemplazar,registro no encontrado"), this);
+                return;
+            case TablaBuscador::Modificacion::Cambiado:
+                // Nothing written: the panel keeps what was typed, unless the record is read again.
+                if (PreguntarReleerRegistro(this))
+                    releer(valorCampo(clave));
                 return;
             }
         }
@@ -464,6 +477,19 @@ void frm_buscador::guardar()
     }
     mostrarRegistro(false);
     rellenar();
+}
+
+void frm_buscador::releer(const QVariant &clave)
+{
+    rellenar();
+    for (int fila = 1; fila <= lv_datos->rows(); ++fila) {
+        if (lv_datos->tag(fila).toString().trimmed() == clave.toString().trimmed()) {
+            lv_datos->selectRow(fila);
+            modificar();
+            return;
+        }
+    }
+    mostrarRegistro(false); // gone meanwhile: the list shows what is left
 }
 
 void frm_buscador::rellenar()

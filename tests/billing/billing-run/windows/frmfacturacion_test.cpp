@@ -519,7 +519,6 @@ TEST_F(Ventana, ClosingClearsThePreBillingFlagHoweverTheWindowCloses)
 
 TEST_F(Ventana, IsRegisteredForTheMainWindowAndOpensAfreshEachTime)
 {
-    billing::OlvidarRegistros();
     billing::RegistrarVentanasFacturacion();
     EXPECT_TRUE(billing::VentanaRegistrada(QStringLiteral("FrmFacturación")));
     for (bool prefacturacion : {true, false}) {
@@ -536,7 +535,6 @@ TEST_F(Ventana, IsRegisteredForTheMainWindowAndOpensAfreshEachTime)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(billing::VentanaCargada(QStringLiteral("FrmFacturación")), nullptr);
     }
-    billing::OlvidarRegistros();
 }
 
 // A new installation: the rate the settings window shows, unapplied, is the one the first

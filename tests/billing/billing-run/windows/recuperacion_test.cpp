@@ -62,8 +62,6 @@ protected:
         billing::BdPrincipal.close();
         ASSERT_TRUE(QFile::copy(base, original));
         ASSERT_TRUE(QFile::copy(temporal, temporalOriginal));
-        billing::OlvidarRegistros();
-        billing::OlvidarInstancias();
         billing::RegistrarVentanasShell();
         billing::RegistrarVentanasFacturacion();
         billing::RegistrarVentana(QStringLiteral("FrmClientes"), [](QWidget *) { return new QWidget; });
@@ -73,8 +71,6 @@ protected:
     void TearDown() override
     {
         cerrarPrograma();
-        billing::OlvidarRegistros();
-        billing::frmSplash::EstablecerDuracion(5000);
         test::Facturacion::TearDown();
     }
 

@@ -16,7 +16,6 @@ public:
     {
         billing::RegistrarVentana(QStringLiteral("frm_buscador"), [this](QWidget *) { return this; });
     }
-    ~BuscadorFalso() override { billing::OlvidarRegistros(); }
     void setTag(const QString &select) override { tag = select; }
     void Solover(bool soloVer) override { soloVerPedido = soloVer; }
     void showEvent(QShowEvent *e) override
