@@ -59,7 +59,9 @@ int numberOf(const char *state)
 QString spanishOf(int number)
 {
     switch (number) {
-    case Busy: return QStringLiteral("La base de datos está bloqueada por otro usuario");
+    case Busy: // as a busy file: every write is one statement or one transaction, failed whole
+        return QStringLiteral("La base de datos está bloqueada por otro usuario: no se ha guardado nada. "
+                              "Vuelva a intentarlo dentro de un momento");
     case ReadOnly: return QStringLiteral("La base de datos es de solo lectura");
     case Abort: return QStringLiteral("La transacción se anuló por un error anterior");
     case Constraint: return QStringLiteral("El valor no cumple las condiciones del campo");

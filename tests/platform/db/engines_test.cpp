@@ -258,7 +258,8 @@ TEST_P(EnginesTest, AWriterWaitsForAnotherAndThenFailsAsLocked)
     EXPECT_EQ(test::errorNumber([&] { otro.execute(QStringLiteral("INSERT INTO CLIENTES (nombre) VALUES ('b')")); },
                                 &description),
               5);
-    EXPECT_TRUE(description.startsWith(QStringLiteral("La base de datos está bloqueada por otro usuario")))
+    EXPECT_TRUE(description.startsWith(QStringLiteral("La base de datos está bloqueada por otro usuario: no se ha "
+                                                      "guardado nada")))
         << description.toStdString();
     db.commit();
     otro.execute(QStringLiteral("INSERT INTO CLIENTES (nombre) VALUES ('b')"));
