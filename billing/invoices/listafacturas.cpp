@@ -38,7 +38,7 @@ ListaFacturas ListaFacturas::Leer(const db::Database &bd, const ConsultaListaFac
     QStringList condiciones;
     db::Params parametros;
     if (consulta.mes >= 1 && consulta.mes <= 12) {
-        condiciones << QStringLiteral("CAST(strftime('%m', F.Fecha) AS INTEGER) = ?");
+        condiciones << bd.month(QStringLiteral("F.Fecha")) + QStringLiteral(" = ?");
         parametros.push_back(consulta.mes);
     }
     if (consulta.soloPendientes)

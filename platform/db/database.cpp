@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 
 namespace db {
 
@@ -554,6 +555,35 @@ QString Database::rowid(const QString &table) const
 {
     Impl &d = impl();
     return d.server ? d.server->rowNumberColumn(table) : QStringLiteral("rowid");
+}
+
+QString Database::month(const QString &date) const
+{
+    return impl().server ? QStringLiteral("CAST(EXTRACT(MONTH FROM %1) AS INTEGER)").arg(date)
+                         : QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)").arg(date);
+}
+
+bool Database::holdLock(const QString &name, bool wait)
+{
+    Impl &d = impl();
+    if (!d.server)
+        throw Error(21, QStringLiteral("Un bloqueo con nombre es solo de una base de datos en un servidor"));
+    // Keys of two numbers, apart from the one number of the writers' turn.
+    if (!wait)
+        return d.server->read(QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock(1, hashtext(?)) THEN 1 ELSE 0 END"),
+                              std::array<Value, 1>{name})
+                   .first()
+                   .integer(0)
+            != 0;
+    d.server->script(QStringLiteral("SET lock_timeout = 0"));
+    try {
+        d.server->read(QStringLiteral("SELECT 1 FROM pg_advisory_lock(1, hashtext(?))"), std::array<Value, 1>{name});
+    } catch (...) {
+        d.server->script(QStringLiteral("SET lock_timeout = %1").arg(BusyTimeoutMs));
+        throw;
+    }
+    d.server->script(QStringLiteral("SET lock_timeout = %1").arg(BusyTimeoutMs));
+    return true;
 }
 
 int Database::describe(const QString &sql) const

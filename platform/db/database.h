@@ -122,6 +122,15 @@ public:
     //
     // The column that numbers the rows of `table` (SQLite's rowid).
     QString rowid(const QString &table) const;
+    // The month (1 to 12) of a date, an integer: "CAST(strftime('%m', F.Fecha) AS INTEGER)" in
+    // a file.
+    QString month(const QString &date) const;
+
+    // A lock of a server database by name, for the programs that share it: held by this
+    // connection until it closes or its program ends, however it ends; false when another
+    // connection holds it and `wait` is false. For a file it throws (its programs lock a file
+    // beside it).
+    bool holdLock(const QString &name, bool wait);
 
     // Checks one statement without running it; the number of columns of its result. Throws
     // Error for a statement the engine refuses, and for more than one statement.
