@@ -698,6 +698,13 @@ std::shared_ptr<const Header> Database::forEachRow(const QString &sql, const Par
                                                    const std::function<void(const Row &)> &onRow) const
 {
     Impl &d = impl();
+    if (d.server) {
+        // A server's result arrives whole; its rows are handed on from it.
+        const RecordSet rs = d.server->read(sql, params);
+        for (const Row &fila : rs)
+            onRow(fila);
+        return rs.sharedHeader();
+    }
     // Out of the cache while its rows are handed on, so that what `onRow` runs can neither
     // reuse nor drop it; back in the cache afterwards unless the text has another by then.
     sqlite3_stmt *st = d.prepare(sql);

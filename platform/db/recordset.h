@@ -86,6 +86,7 @@ public:
     }
 
     const Header &header() const { return *header_; }
+    const std::shared_ptr<const Header> &sharedHeader() const { return header_; }
     int columnCount() const { return header_->size(); }
     const Column &column(int i) const { return header_->at(i); }
     int columnIndex(QStringView name) const { return header_->indexOf(name); }

@@ -104,6 +104,27 @@ TEST_P(EnginesTest, AmountsStayExactAndSumExactly)
     EXPECT_TRUE(db.scalar(QStringLiteral("SELECT SUM(Importe) FROM A WHERE Id < 0")).isNull());
 }
 
+TEST_P(EnginesTest, RowsHandedOnOneByOneAreThoseOfTheQuery)
+{
+    db.createTable(QStringLiteral("T"), {{"Id", "COUNTER"}, {"Nombre", "TEXT(20)"}, {"Importe", "CURRENCY"}});
+    for (int i = 1; i <= 4; ++i)
+        db.execute(QStringLiteral("INSERT INTO T (Nombre, Importe) VALUES (?, ?)"),
+                   {QStringLiteral("Nº %1").arg(i), Money::fromUnits(12345 * i)});
+    const QString sql = QStringLiteral("SELECT Id, Nombre, Importe FROM T WHERE Id >= ? ORDER BY Id");
+    const db::RecordSet todas = db.query(sql, {2});
+    int i = 0;
+    const auto cabecera = db.forEachRow(sql, {2}, [&](const db::Row &r) {
+        ASSERT_LT(i, todas.size());
+        for (int c = 0; c < todas.columnCount(); ++c)
+            EXPECT_EQ(r.value(c), todas[i].value(c)) << i << " " << c;
+        ++i;
+    });
+    EXPECT_EQ(i, 3);
+    EXPECT_EQ(cabecera->indexOf(u"Importe"), 2);
+    EXPECT_EQ(db.forEachRow(sql, {9}, [&](const db::Row &) { ++i; })->size(), 3) << "columns without rows";
+    EXPECT_EQ(i, 3);
+}
+
 TEST_P(EnginesTest, CountersGoOnAfterTheHighestNumberGiven)
 {
     clientes();
