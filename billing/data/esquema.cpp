@@ -163,6 +163,11 @@ std::vector<Tabla> TablasPrincipales(int ejercicio)
                   {"TablaFacturas", "TEXT(20)"}, {"IdFactura", "LONG"}, {"Serie", "TEXT(3)"},
                   {"IdCliente", "LONG"}, {"Plantilla", "TEXT(255)"}, {"Despacho", "TEXT(255)"}}});
     Campos informesPendientes = camposInformes();
+    // The tax identifiers are kept whole, however long the run printed them: a server refuses
+    // a text longer than its column where a file stores it.
+    for (db::ColumnDef &c : informesPendientes)
+        if (c.name == QLatin1String("CifCliente") || c.name == QLatin1String("MiCif"))
+            c.typeWord = QStringLiteral("TEXT(255)");
     informesPendientes.push_back({"Proceso", "LONG"});
     t.push_back({"INFORMESPENDIENTES", informesPendientes});
     return t;
