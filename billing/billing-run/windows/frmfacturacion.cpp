@@ -335,18 +335,7 @@ QWidget *FrmFacturacion::Crear(QWidget *parent)
 
 void FrmFacturacion::Form_Load()
 {
-    if (EsPrefacturacion) {
-        Command2->move(Command1->pos());
-        setWindowTitle(QStringLiteral("Informe de prefacturación"));
-        Label11->setText(QStringLiteral("Proceso de prefacturación"));
-        Command1->hide();
-        Check1->hide();
-        for (QWidget *w : archivo)
-            w->hide();
-    } else {
-        setWindowTitle(QStringLiteral("Proceso de facturación"));
-        Label11->setText(QStringLiteral("Proceso de facturación"));
-    }
+    setPrefacturacion(false);
     // "Imprimir" with the box ticked writes the electronic invoices too.
     Check1->setChecked(false);
     mwCalendario->hide();
@@ -369,6 +358,23 @@ void FrmFacturacion::Form_Load()
         Combo1->addItem(Meses[size_t(mes)]);
     Combo1->setCurrentIndex(ui::today().month());
     ActivarBotones();
+}
+
+void FrmFacturacion::setPrefacturacion(bool prefacturacion)
+{
+    prefacturacion_ = prefacturacion;
+    if (prefacturacion) {
+        Command2->move(Command1->pos());
+        setWindowTitle(QStringLiteral("Informe de prefacturación"));
+        Label11->setText(QStringLiteral("Proceso de prefacturación"));
+        Command1->hide();
+        Check1->hide();
+        for (QWidget *w : archivo)
+            w->hide();
+    } else {
+        setWindowTitle(QStringLiteral("Proceso de facturación"));
+        Label11->setText(QStringLiteral("Proceso de facturación"));
+    }
 }
 
 void FrmFacturacion::ActivarBotones()
@@ -442,7 +448,7 @@ EntradaFacturacion FrmFacturacion::Entrada() const
                : OptImpresora->isChecked() ? SalidaFacturacion::Impresora
                                            : SalidaFacturacion::Pantalla;
     e.Combo1 = Combo1->currentText();
-    e.EsPrefacturacion = EsPrefacturacion;
+    e.EsPrefacturacion = prefacturacion_;
     return e;
 }
 
@@ -512,7 +518,6 @@ void FrmFacturacion::cmdCerrar_Click()
 {
     if (enProceso_)
         return;
-    EsPrefacturacion = false;
     close();
 }
 
@@ -520,7 +525,6 @@ void FrmFacturacion::done(int r)
 {
     if (enProceso_)
         return;
-    EsPrefacturacion = false;
     QDialog::done(r);
 }
 
@@ -530,7 +534,6 @@ void FrmFacturacion::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    EsPrefacturacion = false;
     QDialog::closeEvent(event);
 }
 

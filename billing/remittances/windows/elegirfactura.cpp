@@ -15,15 +15,16 @@ QString SelectEleccionFactura()
 
 QString ElegirFactura(QWidget *padre)
 {
-    BuscadorTexto.clear();
+    EleccionBuscador eleccion;
     const QString select = SelectEleccionFactura();
     if (!AbrirVentanaComo<VentanaBuscador>(QStringLiteral("frm_buscador"), Apertura::Modal, padre,
-                                           [&select](VentanaBuscador &b) {
+                                           [&select, &eleccion](VentanaBuscador &b) {
                                                b.Solover(true);
                                                b.setTag(select);
+                                               b.setEleccion(&eleccion);
                                            }))
         return {};
-    return BuscadorTexto;
+    return eleccion.texto;
 }
 
 } // namespace billing

@@ -20,6 +20,8 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#include <utility>
+
 namespace billing {
 
 namespace {
@@ -37,7 +39,7 @@ constexpr int kMargen = 120;
 } // namespace
 
 frmListaClientes::frmListaClientes(QWidget *parent)
-    : QDialog(parent), datos_(&DatosDeModo(ModoListaClientes))
+    : QDialog(parent), datos_(&DatosDeModo(QString()))
 {
     setObjectName(QStringLiteral("frmListaClientes"));
     setWindowTitle(QStringLiteral("Listas"));
@@ -99,7 +101,15 @@ frmListaClientes::frmListaClientes(QWidget *parent)
 
     Option2[0]->setChecked(true);
     Option1[0]->setChecked(true);
-    Form_Load();
+}
+
+void frmListaClientes::setModo(const QString &modo) { datos_ = &DatosDeModo(modo); }
+
+void frmListaClientes::showEvent(QShowEvent *event)
+{
+    if (!std::exchange(cargada_, true))
+        Form_Load();
+    QDialog::showEvent(event);
 }
 
 QWidget *frmListaClientes::Crear(QWidget *parent)
@@ -170,12 +180,14 @@ void frmListaClientes::BuscarClientes(int index) { rango->BuscarClientes(index);
 
 void frmListaClientes::CmdListaFactura_Click(int index)
 {
+    EleccionBuscador eleccion;
     frm_buscador &buscador = frm_buscador::instancia();
     buscador.Solover(true);
     buscador.setTag(SeleccionBuscadorFacturas(TablaFacturas));
+    buscador.setEleccion(&eleccion);
     MostrarModal(&buscador);
-    if (!BuscadorTexto.isEmpty())
-        txt[size_t(index)]->setText(BuscadorTexto);
+    if (!eleccion.texto.isEmpty())
+        txt[size_t(index)]->setText(eleccion.texto);
 }
 
 void frmListaClientes::cmdAceptar_Click()

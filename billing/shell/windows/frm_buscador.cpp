@@ -357,16 +357,19 @@ void frm_buscador::seleccionar()
         Aviso(QStringLiteral("No ha seleccionado ningún registro. Acción cancelada"), this);
         return;
     }
-    BuscadorId = lv_datos->tag(fila).toDouble();
-    BuscadorTexto = lv_datos->rowText(fila);
+    if (eleccion_) {
+        eleccion_->id = lv_datos->tag(fila).toDouble();
+        eleccion_->texto = lv_datos->rowText(fila);
+    }
     elegido_ = true;
     accept();
 }
 
 void frm_buscador::done(int result)
 {
-    if (!elegido_)
-        BuscadorTexto.clear();
+    if (!elegido_ && eleccion_)
+        eleccion_->texto.clear();
+    eleccion_ = nullptr;
     elegido_ = false;
     soloVer_ = false;
     mostrarRegistro(false);

@@ -279,8 +279,8 @@ void MDIForm1::construirMenus()
     using A = Apertura;
     const auto listaClientes = [this](const char *modo) {
         return [this, modo = QString::fromUtf8(modo)] {
-            ModoListaClientes = modo;
-            abrir(QStringLiteral("frmListaClientes"), Apertura::Modal);
+            AbrirVentanaComo<VentanaListaClientes>(QStringLiteral("frmListaClientes"), Apertura::Modal, this,
+                                                   [&modo](VentanaListaClientes &l) { l.setModo(modo); });
         };
     };
     const auto editarTabla = [this](const char *select) {
@@ -771,16 +771,13 @@ void MDIForm1::abrirExpedientesGenericos()
 {
     IdClienteActual = 0;
     NombreClienteActual = QStringLiteral("Expedientes genéricos");
-    OrigenExpedientes.clear();
     abrir(QStringLiteral("FrmExpedientes2"), Apertura::SinEsperar);
 }
 
 void MDIForm1::abrirFacturacion(bool prefacturacion)
 {
-    EsPrefacturacion = prefacturacion;
-    abrir(QStringLiteral("FrmFacturación"), Apertura::Modal);
-    if (prefacturacion)
-        EsPrefacturacion = false;
+    AbrirVentanaComo<VentanaFacturacion>(QStringLiteral("FrmFacturación"), Apertura::Modal, this,
+                                         [prefacturacion](VentanaFacturacion &f) { f.setPrefacturacion(prefacturacion); });
 }
 
 void MDIForm1::abrirParametros()

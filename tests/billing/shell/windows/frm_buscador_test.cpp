@@ -19,14 +19,15 @@
 namespace {
 
 using billing::BdPrincipal;
-using billing::BuscadorId;
-using billing::BuscadorTexto;
 using billing::frm_buscador;
 
 const QString kEmpleados = QStringLiteral("Select * from empleados order by empleado;");
 
 class Editor : public test::ScriptedTest {
 protected:
+    // Where the editor writes its choice.
+    billing::EleccionBuscador eleccion;
+
     void SetUp() override
     {
         BdPrincipal = db::Database::create(dir.file(QStringLiteral("Tarvelo.mdb")));
@@ -35,8 +36,7 @@ protected:
         for (auto [id, name] : {std::pair{3, "Carmen Sanz"}, std::pair{7, "Bea Gil"}, std::pair{9, "Zoe Ruiz"}})
             BdPrincipal.execute(QStringLiteral("INSERT INTO EMPLEADOS VALUES (?, ?, ?)"),
                                 {id, name, QStringLiteral("%1@despacho.es").arg(id)});
-        BuscadorTexto = QStringLiteral("elección anterior");
-        BuscadorId = 0;
+        eleccion = {QStringLiteral("elección anterior"), 0};
     }
     void TearDown() override
     {
@@ -46,12 +46,13 @@ protected:
 
     // Shows the shared editor on `select` and lets `drive` work it; a window still open
     // afterwards is closed by its close box.
-    static void open(const QString &select, bool viewOnly, const std::function<void(frm_buscador &)> &drive)
+    void open(const QString &select, bool viewOnly, const std::function<void(frm_buscador &)> &drive)
     {
         frm_buscador &b = frm_buscador::instancia();
         if (viewOnly)
             b.Solover(true);
         b.setTag(select);
+        b.setEleccion(&eleccion);
         bool shown = false;
         test::whenModal([&](QWidget *) {
             shown = true;
@@ -151,7 +152,7 @@ TEST_F(Editor, EmployeesAreAddedChangedByKeyAndDeleted)
         EXPECT_EQ(rowWithKey(b, 3), 0);
         b.cmdCerrar->click();
     });
-    EXPECT_EQ(BuscadorTexto, QString());
+    EXPECT_EQ(eleccion.texto, QString());
     EXPECT_EQ(stored("Empleado", added), QStringLiteral("Ana María de los Ángeles Ruiz de la Fuente y Gil"));
     EXPECT_EQ(stored("Email", added), QStringLiteral("ana@despacho.es"));
     EXPECT_EQ(stored("Empleado", 7), QStringLiteral("Beatriz Gil"));
@@ -236,16 +237,16 @@ TEST_F(Editor, ViewOnlyInvoiceChoiceReturnsTheChosenKeyForOneShowing)
         b.cmdSeleccionar->click();
         EXPECT_FALSE(b.isVisible());
     });
-    EXPECT_EQ(BuscadorTexto, QStringLiteral("102"));
-    EXPECT_EQ(BuscadorId, 102.0);
+    EXPECT_EQ(eleccion.texto, QStringLiteral("102"));
+    EXPECT_EQ(eleccion.id, 102.0);
 
     // The next caller did not ask for view-only; closing by the close box chooses nothing.
     open(kEmpleados, false, [&](frm_buscador &b) {
         EXPECT_FALSE(b.cmdAnadir->isHidden());
         EXPECT_FALSE(b.cmdEliminar->isHidden());
     });
-    EXPECT_EQ(BuscadorTexto, QString());
-    EXPECT_EQ(BuscadorId, 102.0);
+    EXPECT_EQ(eleccion.texto, QString());
+    EXPECT_EQ(eleccion.id, 102.0);
 }
 
 TEST_F(Editor, RefusedWritesKeepThePanelOpenAndWriteNothing)
