@@ -3,6 +3,7 @@
 #include "billing/data/conversiones.h"
 #include "billing/data/dbaccess.h"
 #include "billing/data/programvalues.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/widgets/codepickers.h"
 #include "common/windows/frmreporte.h"
 #include "platform/report/error.h"
@@ -152,7 +153,7 @@ QWidget *arriba_abajo(const QString &nombre, QWidget *padre, const std::function
 
 FrmFacturacion::FrmFacturacion(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FrmFacturación"));
+    setObjectName(kFrmFacturacion);
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(ui::twipsToPixelsX(kAncho), ui::twipsToPixelsY(kAlto));
 

@@ -5,6 +5,7 @@
 #include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/shell/windows/interfacesventanas.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "billing/widgets/controladorregistros.h"
 #include "control/windows/velnod.h"
@@ -222,7 +223,7 @@ void DetalleTarea::EliminarTarea()
 void DetalleTarea::Command1Exp_Click()
 {
     EleccionBuscador eleccion;
-    AbrirVentanaComo<VentanaBuscador>(QStringLiteral("frm_buscador"), Apertura::Modal, expediente_.Anfitrion().Ventana(),
+    AbrirVentanaComo<VentanaBuscador>(kFrmBuscador, Apertura::Modal, expediente_.Anfitrion().Ventana(),
                                       [&eleccion](VentanaBuscador &b) {
                                           b.setTag(kEmpleados);
                                           b.setEleccion(&eleccion);

@@ -15,6 +15,7 @@
 #include "billing/data/programvalues.h"
 #include "billing/shell/arranque.h"
 #include "billing/shell/windows/mdiform1.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "billing/widgets/listview.h"
 #include "common/settingsfile.h"
@@ -105,7 +106,7 @@ void paso(int numero, const std::function<void()> &accion)
 
 FrmClientes::FrmClientes(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("FrmClientes"));
+    setObjectName(kFrmClientes);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Clientes"));
     fondo_ = ui::vbColor(0x8000000F, palette());
@@ -862,8 +863,8 @@ bool FrmClientes::filtrarLista(QObject *objeto, QEvent *evento)
 
 void RegistrarVentanasClientes()
 {
-    RegistrarVentana(QStringLiteral("FrmClientes"), [](QWidget *) { return new FrmClientes; });
-    RegistrarVentana(QStringLiteral("frmNotas"), [](QWidget *) { return new frmNotas; });
+    RegistrarVentana(kFrmClientes, [](QWidget *) { return new FrmClientes; });
+    RegistrarVentana(kFrmNotas, [](QWidget *) { return new frmNotas; });
     RegistrarPaginaClientes(pc::Notas, [](AnfitrionClientes &ventana, QWidget *pagina) {
         return std::make_unique<PaginaNotas>(ventana, pagina);
     });

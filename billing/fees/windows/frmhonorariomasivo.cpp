@@ -5,6 +5,7 @@
 #include "billing/fees/honorariosmasivos.h"
 #include "billing/fees/reglasdevengo.h"
 #include "billing/shell/windows/interfacesventanas.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "billing/widgets/codepickers.h"
 #include "billing/widgets/listview.h"
@@ -106,7 +107,7 @@ void elegirConcepto(QLineEdit *codigo, QLabel *texto)
 
 FrmHonorarioMasivo::FrmHonorarioMasivo(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FrmHonorarioMasivo"));
+    setObjectName(kFrmHonorarioMasivo);
     setWindowTitle(QStringLiteral(" Honorario masivo"));
     CargarMeses();
     construir();
@@ -314,7 +315,7 @@ void FrmHonorarioMasivo::aplicar(const QString &pregunta, const std::function<vo
         return;
     }
     // The client window shows the fees as they are now.
-    if (auto *clientes = dynamic_cast<VentanaClientes *>(VentanaCargada(QStringLiteral("FrmClientes"))))
+    if (auto *clientes = dynamic_cast<VentanaClientes *>(VentanaCargada(kFrmClientes)))
         clientes->RecargarHonorarios();
     ui::MsgBox(QStringLiteral("Proceso concluido"), ui::vbInformation, kAviso, this);
 }

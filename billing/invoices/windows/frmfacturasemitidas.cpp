@@ -15,6 +15,7 @@
 #include "billing/invoices/tablafacturastemporal.h"
 #include "billing/invoices/windows/ventanafacturasagrupadas.h"
 #include "billing/shell/version.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/widgets/panelacciones.h"
 #include "billing/shell/windows/mdiform1.h"
 #include "billing/shell/windows/registroventanas.h"
@@ -194,7 +195,7 @@ QFrame *marcoTitulado(QWidget *padre, const char *nombre, const QString &titulo)
 
 FrmFacturasEmitidas::FrmFacturasEmitidas(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("FrmFacturasEmitidas"));
+    setObjectName(kFrmFacturasEmitidas);
     setWindowTitle(QStringLiteral("Facturas emitidas"));
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(ui::twipsToPixelsX(kAnchoMinimo), ui::twipsToPixelsY(kAltoMinimo));
@@ -631,10 +632,10 @@ void FrmFacturasEmitidas::habilitar(int accion, bool si)
         existe = NombresPdf() != nullptr; // an invoice goes with its PDF files
         break;
     case Agrupar:
-        existe = VentanaRegistrada(QStringLiteral("FrmFlex3"));
+        existe = VentanaRegistrada(kFrmFlex3);
         break;
     case Grafico:
-        existe = VentanaRegistrada(QStringLiteral("frmGrafico"));
+        existe = VentanaRegistrada(kFrmGrafico);
         break;
     default:
         break;
@@ -817,7 +818,7 @@ void FrmFacturasEmitidas::CerrarFacturasEmitidas()
 void FrmFacturasEmitidas::AgruparPorCliente()
 {
     const QString consulta = ConsultaAgrupadaPorCliente(anioSeleccionado());
-    AbrirVentanaComo<VentanaFacturasAgrupadas>(QStringLiteral("FrmFlex3"), Apertura::Modal, this,
+    AbrirVentanaComo<VentanaFacturasAgrupadas>(kFrmFlex3, Apertura::Modal, this,
                                                [&](VentanaFacturasAgrupadas &v) { v.setConsulta(consulta); });
 }
 
@@ -829,7 +830,7 @@ void FrmFacturasEmitidas::MostrarGrafico()
     datos.IdClienteGrafico = 0;
     datos.EjercicioHasta = text::toInt16(anioDeTab(0)).value_or(0);
     datos.EjercicioDesde = text::toInt16(anioDeTab(SSTab1->count() - 1)).value_or(0);
-    AbrirVentanaComo<VentanaGrafico>(QStringLiteral("frmGrafico"), Apertura::Modal, this,
+    AbrirVentanaComo<VentanaGrafico>(kFrmGrafico, Apertura::Modal, this,
                                      [&](VentanaGrafico &g) { g.setDatosGrafico(datos); });
 }
 

@@ -4,7 +4,7 @@
 // selection filter of the main window's popup menu, a detail page for one invoice and a
 // panel of action labels. One modeless instance, a child window of the main frame:
 //
-//   AbrirVentana(QStringLiteral("FrmFacturasEmitidas"), Apertura::SinEsperar, principal);
+//   AbrirVentana(kFrmFacturasEmitidas, Apertura::SinEsperar, principal);
 //
 // Its controls carry the names the behaviour gives them; the list is read through
 // ListaFacturas (billing/invoices/listafacturas.h). Failures of the database are shown with

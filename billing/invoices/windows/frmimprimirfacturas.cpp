@@ -5,6 +5,7 @@
 #include "billing/invoices/copiasfactura.h"
 #include "billing/invoices/ejerciciodetrabajo.h"
 #include "billing/invoices/imagenesfacturas.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/widgets/panelacciones.h"
 #include "billing/widgets/panelxp.h"
 #include "common/windows/frmreporte.h"
@@ -88,7 +89,7 @@ int anioDe(const QString &texto) { return int(text::val(text::trim(texto), false
 
 frmImprimirFacturas::frmImprimirFacturas(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmImprimirFacturas"));
+    setObjectName(kFrmImprimirFacturas);
     setWindowTitle(QStringLiteral("Imágenes de facturas"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(ui::twipsToPixelsX(kAncho), ui::twipsToPixelsY(kAlto));

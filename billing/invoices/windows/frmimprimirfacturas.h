@@ -4,7 +4,7 @@
 // the actions on the marked entries of the list that last had the focus: open the PDFs,
 // convert the report images to PDF through the report viewer, delete. One modeless instance:
 //
-//   AbrirVentana(QStringLiteral("frmImprimirFacturas"), Apertura::SinEsperar, principal);
+//   AbrirVentana(kFrmImprimirFacturas, Apertura::SinEsperar, principal);
 //
 // Temporary files ("*.TMP") of the year's folder are removed when the window opens and at
 // every close.

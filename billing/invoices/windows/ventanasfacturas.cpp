@@ -3,15 +3,16 @@
 #include "billing/invoices/windows/frmfacturasemitidas.h"
 #include "billing/invoices/windows/frmflex3.h"
 #include "billing/invoices/windows/frmimprimirfacturas.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/shell/windows/registroventanas.h"
 
 namespace billing {
 
 void RegistrarVentanasFacturas()
 {
-    RegistrarVentana(QStringLiteral("FrmFacturasEmitidas"), [](QWidget *) { return new FrmFacturasEmitidas; });
-    RegistrarVentana(QStringLiteral("frmImprimirFacturas"), [](QWidget *) { return new frmImprimirFacturas; });
-    RegistrarVentana(QStringLiteral("FrmFlex3"), [](QWidget *) { return new FrmFlex3; });
+    RegistrarVentana(kFrmFacturasEmitidas, [](QWidget *) { return new FrmFacturasEmitidas; });
+    RegistrarVentana(kFrmImprimirFacturas, [](QWidget *) { return new frmImprimirFacturas; });
+    RegistrarVentana(kFrmFlex3, [](QWidget *) { return new FrmFlex3; });
 }
 
 } // namespace billing

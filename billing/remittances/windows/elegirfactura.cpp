@@ -2,6 +2,7 @@
 
 #include "billing/data/programvalues.h"
 #include "billing/shell/windows/interfacesventanas.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/shell/windows/registroventanas.h"
 
 namespace billing {
@@ -17,7 +18,7 @@ QString ElegirFactura(QWidget *padre)
 {
     EleccionBuscador eleccion;
     const QString select = SelectEleccionFactura();
-    if (!AbrirVentanaComo<VentanaBuscador>(QStringLiteral("frm_buscador"), Apertura::Modal, padre,
+    if (!AbrirVentanaComo<VentanaBuscador>(kFrmBuscador, Apertura::Modal, padre,
                                            [&select, &eleccion](VentanaBuscador &b) {
                                                b.Solover(true);
                                                b.setTag(select);

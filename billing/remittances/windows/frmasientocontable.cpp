@@ -6,6 +6,7 @@
 #include "billing/remittances/generadorasiento.h"
 #include "billing/remittances/windows/elegirfactura.h"
 #include "billing/shell/version.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/widgets/accionesprograma.h"
 #include "billing/widgets/listview.h"
 #include "billing/widgets/panelacciones.h"
@@ -91,7 +92,7 @@ constexpr DefinicionCampo kCampos[] = {
 
 FrmAsientoContable::FrmAsientoContable(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("FrmAsientoContable"));
+    setObjectName(kFrmAsientoContable);
     setWindowTitle(QStringLiteral("Confección de asiento contable"));
 
     Cabecera = new PicCabeza(this);

@@ -5,6 +5,7 @@
 #include "billing/data/programvalues.h"
 #include "billing/remittances/windows/elegirfactura.h"
 #include "billing/shell/version.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/widgets/piccabeza.h"
 #include "common/settingsfile.h"
 #include "common/windows/frmreporte.h"
@@ -137,7 +138,7 @@ void devolverVelnod(velnod::Velnod *v, const QString &valor)
 
 FrmRemesas::FrmRemesas(QWidget *parent) : QDialog(parent), proceso_(*this)
 {
-    setObjectName(QStringLiteral("FrmRemesas"));
+    setObjectName(kFrmRemesas);
     setWindowTitle(QStringLiteral("Remesas en soporte magnético"));
 
     cabecera = new PicCabeza(this);

@@ -5,6 +5,7 @@
 #include "billing/reports/windows/comuninformes.h"
 #include "billing/reports/windows/rangocodigos.h"
 #include "billing/shell/windows/frm_buscador.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "common/windows/frmreporte.h"
 #include "platform/fs/programdir.h"
@@ -41,7 +42,7 @@ constexpr int kMargen = 120;
 frmListaClientes::frmListaClientes(QWidget *parent)
     : QDialog(parent), datos_(&DatosDeModo(QString()))
 {
-    setObjectName(QStringLiteral("frmListaClientes"));
+    setObjectName(kFrmListaClientes);
     setWindowTitle(QStringLiteral("Listas"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 

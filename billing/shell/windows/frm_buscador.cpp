@@ -2,6 +2,7 @@
 
 #include "billing/data/aviso.h"
 #include "billing/data/programvalues.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "control/types.h"
 #include "control/windows/velnod.h"
@@ -65,7 +66,7 @@ frm_buscador &frm_buscador::instancia()
 
 frm_buscador::frm_buscador(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frm_buscador"));
+    setObjectName(kFrmBuscador);
     setWindowTitle(QStringLiteral("Selección"));
     setModal(true);
     setFixedSize(ui::twipsToPixelsX(kAncho), ui::twipsToPixelsY(kAlto));
@@ -534,7 +535,7 @@ bool frm_buscador::eventFilter(QObject *watched, QEvent *event)
 
 void RegistrarFrmBuscador()
 {
-    RegistrarVentana(QStringLiteral("frm_buscador"), [](QWidget *) -> QWidget * { return &frm_buscador::instancia(); });
+    RegistrarVentana(kFrmBuscador, [](QWidget *) -> QWidget * { return &frm_buscador::instancia(); });
 }
 
 } // namespace billing

@@ -1,6 +1,7 @@
 #include "billing/shell/windows/frmacercade.h"
 
 #include "billing/shell/version.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "common/settingsfile.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/programdir.h"
@@ -50,7 +51,7 @@ QString ProgramaInformacionSistema()
 
 FrmAcercaDe::FrmAcercaDe(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FrmAcercaDe"));
+    setObjectName(kFrmAcercaDe);
     setWindowTitle(QStringLiteral("Acerca de ") + ui::applicationTitle());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);

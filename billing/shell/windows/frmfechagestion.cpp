@@ -3,6 +3,7 @@
 #include "billing/data/programvalues.h"
 #include "billing/shell/arranque.h"
 #include "billing/shell/windows/mdiform1.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "common/settingsfile.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/messagebox.h"
@@ -16,7 +17,7 @@ namespace billing {
 
 frmFechaGestion::frmFechaGestion(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmFechaGestion"));
+    setObjectName(kFrmFechaGestion);
     setWindowTitle(QStringLiteral(" Calendario"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);

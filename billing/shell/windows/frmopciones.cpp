@@ -1,5 +1,6 @@
 #include "billing/shell/windows/frmopciones.h"
 
+#include "billing/shell/windows/nombresventanas.h"
 #include "control/propertybag.h"
 #include "control/types.h"
 #include "control/windows/velnod.h"
@@ -46,7 +47,7 @@ void ponerColoresEtiqueta(QLabel *etiqueta, bool enfoque)
 
 frmOpciones::frmOpciones(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmOpciones"));
+    setObjectName(kFrmOpciones);
     setWindowTitle(QStringLiteral("Parámetros de configuración"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 

@@ -4,6 +4,7 @@
 #include "billing/shell/usuarios.h"
 #include "billing/shell/windows/frm_usuario.h"
 
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/widgets/listfill.h"
 #include "billing/widgets/listview.h"
 #include "billing/data/programvalues.h"
@@ -33,7 +34,7 @@ bool PuedeAdministrarUsuarios() { return UsuarioActual == QLatin1String("Adminis
 
 FrmPermisos::FrmPermisos(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FrmPermisos"));
+    setObjectName(kFrmPermisos);
     setWindowTitle(QStringLiteral("Administración de permisos"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);

@@ -5,7 +5,7 @@
 //
 //   class FrmClientes : public QWidget, public billing::VentanaClientes { ... };
 //
-//   if (auto *clientes = billing::VentanaComo<billing::VentanaClientes>(QStringLiteral("FrmClientes")))
+//   if (auto *clientes = billing::VentanaComo<billing::VentanaClientes>(kFrmClientes))
 //       clientes->ImpresionRecibo();
 #include <QString>
 

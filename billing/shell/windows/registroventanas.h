@@ -2,7 +2,8 @@
 // The windows and procedures that the main window reaches by name ("FrmClientes",
 // "frmOpciones", "mnu_mover_albaranes_pdtes" ...). Each subsystem registers its windows once,
 // at program start, before the main window is created; a menu command or toolbar button whose
-// window or procedure is not registered stays disabled.
+// window or procedure is not registered stays disabled. The names are the constants of
+// nombresventanas.h.
 //
 //   billing::RegistrarVentana("FrmRemesas", [](QWidget *padre) { return new FrmRemesas(padre); });
 //   billing::RegistrarProcedimiento("mnu_mover_albaranes_pdtes", &MoverAlbaranesPendientes);
@@ -55,9 +56,6 @@ void RegistrarProcedimiento(const QString &nombre, std::function<void()> procedi
 bool ProcedimientoRegistrado(const QString &nombre);
 // Runs the procedure; false when none is registered under that name.
 bool EjecutarProcedimiento(const QString &nombre);
-// The procedure the main window runs once a user has logged in: it writes the files saved
-// billing runs still owe to the disk.
-inline const QString kCompletarFicherosPendientes = QStringLiteral("CompletarFicherosPendientes");
 
 // Forgets every registration (the shared instances stay as they are).
 void OlvidarRegistros();
