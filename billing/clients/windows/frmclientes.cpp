@@ -475,6 +475,8 @@ int FrmClientes::PaginaActual() const { return StabClientes->currentIndex(); }
 
 void FrmClientes::SeleccionarPagina(int indice) { StabClientes->setCurrentIndex(indice); }
 
+QWidget *FrmClientes::Pestanas() { return StabClientes; }
+
 void FrmClientes::EstablecerTitulo(const QString &titulo) { setWindowTitle(titulo); }
 
 void FrmClientes::MarcarCambios() { boton(QStringLiteral("GRABAR"))->setEnabled(true); }

@@ -84,6 +84,7 @@ public:
     void CerrarFicha() override;
     int PaginaActual() const override;
     void SeleccionarPagina(int indice) override;
+    QWidget *Pestanas() override;
     void EstablecerTitulo(const QString &titulo) override;
     ModeloTwips &Twips() override { return twips_; }
     void Form_Resize() override;
