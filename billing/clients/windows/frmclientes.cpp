@@ -6,12 +6,8 @@
 #include "billing/clients/windows/controlpestanas.h"
 #include "billing/clients/windows/filtroeventos.h"
 #include "billing/clients/windows/listadocumentos.h"
-#include "billing/clients/windows/frmnotas.h"
 #include "billing/clients/windows/marcoexterior.h"
-#include "billing/clients/windows/paginacontactos.h"
 #include "billing/clients/windows/paginaficha.h"
-#include "billing/clients/windows/paginanotas.h"
-#include "billing/clients/windows/resumencliente.h"
 #include "billing/data/programvalues.h"
 #include "billing/shell/arranque.h"
 #include "billing/shell/windows/mdiform1.h"
@@ -861,21 +857,6 @@ bool FrmClientes::filtrarLista(QObject *objeto, QEvent *evento)
         return true;
     }
     return false;
-}
-
-void RegistrarVentanasClientes()
-{
-    RegistrarVentana(kFrmClientes, [](QWidget *) { return new FrmClientes; });
-    RegistrarVentana(kFrmNotas, [](QWidget *) { return new frmNotas; });
-    RegistrarPaginaClientes(pc::Notas, [](AnfitrionClientes &ventana, QWidget *pagina) {
-        return std::make_unique<PaginaNotas>(ventana, pagina);
-    });
-    RegistrarPaginaClientes(pc::Contacto, [](AnfitrionClientes &ventana, QWidget *pagina) {
-        return std::make_unique<PaginaContactos>(ventana, pagina);
-    });
-    RegistrarComplementoFicha(QStringLiteral("resumen"), [](AnfitrionClientes &ventana, QWidget *ficha) {
-        return std::make_unique<ResumenCliente>(ventana, ficha);
-    });
 }
 
 } // namespace billing

@@ -533,9 +533,4 @@ bool frm_buscador::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void RegistrarFrmBuscador()
-{
-    RegistrarVentana(kFrmBuscador, [](QWidget *) -> QWidget * { return &frm_buscador::instancia(); });
-}
-
 } // namespace billing

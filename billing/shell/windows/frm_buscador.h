@@ -101,7 +101,4 @@ private:
     std::vector<QString> cargados_;
 };
 
-// Registers the window under "frm_buscador" with the main window's window registry.
-void RegistrarFrmBuscador();
-
 } // namespace billing

@@ -4,18 +4,12 @@
 #include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/data/shellservices.h"
-#include "billing/shell/windows/frmacercade.h"
 #include "billing/shell/arranque.h"
-#include "billing/shell/windows/frm_proceso_copia_zip.h"
-#include "billing/shell/windows/frm_buscador.h"
 #include "billing/shell/windows/frmcodigo.h"
-#include "billing/shell/windows/frmfechagestion.h"
-#include "billing/shell/windows/frmpermisos.h"
 #include "billing/shell/windows/frmsplash.h"
 #include "billing/shell/windows/interfacesventanas.h"
 #include "billing/shell/windows/nombresventanas.h"
 #include "billing/shell/windows/registroventanas.h"
-#include "billing/shell/windows/frmopciones.h"
 #include "common/settingsfile.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/programdir.h"
@@ -915,17 +909,6 @@ void MDIForm1::StatusBar1_PanelClick(int numero)
 {
     if (numero == 7)
         ejecutar([this] { abrir(kFrmFechaGestion, Apertura::SinEsperar); });
-}
-
-void RegistrarVentanasShell()
-{
-    RegistrarVentana(kFrmPermisos, &FrmPermisos::Crear);
-    RegistrarVentana(kFrmFechaGestion,
-                     [](QWidget *) { return new frmFechaGestion; });
-    RegistrarFrmBuscador();
-    RegistrarVentana(kFrmOpciones, &frmOpciones::Crear);
-    RegistrarVentana(kFrmProcesoCopiaZip, &frm_proceso_copia_zip::Crear);
-    RegistrarVentana(kFrmAcercaDe, &FrmAcercaDe::Crear);
 }
 
 } // namespace billing

@@ -2,7 +2,7 @@
 // the keys of its fields, the exit checks of the dates and the series, the pickers, the
 // print dialog before a printed run, and what closing it clears.
 #include "billing/billing-run/windows/frmfacturacion.h"
-#include "billing/billing-run/windows/ventanasfacturacion.h"
+#include "billing/billing-run/windows/registrofacturacion.h"
 #include "billing/shell/windows/frmopciones.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "common/windows/frmreporte.h"
@@ -523,7 +523,7 @@ TEST_F(Ventana, AfterPreBillingClosesHoweverItClosesTheNextWindowBills)
 TEST_F(Ventana, IsRegisteredForTheMainWindowAndOpensAfreshEachTime)
 {
     billing::OlvidarRegistros();
-    billing::RegistrarVentanasFacturacion();
+    billing::RegistrarFacturacion();
     EXPECT_TRUE(billing::VentanaRegistrada(QStringLiteral("FrmFacturación")));
     for (bool prefacturacion : {true, false}) {
         QString titulo;

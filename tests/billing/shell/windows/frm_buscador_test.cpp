@@ -1,6 +1,7 @@
 // The generic table editor window driven with keys and clicks over a real database:
 // employees kept, the view-only invoice choice, the refusals and the kinds of fields.
 #include "billing/shell/windows/frm_buscador.h"
+#include "billing/shell/windows/registroshell.h"
 
 #include "billing/data/programvalues.h"
 #include "billing/shell/windows/registroventanas.h"
@@ -342,7 +343,7 @@ TEST_F(Editor, YesNoDateAndColourColumnsGetTheirOwnFields)
 
 TEST_F(Editor, OpensFromTheWindowRegistryWithTheStatementInItsTag)
 {
-    billing::RegistrarFrmBuscador();
+    billing::RegistrarShell();
     bool shown = false;
     test::whenModal([&](QWidget *w) {
         shown = true;
@@ -357,7 +358,7 @@ TEST_F(Editor, OpensFromTheWindowRegistryWithTheStatementInItsTag)
 
 TEST_F(Editor, TakesItsStatementThroughItsInterface)
 {
-    billing::RegistrarFrmBuscador();
+    billing::RegistrarShell();
     int rows = -1;
     test::whenModal([&](QWidget *w) {
         rows = static_cast<frm_buscador *>(w)->lv_datos->rows();

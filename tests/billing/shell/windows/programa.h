@@ -7,6 +7,7 @@
 #include "billing/shell/windows/frmopciones.h"
 #include "billing/shell/windows/frmsplash.h"
 #include "billing/shell/windows/mdiform1.h"
+#include "billing/shell/windows/registroshell.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "common/settingsfile.h"
 #include "control/windows/velnod.h"
@@ -42,7 +43,7 @@ protected:
         billing::Valores.reset();
         billing::OlvidarRegistros();
         billing::OlvidarInstancias();
-        billing::RegistrarVentanasShell();
+        billing::RegistrarShell();
         billing::frmSplash::EstablecerDuracion(1);
         ui::setApplicationTitle(QStringLiteral("ZVK Brenovia"));
     }

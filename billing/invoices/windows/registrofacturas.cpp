@@ -1,4 +1,4 @@
-#include "billing/invoices/windows/ventanasfacturas.h"
+#include "billing/invoices/windows/registrofacturas.h"
 
 #include "billing/invoices/windows/frmfacturasemitidas.h"
 #include "billing/invoices/windows/frmflex3.h"
@@ -8,7 +8,7 @@
 
 namespace billing {
 
-void RegistrarVentanasFacturas()
+void RegistrarFacturas()
 {
     RegistrarVentana(kFrmFacturasEmitidas, [](QWidget *) { return new FrmFacturasEmitidas; });
     RegistrarVentana(kFrmImprimirFacturas, [](QWidget *) { return new frmImprimirFacturas; });

@@ -1,4 +1,4 @@
-#include "billing/billing-run/windows/ventanasfacturacion.h"
+#include "billing/billing-run/windows/registrofacturacion.h"
 
 #include "billing/billing-run/ficherospendientes.h"
 #include "billing/billing-run/windows/frmfacturacion.h"
@@ -8,7 +8,7 @@
 
 namespace billing {
 
-void RegistrarVentanasFacturacion()
+void RegistrarFacturacion()
 {
     RegistrarVentana(kFrmFacturacion, &FrmFacturacion::Crear);
     RegistrarProcedimiento(kCompletarFicherosPendientes, [] { CompletarFicherosPendientes(MDIForm1::actual()); });
