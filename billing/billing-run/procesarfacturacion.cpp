@@ -426,8 +426,8 @@ void ProcesarFacturacion::Preparar()
         r.SumaDeImporte = db::Money::fromUnits(f.integer(1));
         r.CuentaAlbaranes = int(f.integer(2));
         r.Remesa = f.text(3);
-        r.SinIVA = f.logical(4);
-        r.SinIRPF = f.logical(5);
+        r.sinRetencion = f.logical(4);
+        r.sinIva = f.logical(5);
         r.SumaSuplidos = db::Money::fromUnits(f.integer(6));
         resumen_.push_back(r);
     }
@@ -625,8 +625,8 @@ void ProcesarFacturacion::FacturarCliente(const FilaResumen &fila, std::vector<L
         BdPrincipal.execute(QStringLiteral("UPDATE ENTREGASACUENTA SET Facturado = -1 WHERE IdEntrega = ?"), {clave});
     // "Sin IVA" is kept in SinIRPF and "Sin retención" in SinIVA.
     factura.importes = CalcularImportes(fila.SumaDeImporte, fila.SumaSuplidos, entregas.total,
-                                        fila.SinIRPF ? db::Money() : tipoIva_,
-                                        fila.SinIVA ? db::Money() : tipoIrpf_, e.fechaFactura.year());
+                                        fila.sinIva ? db::Money() : tipoIva_,
+                                        fila.sinRetencion ? db::Money() : tipoIrpf_, e.fechaFactura.year());
     const ImportesFactura &i = factura.importes;
 
     // The invoice row.
