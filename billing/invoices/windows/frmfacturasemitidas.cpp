@@ -21,7 +21,7 @@
 #include "billing/shell/windows/registroventanas.h"
 #include "billing/widgets/codepickers.h"
 #include "billing/widgets/listview.h"
-#include "billing/widgets/panelxp.h"
+#include "billing/widgets/paneltitulado.h"
 #include "billing/widgets/piccabeza.h"
 #include "control/propertybag.h"
 #include "control/types.h"
@@ -102,9 +102,9 @@ QLabel *etiqueta(const QString &texto, QWidget *padre, const char *nombre)
 }
 
 // A caption panel with its caption in the caption strip.
-PanelXP *panel(QWidget *padre, const char *nombre, const QString &titulo, int arriba, int alto)
+PanelTitulado *panel(QWidget *padre, const char *nombre, const QString &titulo, int arriba, int alto)
 {
-    auto *p = new PanelXP(padre);
+    auto *p = new PanelTitulado(padre);
     p->setObjectName(QString::fromLatin1(nombre));
     ui::placeInTwips(p, 120, arriba, kAnchoIzquierda - 240, alto);
     auto *t = ui::titleLabel(titulo, p);

@@ -34,7 +34,7 @@ class Velnod;
 namespace billing {
 
 class ListView;
-class PanelXP;
+class PanelTitulado;
 class PicCabeza;
 
 class FrmFacturasEmitidas : public QWidget, public VentanaFacturasEmitidas, public VentanaEjercicio,
@@ -114,7 +114,7 @@ public:
     QLabel *Label1, *Label3, *logo;
     QFrame *Linea;
     QWidget *PICIzquierda;
-    PanelXP *PanelXP1, *PanelXP2, *PanelXP3;
+    PanelTitulado *PanelXP1, *PanelXP2, *PanelXP3;
     QLabel *lblFiltro, *lblcadena, *lblcontador;
     QCheckBox *chkPendientes;
     QTabBar *SSTab1; // years

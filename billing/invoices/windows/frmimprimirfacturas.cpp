@@ -7,7 +7,7 @@
 #include "billing/invoices/imagenesfacturas.h"
 #include "billing/shell/windows/nombresventanas.h"
 #include "billing/widgets/panelacciones.h"
-#include "billing/widgets/panelxp.h"
+#include "billing/widgets/paneltitulado.h"
 #include "common/windows/frmreporte.h"
 #include "platform/db/error.h"
 #include "platform/fs/paths.h"
@@ -62,9 +62,9 @@ QPixmap icono(int indice, int lado)
     }
 }
 
-PanelXP *panelTitulado(QWidget *padre, const char *nombre, const QString &titulo, int arriba, int alto)
+PanelTitulado *panelTitulado(QWidget *padre, const char *nombre, const QString &titulo, int arriba, int alto)
 {
-    auto *p = new PanelXP(padre);
+    auto *p = new PanelTitulado(padre);
     p->setObjectName(QString::fromLatin1(nombre));
     ui::placeInTwips(p, 120, arriba, kAnchoPanel, alto);
     auto *t = ui::titleLabel(titulo, p);

@@ -22,7 +22,7 @@ class QTabBar;
 
 namespace billing {
 
-class PanelXP;
+class PanelTitulado;
 
 class frmImprimirFacturas : public QWidget, public VentanaEjercicio {
     Q_OBJECT
@@ -56,7 +56,7 @@ public:
     QListWidget *List1; // "En formato RPT"
     QListWidget *List2; // "En formato PDF"
     QLabel *lblInfo;
-    PanelXP *PanelAcciones, *PanelInformacion;
+    PanelTitulado *PanelAcciones, *PanelInformacion;
     std::map<int, EtiquetaBoton *> opcMenu;
     // "1" while the RPT list had the focus last, "2" for the PDF list.
     QString ListaActiva = QStringLiteral("1");

@@ -10,7 +10,7 @@
 #include "billing/widgets/accionesprograma.h"
 #include "billing/widgets/listview.h"
 #include "billing/widgets/panelacciones.h"
-#include "billing/widgets/panelxp.h"
+#include "billing/widgets/paneltitulado.h"
 #include "billing/widgets/piccabeza.h"
 #include "common/windows/frmreporte.h"
 #include "platform/db/error.h"
@@ -54,9 +54,9 @@ QLabel *etiqueta(const QString &texto, QWidget *padre, const char *nombre, int x
     return l;
 }
 
-PanelXP *panel(QWidget *padre, const char *nombre, const QString &titulo, int arriba, int alto)
+PanelTitulado *panel(QWidget *padre, const char *nombre, const QString &titulo, int arriba, int alto)
 {
-    auto *p = new PanelXP(padre);
+    auto *p = new PanelTitulado(padre);
     p->setObjectName(QString::fromLatin1(nombre));
     ui::placeInTwips(p, 120, arriba, kAnchoIzquierda - 240, alto);
     p->setCaption(titulo);
