@@ -11,7 +11,7 @@
 #include "billing/data/esquema.h"
 #include "billing/data/programvalues.h"
 #include "billing/data/tipoivapordefecto.h"
-#include "common/informepeticion.h"
+#include "common/preparacioninforme.h"
 #include "common/peticioninforme.h"
 #include "common/settingsfile.h"
 #include "platform/fs/paths.h"
