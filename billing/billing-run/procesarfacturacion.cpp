@@ -9,6 +9,7 @@
 #include "billing/data/conversiones.h"
 #include "billing/data/dbaccess.h"
 #include "billing/data/esquema.h"
+#include "billing/data/ficheroini.h"
 #include "billing/data/programvalues.h"
 #include "billing/data/tipoivapordefecto.h"
 #include "common/preparacioninforme.h"
@@ -38,7 +39,6 @@ namespace billing {
 
 namespace {
 
-const QString kFacturacion = QStringLiteral("Facturación");
 const QDate kPrimerDia(1980, 1, 1);
 const QDate kUltimoDia(2980, 1, 1);
 
@@ -190,7 +190,7 @@ ProcesarFacturacion::~ProcesarFacturacion() = default;
 QString ProcesarFacturacion::Ini(const QString &seccion, const QString &clave,
                                  const QString &defecto) const
 {
-    return LeerIni(fs::programFile(QStringLiteral("ZVK.INI")), seccion, clave, defecto);
+    return LeerIni(ArchivoIni(), seccion, clave, defecto);
 }
 
 void ProcesarFacturacion::Ejecutar()
@@ -237,7 +237,7 @@ bool ProcesarFacturacion::Admitido()
     }
     if (entrada_.EsPrefacturacion)
         return true;
-    const QString plantilla = PlantillaFacturaDeIni(fs::programFile(QStringLiteral("ZVK.INI")));
+    const QString plantilla = PlantillaFacturaDeIni(ArchivoIni());
     if (QFileInfo(fs::programFile(plantilla)).isFile())
         return true;
     ui::MsgBox(QStringLiteral("No se localiza la plantilla del modelo de factura seleccionado\r"
@@ -532,7 +532,7 @@ void ProcesarFacturacion::Facturar()
                         + QStringLiteral(" SET Facturado = -1, IdFactura = ?, ORDEN = ? WHERE IdAlbaran = ?");
     e.sqlMarcaAlbaran = QStringLiteral("UPDATE ") + db::quoteName(TablaAlbaranes)
                         + QStringLiteral(" SET Facturado = -1, IdFactura = ? WHERE IdAlbaran = ?");
-    e.plantilla = PlantillaFacturaDeIni(fs::programFile(QStringLiteral("ZVK.INI")));
+    e.plantilla = PlantillaFacturaDeIni(ArchivoIni());
     e.contador = 0;
     e.copiaPorFactura = entrada_.chkFichero && !entrada_.EsPrefacturacion
                         && entrada_.salida == SalidaFacturacion::Impresora && e.unoPorFactura;
@@ -821,7 +821,7 @@ void ProcesarFacturacion::Completar()
     Estado &e = *estado_;
     e.temporal.close();
     anfitrion_.AvanzarProgreso(int(resumen_.size()) + 1);
-    e.plantilla = PlantillaFacturaDeIni(fs::programFile(QStringLiteral("ZVK.INI")));
+    e.plantilla = PlantillaFacturaDeIni(ArchivoIni());
     // A preview with nothing to bill says so instead of showing an empty page.
     if ((entrada_.EsPrefacturacion || entrada_.salida == SalidaFacturacion::Pantalla) && facturas_.empty()) {
         e.espera.reset();

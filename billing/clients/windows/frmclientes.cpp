@@ -8,6 +8,7 @@
 #include "billing/clients/windows/listadocumentos.h"
 #include "billing/clients/windows/marcoexterior.h"
 #include "billing/clients/windows/paginaficha.h"
+#include "billing/data/ficheroini.h"
 #include "billing/data/programvalues.h"
 #include "billing/shell/arranque.h"
 #include "billing/shell/windows/mdiform1.h"
@@ -43,7 +44,6 @@ namespace {
 
 namespace pc = paginas_clientes;
 
-const QString kFacturacion = QStringLiteral("Facturación");
 const QString kAnchoLista = QStringLiteral("AnchoListaClientes");
 constexpr int kAltoBarra = 360;
 constexpr int kMargenColumna = 300;

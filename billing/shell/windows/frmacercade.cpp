@@ -1,5 +1,6 @@
 #include "billing/shell/windows/frmacercade.h"
 
+#include "billing/data/ficheroini.h"
 #include "billing/shell/version.h"
 #include "billing/shell/windows/nombresventanas.h"
 #include "common/settingsfile.h"
@@ -38,7 +39,7 @@ QString ejecutable(const QString &programa)
 QString ProgramaInformacionSistema()
 {
     const QString ajuste = fs::fromWindowsPath(
-        LeerIni(fs::programFile(QStringLiteral("ZVK.INI")), QStringLiteral("Facturación"),
+        LeerIni(ArchivoIni(), kFacturacion,
                 QString::fromLatin1(kClaveInformacionSistema), QString()));
     if (!ajuste.isEmpty())
         return ejecutable(ajuste);

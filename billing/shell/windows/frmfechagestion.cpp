@@ -1,5 +1,6 @@
 #include "billing/shell/windows/frmfechagestion.h"
 
+#include "billing/data/ficheroini.h"
 #include "billing/data/programvalues.h"
 #include "billing/shell/arranque.h"
 #include "billing/shell/windows/mdiform1.h"
@@ -73,7 +74,7 @@ void frmFechaGestion::MonthView1_DateClick(const QDate &fecha)
                    ui::vbYesNo, QStringLiteral("Cambio de ejercicio"), this)
         != ui::vbYes)
         return;
-    GrabarIni(ArchivoIni(), QStringLiteral("Facturación"), QStringLiteral("Ejercicio"), ano);
+    GrabarIni(ArchivoIni(), kFacturacion, QStringLiteral("Ejercicio"), ano);
     if (MDIForm1 *principal = MDIForm1::actual())
         principal->mnu_nuevo_usuario_Click();
 }

@@ -1,5 +1,6 @@
 #include "billing/shell/windows/frmopciones.h"
 
+#include "billing/data/ficheroini.h"
 #include "billing/shell/windows/nombresventanas.h"
 #include "control/propertybag.h"
 #include "control/types.h"
@@ -188,7 +189,7 @@ QWidget *frmOpciones::Crear(QWidget *parent)
     return dialogo;
 }
 
-QString frmOpciones::ficheroIni() const { return fs::programFile(QStringLiteral("ZVK.INI")); }
+QString frmOpciones::ficheroIni() const { return ArchivoIni(); }
 
 void frmOpciones::Form_Load()
 {

@@ -2,6 +2,7 @@
 
 #include "billing/data/dbaccess.h"
 #include "billing/data/ejecucionventana.h"
+#include "billing/data/ficheroini.h"
 #include "billing/data/programvalues.h"
 #include "billing/data/shellservices.h"
 #include "billing/shell/arranque.h"
@@ -55,7 +56,6 @@ namespace billing {
 namespace {
 QPointer<MDIForm1> gActual;
 
-const QString kFacturacion = QStringLiteral("Facturación");
 const QString kCr = QStringLiteral("\r");
 
 double numeroIni(const QString &seccion, const QString &clave)
