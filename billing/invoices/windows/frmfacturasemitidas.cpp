@@ -1,6 +1,6 @@
 #include "billing/invoices/windows/frmfacturasemitidas.h"
 
-#include "billing/data/aviso.h"
+#include "common/aviso.h"
 #include "billing/data/programvalues.h"
 #include "billing/data/conversiones.h"
 #include "billing/data/dbaccess.h"
@@ -8,7 +8,7 @@
 #include "billing/data/esquema.h"
 #include "billing/invoices/comprobacionfactura.h"
 #include "billing/invoices/copiasfactura.h"
-#include "billing/invoices/ejerciciodetrabajo.h"
+#include "billing/shell/ejerciciodetrabajo.h"
 #include "billing/invoices/eliminacionfacturas.h"
 #include "billing/invoices/nombrespdffacturas.h"
 #include "billing/invoices/registrofactura.h"

@@ -3,7 +3,7 @@
 #include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/invoices/copiasfactura.h"
-#include "billing/invoices/ejerciciodetrabajo.h"
+#include "billing/shell/ejerciciodetrabajo.h"
 #include "billing/invoices/imagenesfacturas.h"
 #include "billing/shell/windows/nombresventanas.h"
 #include "billing/widgets/panelacciones.h"

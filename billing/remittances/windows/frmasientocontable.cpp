@@ -1,6 +1,6 @@
 #include "billing/remittances/windows/frmasientocontable.h"
 
-#include "billing/data/aviso.h"
+#include "common/aviso.h"
 #include "billing/data/programvalues.h"
 #include "billing/remittances/exportacionasiento.h"
 #include "billing/remittances/generadorasiento.h"

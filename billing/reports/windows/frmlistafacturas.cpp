@@ -1,6 +1,6 @@
 #include "billing/reports/windows/frmlistafacturas.h"
 
-#include "billing/data/aviso.h"
+#include "common/aviso.h"
 #include "billing/data/conversiones.h"
 #include "billing/data/programvalues.h"
 #include "billing/reports/listafacturas.h"

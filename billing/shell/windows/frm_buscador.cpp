@@ -1,6 +1,6 @@
 #include "billing/shell/windows/frm_buscador.h"
 
-#include "billing/data/aviso.h"
+#include "common/aviso.h"
 #include "billing/data/programvalues.h"
 #include "billing/shell/windows/nombresventanas.h"
 #include "billing/shell/windows/registroventanas.h"
