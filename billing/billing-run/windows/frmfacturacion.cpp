@@ -5,6 +5,7 @@
 #include "billing/data/programvalues.h"
 #include "billing/shell/windows/nombresventanas.h"
 #include "billing/widgets/codepickers.h"
+#include "billing/widgets/navegacioncampos.h"
 #include "common/windows/frmreporte.h"
 #include "platform/report/error.h"
 #include "platform/report/windows/printing.h"
@@ -600,31 +601,12 @@ bool FrmFacturacion::eventFilter(QObject *watched, QEvent *event)
         salirDeCampo(indice);
         break;
     }
-    case QEvent::ShortcutOverride: {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
         // Enter and the arrows belong to the fields, not to the dialog's buttons.
-        const int k = static_cast<QKeyEvent *>(event)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Up || k == Qt::Key_Down) {
-            event->accept();
-            return true;
-        }
-        break;
-    }
-    case QEvent::KeyPress: {
-        const auto *tecla = static_cast<QKeyEvent *>(event);
-        const int k = tecla->key();
-        const bool intro = k == Qt::Key_Return || k == Qt::Key_Enter;
-        if ((intro || k == Qt::Key_Down) && indice != kSerie) {
-            focusNextChild();
-            return true;
-        }
-        if (k == Qt::Key_Up && indice != 0) {
-            focusPreviousChild();
-            return true;
-        }
-        if (intro || tecla->text() == QLatin1String("+"))
+        if (NavegarCampo(campo, event, {.siguiente = indice != kSerie, .anterior = indice != 0}))
             return true;
         break;
-    }
     default:
         break;
     }

@@ -7,6 +7,7 @@
 #include "billing/remittances/windows/elegirfactura.h"
 #include "billing/shell/version.h"
 #include "billing/shell/windows/nombresventanas.h"
+#include "billing/widgets/navegacioncampos.h"
 #include "billing/widgets/piccabeza.h"
 #include "common/settingsfile.h"
 #include "common/windows/frmreporte.h"
@@ -493,30 +494,11 @@ bool FrmRemesas::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusOut:
         txt_LostFocus(indice, static_cast<QFocusEvent *>(event)->reason());
         break;
-    case QEvent::ShortcutOverride: {
-        auto *k = static_cast<QKeyEvent *>(event);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            event->accept();
-            return true;
-        }
-        break;
-    }
-    case QEvent::KeyPress: {
-        auto *k = static_cast<QKeyEvent *>(event);
-        const int codigo = ui::windowsKeyCode(k);
-        if (codigo == ui::vbKeyReturn || codigo == ui::vbKeyDown) {
-            focusNextChild();
-            return true;
-        }
-        if (codigo == ui::vbKeyUp) {
-            if (indice != 0)
-                focusPreviousChild();
-            return true;
-        }
-        if (k->text() == QLatin1String("+"))
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+        if (NavegarCampo(static_cast<QWidget *>(watched), event, {.anterior = indice != 0}))
             return true;
         break;
-    }
     default:
         break;
     }
