@@ -81,7 +81,9 @@ endfunction()
 
 # zvk_test(<folder> SOURCES ... [LIBS ...] [WINDOWS [SCREEN <width>x<height>]])
 # One test executable per source folder, named test_<folder with _ for / and ->, labelled
-# <folder>. Each test case runs as its own ctest test, offscreen, so they run in parallel.
+# <folder>. Each test case runs as its own ctest test, offscreen, so they run in parallel;
+# the executable runs once more whole, in one process, as the test <target>.whole (labelled
+# <folder> and "whole"), so that state one test leaves behind for the next is found.
 # A logic test runs under a QGuiApplication and may link no window library; WINDOWS tests
 # (the folders of windows) get a QApplication and the guard against modal windows left open,
 # and with SCREEN an offscreen screen of that size (the default one is 800 x 800).
@@ -132,6 +134,10 @@ function(zvk_test folder)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${folder} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${fixture}
     DISCOVERY_TIMEOUT 60)
+  add_test(NAME ${target}.whole COMMAND ${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  # Every case one after the other: longer than any single case may take.
+  set_tests_properties(${target}.whole PROPERTIES
+    LABELS "${folder};whole" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900 ${fixture})
 endfunction()
 
 # zvk_glob_test(<folder> [LIBS ...] [WINDOWS])

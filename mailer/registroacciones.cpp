@@ -1,5 +1,7 @@
 #include "mailer/registroacciones.h"
 
+#include "common/reinicioprograma.h"
+
 #include <QHash>
 
 namespace mailer {
@@ -10,6 +12,7 @@ QHash<QString, Accion> &acciones()
     static QHash<QString, Accion> a;
     return a;
 }
+const bool reiniciable = (AlReiniciarPrograma(&BorrarAcciones), true);
 } // namespace
 
 void RegistrarAccion(const QString &nombre, Accion accion) { acciones().insert(nombre, std::move(accion)); }

@@ -1,7 +1,9 @@
 #pragma once
 // The e-mail sender's program-wide values: the mode and sources fixed at start-up, the mail
 // settings in memory and the stop flag of the sending runs. They are the members of `Valores`,
-// whose reset() puts them back as at start.
+// whose reset() puts them back as at start; ReiniciarPrograma() puts back the whole program.
+#include "common/peticioninforme.h"
+#include "common/reinicioprograma.h"
 #include "platform/db/database.h"
 
 #include <QString>
@@ -66,6 +68,15 @@ struct ValoresCorvessa {
 };
 
 inline ValoresCorvessa Valores;
+
+// The whole program as at start: Valores, the report request, and every piece of state kept
+// elsewhere that registered its reset (common/reinicioprograma.h), such as the actions.
+inline void ReiniciarPrograma()
+{
+    Valores.reset();
+    Peticion.reset();
+    ReiniciarRegistrados();
+}
 
 inline const QString kTipoFacturas = QStringLiteral("FACTURAS");
 

@@ -3,10 +3,13 @@
 // so that they can be put back as the program starts them:
 //
 //   updater::Valores.reset();
+//   updater::ReiniciarPrograma();   // and all else the program keeps (what tests start from)
 //
 // Start-up sets them from the command line and "UPDATE.INI"; the settings window may change
 // them while the program runs. Code reads them under their own names (CodigoProducto,
 // CancelarProceso ...), which refer to the members of `Valores`.
+#include "common/reinicioprograma.h"
+
 #include <QString>
 
 namespace updater {
@@ -35,6 +38,14 @@ struct ValoresActualizacion {
 };
 
 inline ValoresActualizacion Valores;
+
+// The whole program as at start: Valores, and every piece of state kept elsewhere that
+// registered its reset (common/reinicioprograma.h).
+inline void ReiniciarPrograma()
+{
+    Valores.reset();
+    ReiniciarRegistrados();
+}
 
 inline QString &CodigoProducto = Valores.CodigoProducto;
 inline QString &ServidorURL = Valores.ServidorURL;

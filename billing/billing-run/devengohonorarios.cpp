@@ -101,11 +101,32 @@ std::vector<DevengoHonorarios::Honorario> DevengoHonorarios::Vencidos(double des
 
 int DevengoHonorarios::GenerarAlbaranesHonorarios(double desde, double hasta)
 {
-    int lineas = 0;
+    return int(Escribir(Calcular(desde, hasta)).size());
+}
+
+DevengoHonorarios::Calculo DevengoHonorarios::Calcular(double desde, double hasta) const
+{
+    Calculo c;
     for (const Honorario &h : Vencidos(desde, hasta))
-        if (GrabarAlbaran(h))
-            ++lineas;
-    return lineas;
+        if (std::optional<Linea> l = LineaDe(h, c.unidades))
+            c.lineas.push_back(std::move(*l));
+    return c;
+}
+
+std::vector<qint64> DevengoHonorarios::Escribir(const Calculo &c)
+{
+    for (const db::Row &u : c.unidades)
+        bd_.execute(QStringLiteral("DELETE FROM UNIDADES WHERE ID = ?"), {u.value(0)});
+    std::vector<qint64> claves;
+    claves.reserve(c.lineas.size());
+    const QString insercion = QStringLiteral("INSERT INTO ") + db::quoteName(tabla_)
+                              + QStringLiteral(" (IdCliente, Fecha, Texto, Importe, Suplido, Tipo, ORDEN) "
+                                               "VALUES (?, ?, ?, ?, ?, 'H', ?)");
+    for (const Linea &l : c.lineas) {
+        bd_.execute(insercion, {l.idCliente, hoy_, l.texto, l.importe, l.suplido, l.orden});
+        claves.push_back(bd_.lastInsertId());
+    }
+    return claves;
 }
 
 std::vector<qint64> DevengoHonorarios::ClientesConHonorarios(double desde, double hasta) const
@@ -118,36 +139,37 @@ std::vector<qint64> DevengoHonorarios::ClientesConHonorarios(double desde, doubl
     return clientes;
 }
 
-bool DevengoHonorarios::GrabarAlbaran(const Honorario &h)
+std::optional<DevengoHonorarios::Linea> DevengoHonorarios::LineaDe(const Honorario &h,
+                                                                  std::vector<db::Row> &consumidas) const
 {
     db::Money importe = RedondearMoneda(h.importe, 2);
     const QString clave = text::trim(h.clave);
     if (!clave.isEmpty()) {
         if (text::trim(h.codigos).isEmpty())
-            return false;
+            return std::nullopt;
         // The pieces stand as they are: "A1, B2" names "A1" and " B2". The rows of the key are
-        // picked here: the database would fold the case of A to Z only.
+        // picked here: the database would fold the case of A to Z only. A row consumed by an
+        // earlier fee counts no more.
         double unidades = 0;
         for (const QString &codigo : h.codigos.split(u',')) {
             const db::RecordSet filas = bd_.query(
-                QStringLiteral("SELECT ID, CLAVE, UNIDADES FROM UNIDADES WHERE EMPRESAZVK = ?"), {codigo});
+                QStringLiteral("SELECT ID, CLAVE, EMPRESAZVK, UNIDADES FROM UNIDADES WHERE EMPRESAZVK = ?"), {codigo});
             for (const db::Row &f : filas) {
                 if (!ClaveUnidades::Iguales(f.text(1), clave))
                     continue;
-                unidades += f.real(2); // an empty count adds nothing
-                bd_.execute(QStringLiteral("DELETE FROM UNIDADES WHERE ID = ?"), {f.integer(0)});
+                if (std::any_of(consumidas.begin(), consumidas.end(),
+                                [&](const db::Row &u) { return u.value(0) == f.value(0); }))
+                    continue;
+                unidades += f.real(3); // an empty count adds nothing
+                consumidas.push_back(f);
             }
         }
         importe = importe * unidades;
         if (importe.isZero())
-            return false;
+            return std::nullopt;
     }
-    bd_.execute(QStringLiteral("INSERT INTO ") + db::quoteName(tabla_)
-                    + QStringLiteral(" (IdCliente, Fecha, Texto, Importe, Suplido, Tipo, ORDEN) "
-                                     "VALUES (?, ?, ?, ?, ?, 'H', ?)"),
-                {h.cliente, hoy_, text::trim(h.texto) + QLatin1Char(' '), importe, h.suplido,
-                 text::formatInteger(h.concepto, u"0000000000")});
-    return true;
+    return Linea{h.cliente, text::trim(h.texto) + QLatin1Char(' '), importe, h.suplido,
+                 text::formatInteger(h.concepto, u"0000000000")};
 }
 
 } // namespace billing

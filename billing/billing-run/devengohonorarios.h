@@ -7,11 +7,19 @@
 //
 //   DevengoHonorarios devengo{bd, "ALBARANES2026", "Marzo", trimestral, semestral, hoy};
 //   devengo.GenerarAlbaranesHonorarios(1, 999999);
+//
+// The run computes it first, writing nothing, and writes what it computed once confirmed:
+//
+//   const DevengoHonorarios::Calculo c = devengo.Calcular(1, 999999);   // c.lineas, c.unidades
+//   ... the write lock taken, c.unidades found as they were read ...
+//   const std::vector<qint64> claves = devengo.Escribir(c);             // the lines' keys
 #include "platform/db/database.h"
+#include "platform/db/money.h"
 
 #include <QDate>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace billing {
@@ -32,6 +40,23 @@ public:
     // codes) that falls due in the month; returns how many lines it wrote.
     int GenerarAlbaranesHonorarios(double desde, double hasta);
 
+    // One fee line to write.
+    struct Linea {
+        qint64 idCliente = 0;
+        QString texto;
+        db::Money importe;
+        bool suplido = false;
+        QString orden; // the concept's code in ten digits
+    };
+    struct Calculo {
+        std::vector<Linea> lineas;    // in the order they are written
+        std::vector<db::Row> unidades; // the unit rows consumed: ID, CLAVE, EMPRESAZVK, UNIDADES
+    };
+    // What GenerarAlbaranesHonorarios writes, computed without writing.
+    Calculo Calcular(double desde, double hasta) const;
+    // Writes it: the unit rows deleted, the lines added; the lines' keys, in their order.
+    std::vector<qint64> Escribir(const Calculo &calculo);
+
     // The active clients from `desde` to `hasta` with a fee that falls due in the month, in
     // client order, each once.
     std::vector<qint64> ClientesConHonorarios(double desde, double hasta) const;
@@ -40,8 +65,8 @@ private:
     struct Honorario;
     // The fees of the active clients from `desde` to `hasta` that fall due in the month.
     std::vector<Honorario> Vencidos(double desde, double hasta) const;
-    // Writes at most one line for the fee.
-    bool GrabarAlbaran(const Honorario &h);
+    // At most one line for the fee, its unit rows taken from those not yet in `consumidas`.
+    std::optional<Linea> LineaDe(const Honorario &h, std::vector<db::Row> &consumidas) const;
 
     db::Database &bd_;
     QString tabla_;

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -141,7 +142,15 @@ QString SerieGrabada(const QString &serie)
     return (text::upper(text::trim(serie)) + QLatin1Char(' ')).left(3);
 }
 
+// What a run writes to the main database once confirmed, computed before.
+struct EscrituraFactura {
+    std::vector<qint64> entregas; // the payments on account it deducts
+    int cuentaAlbaranes = 0;
+    QString remesa;
+};
+
 struct ProcesarFacturacion::Estado {
+    // The write phase's transaction: from the confirmation to the commit.
     std::optional<db::Transaction> transaccion;
     db::Database temporal;
     std::optional<QString> tablaAlbaranesAnterior;
@@ -157,6 +166,7 @@ struct ProcesarFacturacion::Estado {
     QDate hoy;
     QDate fechaFactura;
     qint32 numero = 0;
+    qint32 primerNumero = 0;
     QString serie; // the stored form
     QString miNombre;
     int contador = 0;
@@ -164,10 +174,11 @@ struct ProcesarFacturacion::Estado {
     QString plantilla; // the invoice template's file name
     std::optional<ClsXML> xml; // the electronic invoices' document, kept for the whole run
     // The files written before the commit, and what failed of the output.
-    FicherosProceso ficheros;
+    FicherosProceso ficheros{CarpetaDeDatos()};
     QStringList fallosSalida;
-    // A run that can be saved: its number among those whose files the database keeps owed,
-    // and the files it cannot name.
+    // A run that can be saved: its number among those whose files the database keeps owed
+    // (given when it writes), and the files it cannot name.
+    bool guardable = false;
     std::optional<qint64> proceso;
     QStringList fallosArchivo;
     int ejercicio = 0;
@@ -175,6 +186,19 @@ struct ProcesarFacturacion::Estado {
     // The statements written once for every invoice of the run.
     QString sqlFactura, sqlMarcaTrabajo, sqlMarcaAlbaran;
     std::unordered_map<qint64, Entregas> entregas;
+    // What the run read and computed, to be written once confirmed: the stored notes it took
+    // (kColumnasAlbaran, by key) and the payments on account it saw pending (key, client,
+    // amount), to be found as they were; the fee lines, which take the keys from
+    // `primeraProvisional` on until they are written; each invoice's rows; the report rows
+    // and the files the saved run owes.
+    std::unordered_map<qint64, db::Row> tomados;
+    std::unordered_map<qint64, db::Row> pendientes;
+    std::unique_ptr<DevengoHonorarios> devengo;
+    DevengoHonorarios::Calculo honorarios;
+    qint64 primeraProvisional = 0;
+    std::vector<EscrituraFactura> escrituras;
+    std::vector<db::Params> filasInforme;
+    std::vector<FicheroPendiente> anotados;
 
     db::Params seleccion() const { return {desde, hasta, fechaDesde, fechaHasta, hoy}; }
 };
@@ -326,8 +350,8 @@ void ProcesarFacturacion::Preparar()
             .value_or(0)
         == 1;
 
-    // 3. The transaction, with the write lock taken now: a run that cannot have it fails here.
-    e.transaccion.emplace(BdPrincipal);
+    // 3. Nothing is written to the main database until the run is confirmed: no other
+    // workstation waits for it meanwhile.
     e.unoPorFactura = entrada_.Option5;
     anfitrion_.EnfocarCerrar();
     e.cifOrdenante = Ini(kFacturacion, QStringLiteral("CIFOrdenante"));
@@ -339,7 +363,6 @@ void ProcesarFacturacion::Preparar()
     crearCarpeta(e.carpetaEFacturas);
     if (entrada_.salida == SalidaFacturacion::EFactura
         && !QFileInfo(fs::programFile(QStringLiteral("efactura.xsd"))).isFile()) {
-        e.transaccion.reset();
         fin_ = Fin::SinEsquema;
         ui::MsgBox(QStringLiteral("No se pueden crear e-facturas, no existe el esquema"),
                    ui::vbInformation, QStringLiteral("Aviso"), anfitrion_.Ventana());
@@ -350,13 +373,14 @@ void ProcesarFacturacion::Preparar()
         crearCarpeta(e.carpetaCopias);
     }
 
-    // Files a killed run left before it placed them; the write lock held, no other run is
-    // writing them now.
-    const QStringList debidos = FicherosPendientes(BdPrincipal, CarpetaDeDatos()).TemporalesPendientes();
-    for (const QString &carpeta : {e.carpetaEFacturas, e.carpetaCopias, rutaEn(CarpetaDeDatos(), TablaFacturas),
-                                   rutaEn(rutaEn(CarpetaDeDatos(), QStringLiteral("FacturasPorEmail")), anio)})
-        if (!carpeta.isEmpty())
-            BorrarTemporalesDeProceso(carpeta, debidos);
+    // Files a killed run left before it placed them, with the write lock held for a moment;
+    // when another workstation has it now, the run's own writing does it.
+    try {
+        db::Transaction momento(BdPrincipal);
+        BorrarRestos();
+        momento.commit();
+    } catch (const db::Error &) {
+    }
 
     // 8. The report rows of the last run go, outside the transaction. The file is rebuilt at
     // every settings load, so it need not survive a crash of the system.
@@ -379,10 +403,8 @@ void ProcesarFacturacion::Preparar()
     // 11. Client bounds.
     std::tie(e.desde, e.hasta) = limitesClientes(entrada_);
 
-    // 12. Work tables, the working year's delivery notes, the fees of the month.
-    CargarMeses();
-    BdPrincipal.execute(QStringLiteral("DELETE FROM FACTURAS"));
-    BdPrincipal.execute(QStringLiteral("DELETE FROM ") + db::quoteName(esquema::Facturacion));
+    // 12. The working year's delivery notes, the fees of the month (the work tables are
+    // emptied when the run writes).
     const int ejercicio = Ejercicio();
     if (ejercicio == 0)
         throw ErrorProceso(13, QStringLiteral("El ejercicio de trabajo no es un año de cuatro cifras"));
@@ -390,13 +412,14 @@ void ProcesarFacturacion::Preparar()
     e.tablaAlbaranesAnterior = TablaAlbaranes;
     TablaAlbaranes = QStringLiteral("Albaranes") + QString::number(ejercicio);
     e.hoy = ui::today();
+    e.ultimoAlbaran = BdPrincipal.scalar(QStringLiteral("SELECT MAX(IdAlbaran) FROM ") + db::quoteName(TablaAlbaranes))
+                          .toInteger();
+    e.primeraProvisional = e.ultimoAlbaran + 1;
     if (entrada_.Combo1 != QLatin1String("Ninguno")) {
-        e.ultimoAlbaran = BdPrincipal.scalar(QStringLiteral("SELECT MAX(IdAlbaran) FROM ") + db::quoteName(TablaAlbaranes))
-                              .toInteger();
-        DevengoHonorarios devengo(BdPrincipal, TablaAlbaranes, entrada_.Combo1,
-                                  Ini(kFacturacion, QStringLiteral("Trimestral")),
-                                  Ini(kFacturacion, QStringLiteral("Semestral")), e.hoy);
-        devengo.GenerarAlbaranesHonorarios(e.desde, e.hasta);
+        e.devengo = std::make_unique<DevengoHonorarios>(BdPrincipal, TablaAlbaranes, entrada_.Combo1,
+                                                        Ini(kFacturacion, QStringLiteral("Trimestral")),
+                                                        Ini(kFacturacion, QStringLiteral("Semestral")), e.hoy);
+        e.honorarios = e.devengo->Calcular(e.desde, e.hasta);
     }
 
     // 13. The dates of the notes.
@@ -405,7 +428,8 @@ void ProcesarFacturacion::Preparar()
         e.fechaHasta = fechaDeCampo(entrada_.Text[3], kUltimoDia);
     }
 
-    // 14. One row per client, in client order.
+    // 14. One row per client, in client order: the stored notes the selection takes, summed
+    // by the database, with the fee lines of the month.
     const QString albaranes = db::quoteName(TablaAlbaranes);
     const db::RecordSet resumen = BdPrincipal.query(
         QStringLiteral("SELECT A.IdCliente, SUM(CAST(round(A.Importe * 10000) AS INTEGER)), COUNT(*), "
@@ -417,30 +441,55 @@ void ProcesarFacturacion::Preparar()
             + QStringLiteral(" AS A INNER JOIN CLIENTES AS C ON C.IdCliente = A.IdCliente WHERE ")
             + kSeleccion + QStringLiteral(" GROUP BY A.IdCliente, C.Remesa, C.SinIVA, C.SinIRPF ORDER BY A.IdCliente"),
         e.seleccion());
-    resumen_.clear();
+    std::map<qint64, FilaResumen> porCliente;
+    std::set<qint64> sinImporte;
     for (const db::Row &f : resumen) {
         FilaResumen r;
         r.IdCliente = f.integer(0);
         if (f.isNull(1))
-            throw ErrorProceso(94, QStringLiteral("Uso no válido de Null"));
-        r.SumaDeImporte = db::Money::fromUnits(f.integer(1));
+            sinImporte.insert(r.IdCliente);
+        else
+            r.SumaDeImporte = db::Money::fromUnits(f.integer(1));
         r.CuentaAlbaranes = int(f.integer(2));
         r.Remesa = f.text(3);
         r.sinRetencion = f.logical(4);
         r.sinIva = f.logical(5);
         r.SumaSuplidos = db::Money::fromUnits(f.integer(6));
-        resumen_.push_back(r);
+        porCliente.emplace(r.IdCliente, r);
     }
+    for (const DevengoHonorarios::Linea &l : e.honorarios.lineas) {
+        auto [it, nuevo] = porCliente.try_emplace(l.idCliente);
+        FilaResumen &r = it->second;
+        if (nuevo) {
+            const db::RecordSet c = BdPrincipal.query(
+                QStringLiteral("SELECT Remesa, SinIVA, SinIRPF FROM CLIENTES WHERE IdCliente = ?"), {l.idCliente});
+            r.IdCliente = l.idCliente;
+            if (!c.isEmpty()) {
+                r.Remesa = c.first().text(0);
+                r.sinRetencion = c.first().logical(1);
+                r.sinIva = c.first().logical(2);
+            }
+        }
+        sinImporte.erase(l.idCliente);
+        r.SumaDeImporte += l.importe;
+        ++r.CuentaAlbaranes;
+        if (l.suplido)
+            r.SumaSuplidos -= l.importe;
+    }
+    if (!sinImporte.empty())
+        throw ErrorProceso(94, QStringLiteral("Uso no válido de Null"));
+    resumen_.clear();
+    for (const auto &[cliente, r] : porCliente)
+        resumen_.push_back(r);
 
     e.miNombre = Ini(kFacturacion, QStringLiteral("Ordenante"));
 
-    // 15. The selected notes into the work table, IdAlbaran kept.
+    // 15. The stored notes the selection takes, as they are now.
     if (!resumen_.empty()) {
-        BdPrincipal.execute(QStringLiteral("INSERT INTO ") + db::quoteName(esquema::Facturacion)
-                                + QStringLiteral(" (") + kColumnasAlbaran + QStringLiteral(") SELECT ")
-                                + kColumnasAlbaran + QStringLiteral(" FROM ") + albaranes
-                                + QStringLiteral(" AS A WHERE ") + kSeleccion,
-                            e.seleccion());
+        for (const db::Row &f : BdPrincipal.query(QStringLiteral("SELECT ") + kColumnasAlbaran + QStringLiteral(" FROM ")
+                                                      + albaranes + QStringLiteral(" AS A WHERE ") + kSeleccion,
+                                                  e.seleccion()))
+            e.tomados.emplace(f.integer(0), f);
         anfitrion_.MostrarProgreso(int(resumen_.size()) + 1, QStringLiteral("Imprimiendo facturas...."));
     }
 }
@@ -453,7 +502,6 @@ bool ProcesarFacturacion::NumeracionAdmitida()
     // The first number: the number its text starts with, halves to even.
     const auto primero = text::toInt32(text::val(entrada_.Text[4]));
     const auto rechazar = [&](const QString &texto) {
-        e.transaccion.reset();
         fin_ = Fin::Rechazado;
         e.espera.reset();
         ui::MsgBox(texto, ui::vbExclamation, kFacturacion, anfitrion_.Ventana());
@@ -469,20 +517,10 @@ bool ProcesarFacturacion::NumeracionAdmitida()
                                        "pasaría de 2147483647.")
                             .arg(resumen_.size()));
     e.numero = *primero;
+    e.primerNumero = *primero;
     e.serie = SerieGrabada(entrada_.Text[7]);
-    // Numbers of the run taken already in its series (trailing blanks disregarded).
-    const db::Value ocupado = BdPrincipal.scalar(
-        QStringLiteral("SELECT MIN(IdFactura) FROM ") + db::quoteName(TablaFacturas)
-            + QStringLiteral(" WHERE IdFactura >= ? AND IdFactura <= ? "
-                             "AND COALESCE(RTRIM(Serie), '') = ? COLLATE NOCASE"),
-        {*primero, ultimo, text::trimRight(e.serie)});
-    if (!ocupado.isNull()) {
-        const QString serie = text::trim(e.serie);
-        return rechazar(QStringLiteral("La factura %1 %2 ya existe. Cambie el número de la primera factura.")
-                            .arg(ocupado.toInteger())
-                            .arg(serie.isEmpty() ? QStringLiteral("sin serie")
-                                                 : QStringLiteral("de la serie ") + serie));
-    }
+    if (const QString ocupado = NumeroOcupado(); !ocupado.isEmpty())
+        return rechazar(ocupado + QStringLiteral(". Cambie el número de la primera factura."));
     bool valida = false;
     const auto fecha = text::toDate(ValidarFecha(entrada_.Text[5], false, valida));
     if (!valida || !fecha)
@@ -491,13 +529,34 @@ bool ProcesarFacturacion::NumeracionAdmitida()
     return true;
 }
 
+QString ProcesarFacturacion::NumeroOcupado() const
+{
+    const Estado &e = *estado_;
+    if (resumen_.empty())
+        return {};
+    const qint64 primero = e.primerNumero;
+    const qint64 ultimo = primero + qint64(resumen_.size()) - 1;
+    // Numbers of the run taken already in its series (trailing blanks disregarded).
+    const db::Value ocupado = BdPrincipal.scalar(
+        QStringLiteral("SELECT MIN(IdFactura) FROM ") + db::quoteName(TablaFacturas)
+            + QStringLiteral(" WHERE IdFactura >= ? AND IdFactura <= ? "
+                             "AND COALESCE(RTRIM(Serie), '') = ? COLLATE NOCASE"),
+        {primero, ultimo, text::trimRight(e.serie)});
+    if (ocupado.isNull())
+        return {};
+    const QString serie = text::trim(e.serie);
+    return QStringLiteral("La factura %1 %2 ya existe")
+        .arg(ocupado.toInteger())
+        .arg(serie.isEmpty() ? QStringLiteral("sin serie") : QStringLiteral("de la serie ") + serie);
+}
+
 void ProcesarFacturacion::Facturar()
 {
     Estado &e = *estado_;
     if (resumen_.empty())
         return;
-    // The payments on account pending and the work table, each read once: neither table is
-    // indexed by client, so the rows are then marked by their keys.
+    // The payments on account pending, read once: the table is not indexed by client, so the
+    // rows are then marked by their keys.
     for (const db::Row &f : BdPrincipal.query(
              QStringLiteral("SELECT IdEntrega, idCliente, Importe FROM ENTREGASACUENTA WHERE Facturado = 0"))) {
         Entregas &entregas = e.entregas[f.integer(1)];
@@ -505,23 +564,42 @@ void ProcesarFacturacion::Facturar()
         if (importe.type() == db::Value::Type::Integer || importe.type() == db::Value::Type::Real)
             entregas.total += importe.toMoney();
         entregas.claves.push_back(f.integer(0));
+        e.pendientes.emplace(f.integer(0), f);
     }
+    // The lines of each client by key: the stored notes, then the fee lines of the month,
+    // newer than any of them.
     std::unordered_map<qint64, std::vector<LineaFactura>> lineas;
-    for (const db::Row &f : BdPrincipal.query(
-             QStringLiteral("SELECT IdAlbaran, IdCliente, Fecha, Texto, Importe, Suplido, Tipo, ORDEN FROM ")
-             + db::quoteName(esquema::Facturacion) + QStringLiteral(" ORDER BY IdAlbaran"))) {
+    std::vector<qint64> claves;
+    claves.reserve(e.tomados.size());
+    for (const auto &[clave, fila] : e.tomados)
+        claves.push_back(clave);
+    std::sort(claves.begin(), claves.end());
+    for (qint64 clave : claves) {
+        const db::Row &f = e.tomados.at(clave);
         LineaFactura l;
-        l.IdAlbaran = f.integer(0);
+        l.IdAlbaran = clave;
         l.Fecha = f.date(2);
         l.Texto = f.text(3);
         if (!f.isNull(4))
             l.Importe = f.money(4);
         l.Suplido = f.logical(5);
-        if (!f.isNull(6))
-            l.Tipo = f.text(6);
-        if (!f.isNull(7))
-            l.ORDEN = f.text(7);
+        if (!f.isNull(8))
+            l.Tipo = f.text(8);
+        if (!f.isNull(9))
+            l.ORDEN = f.text(9);
         lineas[f.integer(1)].push_back(std::move(l));
+    }
+    for (size_t i = 0; i < e.honorarios.lineas.size(); ++i) {
+        const DevengoHonorarios::Linea &h = e.honorarios.lineas[i];
+        LineaFactura l;
+        l.IdAlbaran = e.primeraProvisional + qint64(i);
+        l.Fecha = e.hoy;
+        l.Texto = h.texto;
+        l.Importe = h.importe;
+        l.Suplido = h.suplido;
+        l.Tipo = QStringLiteral("H");
+        l.ORDEN = h.orden;
+        lineas[h.idCliente].push_back(std::move(l));
     }
     e.sqlFactura = QStringLiteral("INSERT INTO ") + db::quoteName(TablaFacturas)
                    + QStringLiteral(" (IdFactura, Fecha, IdCliente, Base, Suplido, TipoIVA, IVA, TipoIRPF, IRPF, ")
@@ -537,8 +615,7 @@ void ProcesarFacturacion::Facturar()
     e.copiaPorFactura = entrada_.chkFichero && !entrada_.EsPrefacturacion
                         && entrada_.salida == SalidaFacturacion::Impresora && e.unoPorFactura;
     // A run that may be saved keeps in its transaction what its files are made of.
-    if (!entrada_.EsPrefacturacion && entrada_.salida != SalidaFacturacion::Pantalla)
-        e.proceso = FicherosPendientes(BdPrincipal, CarpetaDeDatos()).NuevoProceso();
+    e.guardable = !entrada_.EsPrefacturacion && entrada_.salida != SalidaFacturacion::Pantalla;
     std::optional<db::Transaction> filas;
     if (!e.copiaPorFactura)
         filas.emplace(e.temporal);
@@ -554,7 +631,7 @@ void ProcesarFacturacion::Facturar()
                 EFactura(facturas_.back());
                 anfitrion_.Punto(PuntoFacturacion::EFacturaEscrita);
             }
-            if (e.proceso)
+            if (e.guardable)
                 AnotarFicheros(facturas_.back());
             ++e.numero;
             ++e.contador;
@@ -568,13 +645,6 @@ void ProcesarFacturacion::Facturar()
     }
     if (filas)
         filas->commit();
-    // The month whose fees the run billed, on each fee line it wrote and invoiced.
-    if (e.proceso && entrada_.Combo1 != QLatin1String("Ninguno"))
-        BdPrincipal.execute(QStringLiteral("INSERT INTO MESESDEVENGADOS (Ejercicio, IdAlbaran, Mes) SELECT ?, IdAlbaran, ? "
-                                           "FROM ")
-                                + db::quoteName(esquema::Facturacion)
-                                + QStringLiteral(" WHERE Tipo = 'H' AND Facturado <> 0 AND IdAlbaran > ?"),
-                            {e.ejercicio, entrada_.Combo1, e.ultimoAlbaran});
 }
 
 void ProcesarFacturacion::AnotarFichero(ClaseFichero clase, const QString &definitivo, const FacturaProceso &factura)
@@ -589,7 +659,7 @@ void ProcesarFacturacion::AnotarFichero(ClaseFichero clase, const QString &defin
     f.idCliente = factura.IdCliente;
     f.plantilla = e.plantilla;
     f.despacho = NombreDespacho;
-    FicherosPendientes(BdPrincipal, CarpetaDeDatos()).Anotar(*e.proceso, f);
+    e.anotados.push_back(std::move(f));
 }
 
 void ProcesarFacturacion::AnotarFicheros(const FacturaProceso &factura)
@@ -619,30 +689,20 @@ void ProcesarFacturacion::FacturarCliente(const FilaResumen &fila, std::vector<L
     factura.numero = e.numero;
     factura.IdCliente = fila.IdCliente;
 
-    // Amounts; the client's pending payments on account are deducted and marked.
+    // Amounts; the client's pending payments on account are deducted (and marked when the
+    // run writes).
     const Entregas &entregas = e.entregas[fila.IdCliente];
-    for (qint64 clave : entregas.claves)
-        BdPrincipal.execute(QStringLiteral("UPDATE ENTREGASACUENTA SET Facturado = -1 WHERE IdEntrega = ?"), {clave});
     // "Sin IVA" is kept in SinIRPF and "Sin retención" in SinIVA.
     factura.importes = CalcularImportes(fila.SumaDeImporte, fila.SumaSuplidos, entregas.total,
                                         fila.sinIva ? db::Money() : tipoIva_,
                                         fila.sinRetencion ? db::Money() : tipoIrpf_, e.fechaFactura.year());
-    const ImportesFactura &i = factura.importes;
 
-    // The invoice row.
-    BdPrincipal.execute(e.sqlFactura,
-                        {factura.numero, e.fechaFactura, fila.IdCliente, i.Base, i.SumaSuplidos, i.TipoIVA, i.IVA,
-                         i.TipoIRPF, i.IRPF, i.Liquido, fila.CuentaAlbaranes,
-                         text::toInt16(text::val(fila.Remesa)).value_or(0), i.EntregasACuenta, e.serie});
-
-    // The invoiced marks, by key; hand-written lines get their date as their order.
-    for (LineaFactura &l : lineas) {
+    // The invoice row and its marks are written once the run is confirmed; hand-written lines
+    // get their date as their order.
+    e.escrituras.push_back({entregas.claves, fila.CuentaAlbaranes, fila.Remesa});
+    for (LineaFactura &l : lineas)
         if (text::trim(l.Tipo.value_or(QString())).isEmpty())
             l.ORDEN = text::formatDate(l.Fecha, u"yyyymmdd");
-        BdPrincipal.execute(e.sqlMarcaTrabajo,
-                            {factura.numero, l.ORDEN ? db::Value(*l.ORDEN) : db::Value(), l.IdAlbaran});
-        BdPrincipal.execute(e.sqlMarcaAlbaran, {factura.numero, l.IdAlbaran});
-    }
 
     static const QString sqlCliente =
         QStringLiteral("SELECT nombre, \"Dirección\", Ciudad, \"CódPostal\", Provincia, CIF, Banco, AGENCIA, "
@@ -675,9 +735,6 @@ void ProcesarFacturacion::FilasInforme(const FacturaProceso &factura, const std:
     const ImportesFactura &i = factura.importes;
     static const QString insercion = QStringLiteral("INSERT INTO INFORMES (") + kColumnasFilaInforme
                                      + QStringLiteral(") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    std::optional<FicherosPendientes> pendientes;
-    if (e.proceso)
-        pendientes.emplace(BdPrincipal, CarpetaDeDatos());
     // When a PDF copy of each invoice is made, the invoice's rows are stored before it;
     // otherwise all of them at the end of the invoices.
     std::optional<db::Transaction> filas;
@@ -694,8 +751,8 @@ void ProcesarFacturacion::FilasInforme(const FacturaProceso &factura, const std:
             l.Importe ? db::Value(*l.Importe) : db::Value(), l.Suplido ? db::Money(-1) : db::Money(),
             factura.porEmail ? QStringLiteral("EMAIL") : QStringLiteral("PAPEL"), e.serie};
         e.temporal.execute(insercion, valores);
-        if (pendientes)
-            pendientes->AnotarFilaInforme(*e.proceso, valores);
+        if (e.guardable)
+            e.filasInforme.push_back(valores);
         primera = false;
     }
     if (filas)
@@ -729,7 +786,7 @@ void ProcesarFacturacion::CopiaFactura(const FacturaProceso &factura)
                                                              DescribirFallo(std::current_exception()).descripcion);
         return;
     }
-    if (e.proceso)
+    if (e.guardable)
         AnotarFichero(ClaseFichero::Copia, definitivo, factura);
 }
 
@@ -751,7 +808,7 @@ void ProcesarFacturacion::EFactura(const FacturaProceso &factura)
     // Written under a temporary name: an earlier file of this number stays until the commit.
     const QString definitivo = rutaEn(e.carpetaEFacturas, NombreEFactura(factura.numero));
     GenerarEFactura(*e.xml, d, e.ficheros.Temporal(definitivo), fs::programFile(QStringLiteral("efactura.xsd")));
-    if (e.proceso)
+    if (e.guardable)
         AnotarFichero(ClaseFichero::EFactura, definitivo, factura);
 }
 
@@ -888,6 +945,20 @@ bool ProcesarFacturacion::Grabar()
     Estado &e = *estado_;
     anfitrion_.Punto(PuntoFacturacion::AntesDeGrabar);
     try {
+        // The write lock from here to the commit: the seconds the writing takes.
+        e.transaccion.emplace(BdPrincipal);
+        std::set<qint64> ajenos;
+        if (const QString cambio = Cambio(ajenos); !cambio.isEmpty()) {
+            Deshacer();
+            fin_ = Fin::Rechazado;
+            ui::MsgBox(QStringLiteral("Mientras se confirmaba la facturación, otro puesto de trabajo ha cambiado lo "
+                                      "que factura: %1.\rNo se ha grabado nada y las facturas impresas o mostradas "
+                                      "no valen. Vuelva a lanzar la facturación.")
+                           .arg(cambio),
+                       ui::vbExclamation, kFacturacion, anfitrion_.Ventana());
+            return false;
+        }
+        Escribir(ajenos);
         e.transaccion->commit();
     } catch (...) {
         Deshacer();
@@ -899,6 +970,150 @@ bool ProcesarFacturacion::Grabar()
     fin_ = Fin::Grabado;
     anfitrion_.Punto(PuntoFacturacion::Grabado);
     return true;
+}
+
+QString ProcesarFacturacion::Cambio(std::set<qint64> &ajenos) const
+{
+    const Estado &e = *estado_;
+    if (const QString ocupado = NumeroOcupado(); !ocupado.isEmpty())
+        return text::lower(ocupado.left(1)) + ocupado.mid(1);
+    // The stored notes taken, still pending and as they were read; others pending now are
+    // not the run's.
+    std::set<qint64> vistos;
+    for (const db::Row &f : BdPrincipal.query(QStringLiteral("SELECT ") + kColumnasAlbaran + QStringLiteral(" FROM ")
+                                                  + db::quoteName(TablaAlbaranes) + QStringLiteral(" AS A WHERE ")
+                                                  + kSeleccion,
+                                              e.seleccion())) {
+        const auto t = e.tomados.find(f.integer(0));
+        if (t == e.tomados.end()) {
+            ajenos.insert(f.integer(0));
+            continue;
+        }
+        for (int c = 0; c < f.size(); ++c)
+            if (!(f.value(c) == t->second.value(c)))
+                return QStringLiteral("el albarán %1 ha cambiado").arg(t->first);
+        vistos.insert(t->first);
+    }
+    if (vistos.size() != e.tomados.size())
+        for (const auto &[clave, fila] : e.tomados)
+            if (!vistos.count(clave))
+                return QStringLiteral("el albarán %1 ya no está pendiente de facturar").arg(clave);
+    // The payments on account deducted, still pending and as they were read.
+    std::set<qint64> deducidas;
+    for (const EscrituraFactura &w : e.escrituras)
+        deducidas.insert(w.entregas.begin(), w.entregas.end());
+    if (!deducidas.empty()) {
+        std::set<qint64> siguen;
+        for (const db::Row &f : BdPrincipal.query(
+                 QStringLiteral("SELECT IdEntrega, idCliente, Importe FROM ENTREGASACUENTA WHERE Facturado = 0"))) {
+            const auto p = e.pendientes.find(f.integer(0));
+            if (p == e.pendientes.end() || !deducidas.count(p->first))
+                continue;
+            if (!(f.value(1) == p->second.value(1)) || !(f.value(2) == p->second.value(2)))
+                return QStringLiteral("la entrega a cuenta %1 ha cambiado").arg(p->first);
+            siguen.insert(p->first);
+        }
+        if (siguen.size() != deducidas.size())
+            return QStringLiteral("una entrega a cuenta ya no está pendiente de facturar");
+    }
+    // The unit counts the fees of the month consume, as they were read.
+    for (const db::Row &u : e.honorarios.unidades) {
+        const db::RecordSet ahora = BdPrincipal.query(
+            QStringLiteral("SELECT ID, CLAVE, EMPRESAZVK, UNIDADES FROM UNIDADES WHERE ID = ?"), {u.value(0)});
+        bool igual = !ahora.isEmpty();
+        for (int c = 0; igual && c < u.size(); ++c)
+            igual = ahora.first().value(c) == u.value(c);
+        if (!igual)
+            return QStringLiteral("las unidades de facturación %1 han cambiado").arg(u.integer(0));
+    }
+    // The fees of the month, billed meanwhile by another run to clients of this one.
+    if (!e.honorarios.lineas.empty()
+        && !BdPrincipal
+                .scalar(QStringLiteral("SELECT 1 FROM MESESDEVENGADOS AS M INNER JOIN ") + db::quoteName(TablaAlbaranes)
+                            + QStringLiteral(" AS A ON A.IdAlbaran = M.IdAlbaran WHERE M.Ejercicio = ? AND M.Mes = ? "
+                                             "AND M.IdAlbaran > ? AND A.IdCliente >= ? AND A.IdCliente <= ? LIMIT 1"),
+                        {e.ejercicio, entrada_.Combo1, e.ultimoAlbaran, e.desde, e.hasta})
+                .isNull())
+        return QStringLiteral("los honorarios de %1 se han facturado en otra facturación").arg(entrada_.Combo1);
+    return {};
+}
+
+void ProcesarFacturacion::BorrarRestos()
+{
+    // With the write lock held no other run readies its files for a commit or places them.
+    const Estado &e = *estado_;
+    const QStringList debidos = FicherosPendientes(BdPrincipal, CarpetaDeDatos()).TemporalesPendientes();
+    bool valida = false;
+    const QString anio = ValidarFecha(entrada_.Text[5], false, valida).right(4);
+    for (const QString &carpeta : {e.carpetaEFacturas, e.carpetaCopias, rutaEn(CarpetaDeDatos(), TablaFacturas),
+                                   rutaEn(rutaEn(CarpetaDeDatos(), QStringLiteral("FacturasPorEmail")), anio)})
+        if (!carpeta.isEmpty())
+            BorrarTemporalesDeProceso(carpeta, debidos, CarpetaDeDatos());
+    BorrarMarcasMuertas(CarpetaDeDatos());
+}
+
+void ProcesarFacturacion::Escribir(const std::set<qint64> &ajenos)
+{
+    Estado &e = *estado_;
+    // The work tables, the fee lines of the month with their keys now, the notes taken.
+    BdPrincipal.execute(QStringLiteral("DELETE FROM FACTURAS"));
+    BdPrincipal.execute(QStringLiteral("DELETE FROM ") + db::quoteName(esquema::Facturacion));
+    std::vector<qint64> claves;
+    if (e.devengo)
+        claves = e.devengo->Escribir(e.honorarios);
+    const auto clave = [&](qint64 k) {
+        return k >= e.primeraProvisional && size_t(k - e.primeraProvisional) < claves.size()
+                   ? claves[size_t(k - e.primeraProvisional)]
+                   : k;
+    };
+    if (!resumen_.empty()) {
+        BdPrincipal.execute(QStringLiteral("INSERT INTO ") + db::quoteName(esquema::Facturacion)
+                                + QStringLiteral(" (") + kColumnasAlbaran + QStringLiteral(") SELECT ")
+                                + kColumnasAlbaran + QStringLiteral(" FROM ") + db::quoteName(TablaAlbaranes)
+                                + QStringLiteral(" AS A WHERE ") + kSeleccion,
+                            e.seleccion());
+        for (qint64 k : ajenos)
+            BdPrincipal.execute(QStringLiteral("DELETE FROM ") + db::quoteName(esquema::Facturacion)
+                                    + QStringLiteral(" WHERE IdAlbaran = ?"),
+                                {k});
+    }
+    BorrarRestos();
+    FicherosPendientes pendientes(BdPrincipal, CarpetaDeDatos());
+    if (e.guardable)
+        e.proceso = pendientes.NuevoProceso();
+    // The invoices, in their order, with their marks.
+    for (size_t n = 0; n < facturas_.size(); ++n) {
+        const FacturaProceso &f = facturas_[n];
+        const EscrituraFactura &w = e.escrituras[n];
+        const ImportesFactura &i = f.importes;
+        for (qint64 entrega : w.entregas)
+            BdPrincipal.execute(QStringLiteral("UPDATE ENTREGASACUENTA SET Facturado = -1 WHERE IdEntrega = ?"),
+                                {entrega});
+        BdPrincipal.execute(e.sqlFactura, {f.numero, e.fechaFactura, f.IdCliente, i.Base, i.SumaSuplidos, i.TipoIVA, i.IVA,
+                                           i.TipoIRPF, i.IRPF, i.Liquido, w.cuentaAlbaranes,
+                                           text::toInt16(text::val(w.remesa)).value_or(0), i.EntregasACuenta, e.serie});
+        for (const LineaFactura &l : f.lineas) {
+            const qint64 k = clave(l.IdAlbaran);
+            BdPrincipal.execute(e.sqlMarcaTrabajo, {f.numero, l.ORDEN ? db::Value(*l.ORDEN) : db::Value(), k});
+            BdPrincipal.execute(e.sqlMarcaAlbaran, {f.numero, k});
+        }
+        anfitrion_.Punto(PuntoFacturacion::FacturaGrabada);
+    }
+    // What its files are made of, and the month whose fees it billed on each fee line.
+    if (e.proceso) {
+        for (const db::Params &fila : e.filasInforme)
+            pendientes.AnotarFilaInforme(*e.proceso, fila);
+        for (const FicheroPendiente &f : e.anotados)
+            pendientes.Anotar(*e.proceso, f);
+        if (entrada_.Combo1 != QLatin1String("Ninguno"))
+            BdPrincipal.execute(QStringLiteral("INSERT INTO MESESDEVENGADOS (Ejercicio, IdAlbaran, Mes) SELECT ?, "
+                                               "IdAlbaran, ? FROM ")
+                                    + db::quoteName(esquema::Facturacion)
+                                    + QStringLiteral(" WHERE Tipo = 'H' AND Facturado <> 0 AND IdAlbaran > ?"),
+                                {e.ejercicio, entrada_.Combo1, e.ultimoAlbaran});
+    }
+    // The files written before, under the names the saved run's record knows.
+    e.ficheros.Preparar();
 }
 
 void ProcesarFacturacion::Deshacer()

@@ -1,10 +1,14 @@
 #pragma once
 // The billing run: the pending delivery notes of the chosen clients and dates, with the fees
-// that fall due in the chosen month, become numbered invoices. Everything it writes to the
-// main database (BdPrincipal) lies in one transaction, begun with the write lock at once, and
-// is committed only when the user confirms a printed run; screen output, pre-billing,
-// Cancel and every failure roll it back. The rows of the invoice report (INFORMES of
-// "TEMPORAL.MDB") are written outside it.
+// that fall due in the chosen month, become numbered invoices. Until the user confirms a
+// printed run it writes nothing to the main database (BdPrincipal): what it computes lives in
+// memory and in the invoice report (INFORMES of "TEMPORAL.MDB", outside any transaction of
+// the main database), so other workstations save as usual while its print dialog and its
+// question wait. Once confirmed it takes the write lock, finds again that nobody took its
+// invoice numbers and that the notes, payments on account and unit counts it used are as it
+// read them (otherwise it writes nothing and says so), and writes everything in one
+// transaction, committed in the seconds that takes. Screen output, pre-billing, Cancel and
+// every failure write nothing.
 //
 //   EntradaFacturacion e;            // what the billing window holds, as typed
 //   e.Text[4] = "101"; e.Text[5] = "31/01/2026"; e.salida = SalidaFacturacion::Impresora;
@@ -30,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class QWidget;
@@ -67,12 +72,13 @@ public:
 
 // The points a run passes, in their order; the per-invoice ones once for each invoice.
 enum class PuntoFacturacion {
-    Iniciado,        // the transaction begun, the report rows of the last run deleted
-    FacturaHecha,    // an invoice's rows written, its PDF copy or electronic invoice not yet
+    Iniciado,        // the report rows of the last run deleted; nothing written to the main database
+    FacturaHecha,    // an invoice made (its report rows), its PDF copy or electronic invoice not yet
     CopiaEscrita,    // an invoice's PDF copy written under its temporary name
     EFacturaEscrita, // an invoice's electronic invoice written under its temporary name
     SalidaHecha,     // the invoices printed or shown
-    AntesDeGrabar,   // confirmed; the commit comes next
+    AntesDeGrabar,   // confirmed; the write lock and the writing come next
+    FacturaGrabada,  // an invoice's rows written in the transaction, not committed yet
     Grabado,         // committed; no file put in place yet
     EmailEscrito,    // an invoice's e-mail file in place
     ImagenArchivada, // an invoice's archive image in place
@@ -175,7 +181,9 @@ protected:
     // The end of the run, after the invoices are made: output, confirmation, commit or
     // rollback, the PDF files. Failures it throws are the run's failures.
     virtual void Completar();
-    // Commits the transaction; a failure is shown and rolled back (false).
+    // The writing, once confirmed: the write lock taken, the checks made again, every row
+    // written and committed. A change by another workstation (refused, told) and a failure
+    // (shown) write nothing (false).
     bool Grabar();
     // Rolls the transaction back; the run's files are not put in place.
     void Deshacer();
@@ -192,6 +200,15 @@ private:
     void CompletarAnteriores();
     void Preparar();
     bool NumeracionAdmitida();
+    // The first invoice of the run's numbers its series holds already ("La factura 7 de la
+    // serie A ya existe"); "" when none.
+    QString NumeroOcupado() const;
+    // Under the write lock: what another workstation changed of what the run read ("" when
+    // nothing); `ajenos` receives the notes the selection takes now that the run did not.
+    QString Cambio(std::set<qint64> &ajenos) const;
+    void Escribir(const std::set<qint64> &ajenos);
+    // Deletes what killed runs left in the run's folders; with the write lock held.
+    void BorrarRestos();
     void Facturar();
     void FacturarCliente(const FilaResumen &fila, std::vector<LineaFactura> lineas);
     void FilasInforme(const FacturaProceso &factura, const std::vector<LineaFactura> &lineas,

@@ -32,26 +32,41 @@ std::optional<Aportacion> Aportaciones::Leer(qint64 id)
     return deFila(filas.first());
 }
 
-qint64 Aportaciones::Guardar(qint64 id, const Aportacion &a)
+VersionFila Aportaciones::Version(qint64 id)
+{
+    return VersionFila::Leer(BdPrincipal, QStringLiteral("APORTACIONES"), QStringLiteral("Idaportacion"), id);
+}
+
+VersionFila Aportaciones::Nueva() { return VersionFila::Nueva(QStringLiteral("APORTACIONES"), QStringLiteral("Idaportacion")); }
+
+EstadoGrabacion Aportaciones::Guardar(const Aportacion &a, VersionFila &version)
 {
     const db::Params p{a.fecha.isValid() ? db::Value(a.fecha) : db::Value(), MotivoGuardado(a.motivo), a.importe,
                        a.idCliente, a.idExpediente};
+    const auto escribir = [&](const VersionFila &v) -> db::Value {
+        if (v.EsNueva()) {
+            BdPrincipal.execute(QStringLiteral("INSERT INTO APORTACIONES (Fecha, Motivo, Importe, idCliente, "
+                                               "idExpediente) VALUES (?, ?, ?, ?, ?)"),
+                                p);
+            return BdPrincipal.lastInsertId();
+        }
+        db::Params conId = p;
+        conId.push_back(v.Clave());
+        BdPrincipal.execute(QStringLiteral("UPDATE APORTACIONES SET Fecha = ?, Motivo = ?, Importe = ?, "
+                                           "idCliente = ?, idExpediente = ? WHERE Idaportacion = ?"),
+                            conId);
+        return v.Clave();
+    };
     db::Transaction t(BdPrincipal);
-    qint64 guardada = id;
-    db::Params conId = p;
-    conId.push_back(id);
-    if (id < 1
-        || BdPrincipal.execute(QStringLiteral("UPDATE APORTACIONES SET Fecha = ?, Motivo = ?, Importe = ?, "
-                                              "idCliente = ?, idExpediente = ? WHERE Idaportacion = ?"),
-                               conId)
-               == 0) {
-        BdPrincipal.execute(QStringLiteral("INSERT INTO APORTACIONES (Fecha, Motivo, Importe, idCliente, idExpediente) "
-                                           "VALUES (?, ?, ?, ?, ?)"),
-                            p);
-        guardada = BdPrincipal.lastInsertId();
+    EstadoGrabacion estado = GrabarSiSinCambios(BdPrincipal, version, [&] { return escribir(version); });
+    if (estado == EstadoGrabacion::Eliminada) {
+        VersionFila nueva = Nueva();
+        estado = GrabarSiSinCambios(BdPrincipal, nueva, [&] { return escribir(nueva); });
+        version = std::move(nueva);
     }
-    t.commit();
-    return guardada;
+    if (estado == EstadoGrabacion::Grabada)
+        t.commit();
+    return estado;
 }
 
 void Aportaciones::Eliminar(qint64 id)

@@ -3,10 +3,12 @@
 // date, a reason and an amount. They are not the payments on account of the billing data.
 //
 //   for (const Aportacion &a : Aportaciones::DeExpediente(cliente, expediente)) ...  // oldest first
-//   Aportaciones::Guardar(id, {fecha, motivo, importe, cliente, expediente});
+//   VersionFila version = Aportaciones::Version(id);        // before the payment is read
+//   Aportaciones::Guardar({0, fecha, motivo, importe, cliente, expediente}, version);
 //
 // The reason is stored trimmed, followed by one blank and cut to 20 characters (a reason of
 // 20 characters loses that blank).
+#include "billing/data/versionfila.h"
 #include "platform/db/money.h"
 
 #include <QDate>
@@ -30,9 +32,14 @@ class Aportaciones {
 public:
     static std::vector<Aportacion> DeExpediente(qint32 idCliente, qint32 idExpediente);
     static std::optional<Aportacion> Leer(qint64 id);
-    // Stores the payment: the row of `id`, or a new one when there is none (a new payment,
-    // or one deleted meanwhile). The stored row's key.
-    static qint64 Guardar(qint64 id, const Aportacion &a);
+    // The version of the payment, read now, and that of one not stored yet.
+    static VersionFila Version(qint64 id);
+    static VersionFila Nueva();
+    // Stores the payment: the row the version read while it is as read (else nothing is
+    // written: Cambiada), or a new one when there is none (a new payment, or one deleted
+    // meanwhile), in one transaction. The version then holds the row stored, its key the
+    // version's.
+    static EstadoGrabacion Guardar(const Aportacion &a, VersionFila &version);
     static void Eliminar(qint64 id);
 
     static QString MotivoGuardado(const QString &motivo);

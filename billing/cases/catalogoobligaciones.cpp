@@ -40,19 +40,29 @@ std::optional<QString> CatalogoObligaciones::Descripcion(std::int64_t id)
     return filas.first().text(0);
 }
 
-std::optional<std::int64_t> CatalogoObligaciones::Guardar(bool nuevo, std::int64_t id,
-                                                          const QString &texto)
+VersionFila CatalogoObligaciones::Version(std::int64_t id)
+{
+    return VersionFila::Leer(BdPrincipal, QStringLiteral("OBLIGACIONES"), QStringLiteral("IdObligacion"), id);
+}
+
+VersionFila CatalogoObligaciones::Nueva()
+{
+    return VersionFila::Nueva(QStringLiteral("OBLIGACIONES"), QStringLiteral("IdObligacion"));
+}
+
+CatalogoObligaciones::Guardado CatalogoObligaciones::Guardar(VersionFila &version, const QString &texto)
 {
     const QString guardado = TextoGuardado(texto);
-    if (nuevo) {
-        BdPrincipal.execute(QStringLiteral("INSERT INTO OBLIGACIONES (Descripcion) VALUES (?)"), {guardado});
-        return BdPrincipal.lastInsertId();
-    }
-    if (BdPrincipal.execute(QStringLiteral("UPDATE OBLIGACIONES SET Descripcion = ? WHERE IdObligacion = ?"),
-                            {guardado, id})
-        == 0)
-        return std::nullopt;
-    return id;
+    const EstadoGrabacion estado = GrabarSiSinCambios(BdPrincipal, version, [&]() -> db::Value {
+        if (version.EsNueva()) {
+            BdPrincipal.execute(QStringLiteral("INSERT INTO OBLIGACIONES (Descripcion) VALUES (?)"), {guardado});
+            return BdPrincipal.lastInsertId();
+        }
+        BdPrincipal.execute(QStringLiteral("UPDATE OBLIGACIONES SET Descripcion = ? WHERE IdObligacion = ?"),
+                            {guardado, version.Clave()});
+        return version.Clave();
+    });
+    return {estado, estado == EstadoGrabacion::Grabada ? version.Clave().toInteger() : 0};
 }
 
 void CatalogoObligaciones::Eliminar(std::int64_t id)

@@ -4,11 +4,14 @@
 // into the statements bound.
 //
 //   for (const Obligacion &o : CatalogoObligaciones::Todas()) ...
-//   const auto clave = CatalogoObligaciones::Guardar(true, 0, texto);   // the new code
+//   VersionFila version = CatalogoObligaciones::Nueva();        // or Version(id), before Descripcion(id)
+//   const auto g = CatalogoObligaciones::Guardar(version, texto);   // g.id: the new code
 //
 // Descriptions are stored trimmed, cut to 59 characters and followed by one blank, so an
 // empty one is a single blank and saving a description again never makes it longer.
 // Deleting an obligation leaves the client obligations that use it (CLIOBLIGACIONES).
+#include "billing/data/versionfila.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -35,9 +38,17 @@ public:
     static std::vector<Obligacion> Todas();
     // The description of `id`; nullopt when there is no such obligation.
     static std::optional<QString> Descripcion(std::int64_t id);
-    // Stores `texto` as a new obligation, or as the description of `id`. The stored code;
-    // nullopt when `id` is not in the table (nothing is stored then).
-    static std::optional<std::int64_t> Guardar(bool nuevo, std::int64_t id, const QString &texto);
+    // The version of the obligation, read now, and that of one not stored yet.
+    static VersionFila Version(std::int64_t id);
+    static VersionFila Nueva();
+    struct Guardado {
+        EstadoGrabacion estado;
+        std::int64_t id = 0; // the stored code, when Grabada
+    };
+    // Stores `texto` as a new obligation (the version of a new one), or as the description of
+    // the obligation the version read while it is as read. Nothing is stored when it is not
+    // in the table (Eliminada) or another workstation changed it (Cambiada).
+    static Guardado Guardar(VersionFila &version, const QString &texto);
     static void Eliminar(std::int64_t id);
 };
 

@@ -119,17 +119,35 @@ qint16 Expedientes::SiguienteNumero(db::Database &bd, const QString &serie)
     return qint16(maximo + 1);
 }
 
-std::optional<Expediente> Expedientes::Guardar(const VarianteExpedientes &variante, qint64 id, qint32 idCliente,
-                                               const CamposExpediente &campos)
+namespace {
+const QStringList kColumnasGuardadas{QStringLiteral("IdCliente"),   QStringLiteral("Codigo"),
+                                     QStringLiteral("Descripcion"), QStringLiteral("FechaInicio"),
+                                     QStringLiteral("FechaFin"),    QStringLiteral("FechaTope")};
+} // namespace
+
+VersionFila Expedientes::Version(qint64 id, db::Database &bd)
 {
-    return Guardar(variante, id, idCliente, campos, BdPrincipal);
+    return VersionFila::Leer(bd, QStringLiteral("EXPEDIENTES"), QStringLiteral("Id"), id, kColumnasGuardadas);
 }
 
-std::optional<Expediente> Expedientes::Guardar(const VarianteExpedientes &variante, qint64 id, qint32 idCliente,
-                                               const CamposExpediente &campos, db::Database &bd)
+VersionFila Expedientes::Version(qint64 id) { return Version(id, BdPrincipal); }
+
+VersionFila Expedientes::Nuevo()
+{
+    return VersionFila::Nueva(QStringLiteral("EXPEDIENTES"), QStringLiteral("Id"), kColumnasGuardadas);
+}
+
+Expedientes::Guardado Expedientes::Guardar(const VarianteExpedientes &variante, VersionFila &version, qint32 idCliente,
+                                           const CamposExpediente &campos)
+{
+    return Guardar(variante, version, idCliente, campos, BdPrincipal);
+}
+
+Expedientes::Guardado Expedientes::Guardar(const VarianteExpedientes &variante, VersionFila &version, qint32 idCliente,
+                                           const CamposExpediente &campos, db::Database &bd)
 {
     EscribirLog(QString::fromUtf8(variante.primeraLineaLog));
-    const bool insertar = id == 0;
+    const bool insertar = version.EsNueva();
     const QString codigo = text::trim(campos.codigo);
     const QString descripcion = text::trim(campos.descripcion);
     const QDate inicio = FechaAGuardar(Fecha::Inicio, campos.inicio, insertar);
@@ -137,19 +155,20 @@ std::optional<Expediente> Expedientes::Guardar(const VarianteExpedientes &varian
     const QDate tope = FechaAGuardar(Fecha::Tope, campos.tope, insertar);
 
     db::Transaction t(bd);
-    if (!insertar) {
-        QString sql = QStringLiteral("UPDATE EXPEDIENTES SET IdCliente = ?, Codigo = ?, Descripcion = ?, "
-                                     "FechaInicio = ?, FechaFin = ?");
-        db::Params p{idCliente, codigo, descripcion, fecha(inicio), fecha(fin)};
-        if (variante.fechaTope) {
-            sql += QStringLiteral(", FechaTope = ?");
-            p.push_back(fecha(tope));
+    const EstadoGrabacion estado = GrabarSiSinCambios(bd, version, [&]() -> db::Value {
+        if (!insertar) {
+            QString sql = QStringLiteral("UPDATE EXPEDIENTES SET IdCliente = ?, Codigo = ?, Descripcion = ?, "
+                                         "FechaInicio = ?, FechaFin = ?");
+            db::Params p{idCliente, codigo, descripcion, fecha(inicio), fecha(fin)};
+            if (variante.fechaTope) {
+                sql += QStringLiteral(", FechaTope = ?");
+                p.push_back(fecha(tope));
+            }
+            sql += QStringLiteral(" WHERE Id = ?");
+            p.push_back(version.Clave());
+            bd.execute(sql, p);
+            return version.Clave();
         }
-        sql += QStringLiteral(" WHERE Id = ?");
-        p.push_back(id);
-        if (bd.execute(sql, p) == 0)
-            return std::nullopt;
-    } else {
         EscribirLog(QStringLiteral("SELECT * FROM Expedientes"));
         QStringList columnas{QStringLiteral("IdCliente"), QStringLiteral("Codigo"), QStringLiteral("Descripcion"),
                              QStringLiteral("FechaInicio"), QStringLiteral("FechaFin")};
@@ -168,12 +187,15 @@ std::optional<Expediente> Expedientes::Guardar(const VarianteExpedientes &varian
         bd.execute(QStringLiteral("INSERT INTO EXPEDIENTES (%1) VALUES (%2)")
                        .arg(columnas.join(QStringLiteral(", ")), marcas),
                    p);
-        id = bd.lastInsertId();
+        const qint64 id = bd.lastInsertId();
         EscribirLog(QStringLiteral("Fecha inicio: ") + text::formatDate(inicio, text::kShortDate));
-    }
-    const db::RecordSet filas = bd.query(QStringLiteral("SELECT * FROM EXPEDIENTES WHERE Id = ?"), {id});
+        return id;
+    });
+    if (estado != EstadoGrabacion::Grabada)
+        return {estado, std::nullopt};
+    const db::RecordSet filas = bd.query(QStringLiteral("SELECT * FROM EXPEDIENTES WHERE Id = ?"), {version.Clave()});
     t.commit();
-    return DeFila(filas.first());
+    return {estado, DeFila(filas.first())};
 }
 
 void Expedientes::Eliminar(qint64 id)

@@ -4,8 +4,9 @@
 // bound.
 //
 //   CamposExpediente c{codigo, descripcion, {inicio->VisualText(), inicio->value().toString()}, ...};
-//   const auto guardado = Expedientes::Guardar(VarianteDe(VentanaExpedientes::Cliente), id, cliente, c);
-//   if (!guardado) ... the row was deleted meanwhile: nothing was written
+//   VersionFila version = Expedientes::Version(id);   // before the case file is read; Nuevo() for a new one
+//   const auto g = Expedientes::Guardar(VarianteDe(VentanaExpedientes::Cliente), version, cliente, c);
+//   if (g.estado != EstadoGrabacion::Grabada) ... changed or deleted meanwhile: nothing was written
 //
 // Numbering: a new case file of a numbered variant takes as series the year of the clock's
 // today (not the working year) and as number the highest Numero of that series over all
@@ -23,6 +24,7 @@
 // its log lines through EscribirLog: the variant's first line; on insert "SELECT * FROM
 // Expedientes" and "Fecha inicio: " with the stored start date.
 #include "billing/cases/varianteexpedientes.h"
+#include "billing/data/versionfila.h"
 #include "platform/db/database.h"
 
 #include <QDate>
@@ -75,14 +77,24 @@ public:
     static int Contar(qint32 idCliente);
     static std::optional<Expediente> Leer(qint64 id);
 
-    // Inserts (id 0) or updates the case file of `id` for `idCliente`. The stored row, or
-    // nullopt when the row to update is gone (nothing is written then). Throws db::Error and
-    // LogError; nothing is stored then either.
-    static std::optional<Expediente> Guardar(const VarianteExpedientes &variante, qint64 id,
-                                             qint32 idCliente, const CamposExpediente &campos,
-                                             db::Database &bd);
-    static std::optional<Expediente> Guardar(const VarianteExpedientes &variante, qint64 id,
-                                             qint32 idCliente, const CamposExpediente &campos);
+    // The version of the case file a save checks: the columns it writes (its finished and
+    // billed marks are written apart), read now; and the version of a new case file.
+    static VersionFila Version(qint64 id, db::Database &bd);
+    static VersionFila Version(qint64 id);
+    static VersionFila Nuevo();
+
+    struct Guardado {
+        EstadoGrabacion estado;
+        std::optional<Expediente> expediente; // the stored row, when Grabada
+    };
+    // Inserts (the version of a new one) or updates the case file the version read, for
+    // `idCliente`, while its columns are as read; nothing is written when the row was
+    // changed (Cambiada) or is gone (Eliminada). The version then holds the row stored.
+    // Throws db::Error and LogError; nothing is stored then either.
+    static Guardado Guardar(const VarianteExpedientes &variante, VersionFila &version, qint32 idCliente,
+                            const CamposExpediente &campos, db::Database &bd);
+    static Guardado Guardar(const VarianteExpedientes &variante, VersionFila &version, qint32 idCliente,
+                            const CamposExpediente &campos);
 
     // The number a new case file of `serie` takes; to be asked inside the transaction that
     // inserts it. A series already at 32 767 throws db::Error (Overflow).

@@ -39,7 +39,18 @@ std::optional<ObligacionCliente> ObligacionesCliente::Leer(qint64 idCliObligacio
     return deFila(filas.first());
 }
 
-ObligacionesCliente::Guardado ObligacionesCliente::Guardar(bool nueva, qint64 id, const DatosObligacionCliente &d)
+VersionFila ObligacionesCliente::Version(qint64 idCliObligacion)
+{
+    return VersionFila::Leer(BdPrincipal, QStringLiteral("CLIOBLIGACIONES"), QStringLiteral("IdCliObligacion"),
+                             idCliObligacion);
+}
+
+VersionFila ObligacionesCliente::Nueva()
+{
+    return VersionFila::Nueva(QStringLiteral("CLIOBLIGACIONES"), QStringLiteral("IdCliObligacion"));
+}
+
+ObligacionesCliente::Guardado ObligacionesCliente::Guardar(VersionFila &version, const DatosObligacionCliente &d)
 {
     const bool sinObligacion = !d.idObligacion || *d.idObligacion == 0;
     const QString devengo = text::trim(d.devengo);
@@ -50,18 +61,23 @@ ObligacionesCliente::Guardado ObligacionesCliente::Guardar(bool nueva, qint64 id
     if (*d.idObligacion < 0 || *d.idObligacion > 32767)
         return {Resultado::CodigoFueraDeRango};
     const QString nota = NotaGuardada(d.nota);
-    if (nueva) {
-        BdPrincipal.execute(
-            QStringLiteral("INSERT INTO CLIOBLIGACIONES (IdObligacion, IdCliente, Devengo, Nota) VALUES (?, ?, ?, ?)"),
-            {*d.idObligacion, d.idCliente, devengo, nota});
-        return {Resultado::Guardada, BdPrincipal.lastInsertId()};
-    }
-    if (BdPrincipal.execute(QStringLiteral("UPDATE CLIOBLIGACIONES SET IdObligacion = ?, IdCliente = ?, Devengo = ?, "
+    switch (GrabarSiSinCambios(BdPrincipal, version, [&]() -> db::Value {
+        if (version.EsNueva()) {
+            BdPrincipal.execute(QStringLiteral("INSERT INTO CLIOBLIGACIONES (IdObligacion, IdCliente, Devengo, Nota) "
+                                               "VALUES (?, ?, ?, ?)"),
+                                {*d.idObligacion, d.idCliente, devengo, nota});
+            return BdPrincipal.lastInsertId();
+        }
+        BdPrincipal.execute(QStringLiteral("UPDATE CLIOBLIGACIONES SET IdObligacion = ?, IdCliente = ?, Devengo = ?, "
                                            "Nota = ? WHERE IdCliObligacion = ?"),
-                            {*d.idObligacion, d.idCliente, devengo, nota, id})
-        == 0)
-        return {Resultado::NoExiste};
-    return {Resultado::Guardada, id};
+                            {*d.idObligacion, d.idCliente, devengo, nota, version.Clave()});
+        return version.Clave();
+    })) {
+    case EstadoGrabacion::Grabada: return {Resultado::Guardada, version.Clave().toInteger()};
+    case EstadoGrabacion::Cambiada: return {Resultado::Cambiada};
+    case EstadoGrabacion::Eliminada: break;
+    }
+    return {Resultado::NoExiste};
 }
 
 QString ObligacionesCliente::Motivo(Resultado resultado, const DatosObligacionCliente &d)
@@ -74,6 +90,7 @@ QString ObligacionesCliente::Motivo(Resultado resultado, const DatosObligacionCl
         return QStringLiteral("El código de obligación %1 es mayor que 32767: no puede asignarse a un cliente.")
             .arg(d.idObligacion.value_or(0));
     case Resultado::NoExiste: return QStringLiteral("El registro seleccionado no existe");
+    case Resultado::Cambiada: return TextoRegistroCambiado();
     case Resultado::Guardada: break;
     }
     return {};

@@ -120,24 +120,31 @@ Tareas::Renumerar(const std::vector<std::pair<qint64, qint32>> &tareas, qint64 i
     return movidas;
 }
 
-Tareas::Resultado Tareas::Guardar(const VarianteExpedientes &variante, qint64 idTareaActual, qint32 idExpediente,
+namespace {
+const QString kColumnasGuardadas = QStringLiteral("IdTarea, IdExpediente, IdCliente, Descripcion, FechaInicio, "
+                                                  "FechaFinPrevista, FechaFin, Importe, Gastos, Ingresos, Encargado, Memo");
+} // namespace
+
+VersionFila Tareas::Version(qint64 id)
+{
+    return VersionFila::Leer(BdPrincipal, QStringLiteral("TAREAS"), QStringLiteral("Id"), id,
+                             kColumnasGuardadas.split(QStringLiteral(", ")));
+}
+
+VersionFila Tareas::Nueva()
+{
+    return VersionFila::Nueva(QStringLiteral("TAREAS"), QStringLiteral("Id"), kColumnasGuardadas.split(QStringLiteral(", ")));
+}
+
+Tareas::Resultado Tareas::Guardar(const VarianteExpedientes &variante, VersionFila &version, qint32 idExpediente,
                                   qint32 idCliente, const CamposTarea &c)
 {
     // Untrimmed: as typed, without the blanks that pad the field to its length.
     const QString descripcion =
         variante.recortarDescripcionTarea ? text::trim(c.descripcion) : text::trimRight(c.descripcion);
-    if (idTareaActual == 0 && text::trim(c.descripcion).isEmpty())
+    if (version.EsNueva() && text::trim(c.descripcion).isEmpty())
         return Resultado::SinDescripcion;
     const qint32 orden = text::toInt32(text::val(c.orden)).value_or(0);
-
-    db::Transaction t(BdPrincipal);
-    std::vector<std::pair<qint64, qint32>> tareas;
-    for (const db::Row &f : BdPrincipal.query(
-             QStringLiteral("SELECT Id, IdTarea FROM TAREAS WHERE IdExpediente = ? ORDER BY Id"), {idExpediente}))
-        tareas.emplace_back(f.integer(0), qint32(f.integer(1)));
-    for (const auto &[id, numero] : Renumerar(tareas, idTareaActual, orden))
-        BdPrincipal.execute(QStringLiteral("UPDATE TAREAS SET IdTarea = ? WHERE Id = ?"), {numero, id});
-
     const db::Params valores{orden,
                              idExpediente,
                              idCliente,
@@ -150,23 +157,34 @@ Tareas::Resultado Tareas::Guardar(const VarianteExpedientes &variante, qint64 id
                              importe(c.ingresos),
                              BlancoSiVacio(c.encargado),
                              text::trim(c.memo)};
-    const QString columnas = QStringLiteral("IdTarea, IdExpediente, IdCliente, Descripcion, FechaInicio, "
-                                            "FechaFinPrevista, FechaFin, Importe, Gastos, Ingresos, Encargado, Memo");
-    if (idTareaActual != 0) {
-        db::Params p = valores;
-        p.push_back(idTareaActual);
-        if (BdPrincipal.execute(QStringLiteral("UPDATE TAREAS SET (%1) = (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+    // The renumbering and the task's row are one transaction: a refusal moves no task.
+    switch (GrabarSiSinCambios(BdPrincipal, version, [&]() -> db::Value {
+        const qint64 idTareaActual = version.EsNueva() ? 0 : version.Clave().toInteger();
+        std::vector<std::pair<qint64, qint32>> tareas;
+        for (const db::Row &f : BdPrincipal.query(
+                 QStringLiteral("SELECT Id, IdTarea FROM TAREAS WHERE IdExpediente = ? ORDER BY Id"), {idExpediente}))
+            tareas.emplace_back(f.integer(0), qint32(f.integer(1)));
+        for (const auto &[id, numero] : Renumerar(tareas, idTareaActual, orden))
+            BdPrincipal.execute(QStringLiteral("UPDATE TAREAS SET IdTarea = ? WHERE Id = ?"), {numero, id});
+        if (idTareaActual != 0) {
+            db::Params p = valores;
+            p.push_back(idTareaActual);
+            BdPrincipal.execute(QStringLiteral("UPDATE TAREAS SET (%1) = (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
                                                "WHERE Id = ?")
-                                    .arg(columnas),
-                                p)
-            == 0)
-            return Resultado::NoExiste; // rolled back: nothing moved
-    } else {
+                                    .arg(kColumnasGuardadas),
+                                p);
+            return idTareaActual;
+        }
         BdPrincipal.execute(
-            QStringLiteral("INSERT INTO TAREAS (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(columnas), valores);
+            QStringLiteral("INSERT INTO TAREAS (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(kColumnasGuardadas),
+            valores);
+        return BdPrincipal.lastInsertId();
+    })) {
+    case EstadoGrabacion::Grabada: return Resultado::Guardada;
+    case EstadoGrabacion::Cambiada: return Resultado::Cambiada;
+    case EstadoGrabacion::Eliminada: break;
     }
-    t.commit();
-    return Resultado::Guardada;
+    return Resultado::NoExiste;
 }
 
 void Tareas::Eliminar(qint64 id)

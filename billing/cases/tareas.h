@@ -3,7 +3,8 @@
 // charge, fees, expenses and provision of funds, notes and a finished mark.
 //
 //   for (const Tarea &t : Tareas::DeExpediente(id)) ...        // by order number, then Id
-//   const auto r = Tareas::Guardar(variante, idTarea, id, cliente, campos);
+//   VersionFila version = Tareas::Version(idTarea);             // before the task is read
+//   const auto r = Tareas::Guardar(variante, version, id, cliente, campos);
 //
 // Order numbers (IdTarea) are kept apart when a task is stored under a number: the case
 // file's other tasks are visited by ascending Id (their creation order) with a count S from
@@ -17,6 +18,7 @@
 // completion rule (MarcarAcabadas): a case file is finished exactly when it has tasks and all
 // of them are marked.
 #include "billing/cases/varianteexpedientes.h"
+#include "billing/data/versionfila.h"
 #include "platform/db/money.h"
 
 #include <QDate>
@@ -74,10 +76,17 @@ public:
     static std::vector<std::pair<qint64, qint32>>
     Renumerar(const std::vector<std::pair<qint64, qint32>> &tareas, qint64 idTareaActual, qint32 orden);
 
-    enum class Resultado { Guardada, SinDescripcion, NoExiste };
-    // Stores the task `idTareaActual` (0: a new one) of the case file for `idCliente`.
-    // NoExiste: the stored task is gone; nothing is written then, no task moved.
-    static Resultado Guardar(const VarianteExpedientes &variante, qint64 idTareaActual, qint32 idExpediente,
+    // The version of the task a save checks: the columns it writes (the finished mark is
+    // written apart), read now; and the version of a new task.
+    static VersionFila Version(qint64 id);
+    static VersionFila Nueva();
+
+    enum class Resultado { Guardada, SinDescripcion, NoExiste, Cambiada };
+    // Stores the task the version read (the version of a new one: a new task) of the case
+    // file for `idCliente`, while its columns are as read. NoExiste: the stored task is gone;
+    // Cambiada: another workstation changed it; nothing is written then, no task moved.
+    // The version then holds the task stored.
+    static Resultado Guardar(const VarianteExpedientes &variante, VersionFila &version, qint32 idExpediente,
                              qint32 idCliente, const CamposTarea &campos);
     static void Eliminar(qint64 id);
 

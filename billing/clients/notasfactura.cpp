@@ -20,13 +20,38 @@ std::optional<qint64> NotasFactura::primeraFila(qint32 idCliente) const
     return id.toInteger();
 }
 
-void NotasFactura::Grabar(qint32 idCliente, const QString &nota)
+VersionFila NotasFactura::Version(qint32 idCliente) const
 {
-    if (const std::optional<qint64> id = primeraFila(idCliente))
-        bd_.execute(QStringLiteral("UPDATE NOTASFACTURA SET IdCliente = ?, Nota = ? WHERE Id = ?"),
-                    {idCliente, nota, *id});
-    else
-        bd_.execute(QStringLiteral("INSERT INTO NOTASFACTURA (IdCliente, Nota) VALUES (?, ?)"), {idCliente, nota});
+    return VersionFila::Leer(bd_, QStringLiteral("NOTASFACTURA"), QStringLiteral("IdCliente"), idCliente);
+}
+
+EstadoGrabacion NotasFactura::Grabar(qint32 idCliente, const QString &nota, VersionFila &version)
+{
+    const auto escribir = [&] {
+        if (const std::optional<qint64> id = primeraFila(idCliente))
+            bd_.execute(QStringLiteral("UPDATE NOTASFACTURA SET IdCliente = ?, Nota = ? WHERE Id = ?"),
+                        {idCliente, nota, *id});
+        else
+            bd_.execute(QStringLiteral("INSERT INTO NOTASFACTURA (IdCliente, Nota) VALUES (?, ?)"), {idCliente, nota});
+        return db::Value(idCliente);
+    };
+    db::Transaction t(bd_);
+    if (version.Existia()) {
+        const EstadoGrabacion estado = GrabarSiSinCambios(bd_, version, escribir);
+        if (estado != EstadoGrabacion::Eliminada) {
+            t.commit();
+            return estado;
+        }
+        // Its rows are gone: the note goes into a new row, as for a client that has none.
+    } else if (primeraFila(idCliente)) {
+        // The client had no note when it was read: a note stored since is not written over.
+        return EstadoGrabacion::Cambiada;
+    }
+    VersionFila nueva = VersionFila::Nueva(QStringLiteral("NOTASFACTURA"), QStringLiteral("IdCliente"));
+    const EstadoGrabacion estado = GrabarSiSinCambios(bd_, nueva, escribir);
+    t.commit();
+    version = std::move(nueva);
+    return estado;
 }
 
 QString NotasFactura::TextoDeVentana(const QString &texto)

@@ -29,6 +29,13 @@ qint32 TablaClientes::SiguienteCodigo() const
     return m > 0 && m < INT32_MAX ? qint32(m + 1) : 1;
 }
 
+VersionFila TablaClientes::Version(qint32 idCliente) const
+{
+    return VersionFila::Leer(bd_, QStringLiteral("CLIENTES"), QStringLiteral("IdCliente"), idCliente);
+}
+
+VersionFila TablaClientes::Nueva() { return VersionFila::Nueva(QStringLiteral("CLIENTES"), QStringLiteral("IdCliente")); }
+
 bool TablaClientes::Existe(qint64 idCliente) const
 {
     return !bd_.scalar(QStringLiteral("SELECT 1 FROM CLIENTES WHERE IdCliente = ?"), {idCliente}).isNull();
@@ -43,40 +50,44 @@ TablaClientes::Codigo TablaClientes::LeerCodigo(const QString &texto)
     return c;
 }
 
-TablaClientes::Grabacion TablaClientes::Grabar(const FichaCliente &ficha, bool nueva)
+TablaClientes::Grabacion TablaClientes::Grabar(const FichaCliente &ficha, VersionFila &version)
 {
+    const bool nueva = version.EsNueva();
     const Codigo codigo = LeerCodigo(nueva ? text::trim(ficha.codigo.left(6)) : ficha.codigo);
     if (codigo.valor < 0)
         return {Resultado::CodigoNegativo};
     if (!codigo.id)
         return {Resultado::SinCodigo};
-    const qint32 id = *codigo.id;
+    // A stored client keeps the code it was read under.
+    const qint32 id = nueva ? *codigo.id : qint32(version.Clave().toInteger());
     const auto columnas = ficha.Columnas();
     db::Transaction t(bd_);
-    const bool existe = Existe(id);
-    if (nueva && existe)
+    if (nueva && Existe(id))
         return {Resultado::CodigoExistente, id};
-    if (!nueva && !existe)
-        throw db::Error(db::Error::NoCurrentRow, QStringLiteral("No hay ningún registro activo."));
     db::Params valores;
     QStringList nombres;
     for (const auto &[columna, valor] : columnas) {
         nombres << entreComillas(columna);
         valores.push_back(valor);
     }
-    if (nueva) {
-        valores.push_back(id);
-        bd_.execute(QStringLiteral("INSERT INTO CLIENTES (") + nombres.join(QStringLiteral(", "))
-                        + QStringLiteral(", IdCliente) VALUES (")
-                        + QStringList(nombres.size() + 1, QStringLiteral("?")).join(QStringLiteral(", "))
-                        + QLatin1Char(')'),
-                    valores);
-    } else {
-        valores.push_back(id);
-        bd_.execute(QStringLiteral("UPDATE CLIENTES SET ") + nombres.join(QStringLiteral(" = ?, "))
-                        + QStringLiteral(" = ? WHERE IdCliente = ?"),
-                    valores);
-    }
+    valores.push_back(id);
+    const EstadoGrabacion estado = GrabarSiSinCambios(bd_, version, [&] {
+        if (nueva)
+            bd_.execute(QStringLiteral("INSERT INTO CLIENTES (") + nombres.join(QStringLiteral(", "))
+                            + QStringLiteral(", IdCliente) VALUES (")
+                            + QStringList(nombres.size() + 1, QStringLiteral("?")).join(QStringLiteral(", "))
+                            + QLatin1Char(')'),
+                        valores);
+        else
+            bd_.execute(QStringLiteral("UPDATE CLIENTES SET ") + nombres.join(QStringLiteral(" = ?, "))
+                            + QStringLiteral(" = ? WHERE IdCliente = ?"),
+                        valores);
+        return db::Value(id);
+    });
+    if (estado == EstadoGrabacion::Eliminada)
+        throw db::Error(db::Error::NoCurrentRow, QStringLiteral("No hay ningún registro activo."));
+    if (estado == EstadoGrabacion::Cambiada)
+        return {Resultado::Cambiado, id};
     t.commit();
     return {Resultado::Grabado, id};
 }

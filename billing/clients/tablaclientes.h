@@ -4,11 +4,12 @@
 // program); engine errors are thrown as db::Error.
 //
 //   TablaClientes clientes(BdPrincipal);
-//   std::optional<db::Row> fila = clientes.Fila(12);
-//   const auto g = clientes.Grabar(ficha, /*nueva=*/true);
+//   VersionFila version = clientes.Version(12);         // version.Fila(): the row read
+//   const auto g = clientes.Grabar(ficha, version);    // TablaClientes::Nueva() for a new client
 //   if (g.resultado == TablaClientes::Resultado::CodigoExistente) ...
 //   if (!clientes.Eliminar(12, 2026)) ...   // it has issued invoices: kept
 #include "billing/clients/fichacliente.h"
+#include "billing/data/versionfila.h"
 
 #include "platform/db/database.h"
 
@@ -22,6 +23,10 @@ public:
 
     // The whole row of the client (every column), read now; none when there is no such client.
     std::optional<db::Row> Fila(qint32 idCliente) const;
+    // The client's row read now as the version a save checks (versionfila.h), and the version
+    // of a client not stored yet.
+    VersionFila Version(qint32 idCliente) const;
+    static VersionFila Nueva();
     // The code a new client is offered: the highest stored code plus one; 1 when there is
     // no client or no code above zero.
     qint32 SiguienteCodigo() const;
@@ -40,17 +45,19 @@ public:
         SinCodigo,       // no code above zero and no negative code either (empty, 0, not a number)
         CodigoNegativo,  // a code below zero
         CodigoExistente, // a new client under a code that is taken
+        Cambiado,        // another workstation changed the stored row since it was read
     };
     struct Grabacion {
         Resultado resultado;
         qint32 idCliente = 0; // the client saved
     };
-    // Saves the record: a new row when `nueva` (the code is taken from the first 6
-    // characters of the code field, and must be free), else the stored row of that code,
-    // which is read again first and must still exist (db::Error 3021 when another user
-    // deleted it). Check and write run in one transaction; nothing is written unless the
-    // result is Grabado.
-    Grabacion Grabar(const FichaCliente &ficha, bool nueva);
+    // Saves the record: a new row when `version` is that of a new client (the code is taken
+    // from the first 6 characters of the code field, and must be free), else the row of the
+    // version's code, which must still exist (db::Error 3021 when another user deleted it)
+    // and be as the version read it (Cambiado otherwise). Check and write run in one
+    // transaction; nothing is written unless the result is Grabado, and then `version` holds
+    // the row written.
+    Grabacion Grabar(const FichaCliente &ficha, VersionFila &version);
 
     // Whether an issued invoice of the client is kept in any year's invoice table
     // ("FACTURAS" and four digits), whichever the year.

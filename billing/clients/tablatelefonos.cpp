@@ -38,8 +38,14 @@ std::optional<Contacto> TablaTelefonos::Fila(qint64 idTelefono) const
     return contactoDe(rs.first());
 }
 
-TablaTelefonos::Resultado TablaTelefonos::Grabar(qint32 idEmpresa, const DatosContacto &datos,
-                                                 std::optional<qint64> idTelefono)
+VersionFila TablaTelefonos::Version(qint64 idTelefono) const
+{
+    return VersionFila::Leer(bd_, QStringLiteral("CLITELEFONOS"), QStringLiteral("IdTelefono"), idTelefono);
+}
+
+VersionFila TablaTelefonos::Nuevo() { return VersionFila::Nueva(QStringLiteral("CLITELEFONOS"), QStringLiteral("IdTelefono")); }
+
+TablaTelefonos::Resultado TablaTelefonos::Grabar(qint32 idEmpresa, const DatosContacto &datos, VersionFila &version)
 {
     const QString numero = text::trim(datos.numero);
     const QString descripcion = text::trim(datos.descripcion);
@@ -49,21 +55,26 @@ TablaTelefonos::Resultado TablaTelefonos::Grabar(qint32 idEmpresa, const DatosCo
         return Resultado::NumeroLargo;
     if (descripcion.size() > LargoMaximo)
         return Resultado::DescripcionLarga;
-    const db::Params valores{idEmpresa, TipoDeTexto(datos.tipo), BlancoSiVacio(descripcion), BlancoSiVacio(numero),
-                             0, datos.prioridad ? 1 : 0};
-    if (!idTelefono) {
-        bd_.execute(QStringLiteral("INSERT INTO CLITELEFONOS (IdEmpresa, Tipo, Descripcion, Numero, Extension, "
-                                   "Prioridad) VALUES (?, ?, ?, ?, ?, ?)"),
+    db::Params valores{idEmpresa, TipoDeTexto(datos.tipo), BlancoSiVacio(descripcion), BlancoSiVacio(numero),
+                       0, datos.prioridad ? 1 : 0};
+    switch (GrabarSiSinCambios(bd_, version, [&]() -> db::Value {
+        if (version.EsNueva()) {
+            bd_.execute(QStringLiteral("INSERT INTO CLITELEFONOS (IdEmpresa, Tipo, Descripcion, Numero, Extension, "
+                                       "Prioridad) VALUES (?, ?, ?, ?, ?, ?)"),
+                        valores);
+            return bd_.lastInsertId();
+        }
+        valores.push_back(version.Clave());
+        bd_.execute(QStringLiteral("UPDATE CLITELEFONOS SET IdEmpresa = ?, Tipo = ?, Descripcion = ?, Numero = ?, "
+                                   "Extension = ?, Prioridad = ? WHERE IdTelefono = ?"),
                     valores);
-        return Resultado::Grabado;
+        return version.Clave();
+    })) {
+    case EstadoGrabacion::Grabada: return Resultado::Grabado;
+    case EstadoGrabacion::Cambiada: return Resultado::Cambiado;
+    case EstadoGrabacion::Eliminada: break;
     }
-    db::Params conId = valores;
-    conId.push_back(*idTelefono);
-    const auto cambiadas = bd_.execute(QStringLiteral("UPDATE CLITELEFONOS SET IdEmpresa = ?, Tipo = ?, "
-                                                      "Descripcion = ?, Numero = ?, Extension = ?, Prioridad = ? "
-                                                      "WHERE IdTelefono = ?"),
-                                       conId);
-    return cambiadas > 0 ? Resultado::Grabado : Resultado::NoExiste;
+    return Resultado::NoExiste;
 }
 
 bool TablaTelefonos::Eliminar(qint64 idTelefono)

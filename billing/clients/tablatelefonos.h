@@ -6,7 +6,9 @@
 //   TablaTelefonos telefonos(BdPrincipal);
 //   for (const Contacto &c : telefonos.Lista(12)) ...
 //   DatosContacto d{QStringLiteral("E-mail"), QStringLiteral("ana@despacho.es"), QStringLiteral("Ana"), true};
-//   if (telefonos.Grabar(12, d, std::nullopt) == TablaTelefonos::Resultado::Grabado) ...
+//   VersionFila version = TablaTelefonos::Nuevo();          // or telefonos.Version(id), before Fila(id)
+//   if (telefonos.Grabar(12, d, version) == TablaTelefonos::Resultado::Grabado) ...
+#include "billing/data/versionfila.h"
 #include "platform/db/database.h"
 
 #include <QString>
@@ -45,6 +47,9 @@ public:
     std::vector<Contacto> Lista(qint32 idEmpresa) const;
     // One contact; none when there is no such row.
     std::optional<Contacto> Fila(qint64 idTelefono) const;
+    // The version of the contact, read now, and that of a contact not stored yet.
+    VersionFila Version(qint64 idTelefono) const;
+    static VersionFila Nuevo();
 
     enum class Resultado {
         Grabado,
@@ -52,12 +57,14 @@ public:
         NumeroLargo,      // the number is over LargoMaximo characters
         DescripcionLarga, // the description is over LargoMaximo characters
         NoExiste,         // the contact edited is gone (another user deleted it)
+        Cambiado,         // another workstation changed the contact since it was read
     };
-    // Writes the contact of the client: a new row when `idTelefono` is none, else that row.
+    // Writes the contact of the client: a new row for the version of a new contact, else the
+    // row the version read, while it is as read; the version then holds the row written.
     // `Tipo` is the first letter of the type's text in capitals, the texts are trimmed and a
     // single blank when empty, `Extension` is 0 and `Prioridad` 1 or 0 as the tick says,
     // whatever the type. Nothing is written unless the result is Grabado.
-    Resultado Grabar(qint32 idEmpresa, const DatosContacto &datos, std::optional<qint64> idTelefono);
+    Resultado Grabar(qint32 idEmpresa, const DatosContacto &datos, VersionFila &version);
     // Deletes the contact; false when there was no such row.
     bool Eliminar(qint64 idTelefono);
 

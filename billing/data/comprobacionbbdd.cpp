@@ -3,6 +3,7 @@
 #include "billing/data/esquema.h"
 #include "billing/data/ficheroini.h"
 #include "common/credentials.h"
+#include "common/reinicioprograma.h"
 #include "common/settingsfile.h"
 #include "platform/db/database.h"
 #include "platform/fs/paths.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <optional>
@@ -18,6 +20,19 @@
 namespace billing {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcComprobacion, "zvk.data.schemacheck")
+
+// Logs what the check leaves undone and goes on without: a file another connection holds
+// busy as information, any other failure as a warning.
+void registrarOmitido(const char *que, const db::Error &e)
+{
+    const int primario = e.number() & 0xff; // SQLite's primary result code
+    if (primario == 5 || primario == 6)     // SQLITE_BUSY, SQLITE_LOCKED
+        qCInfo(lcComprobacion).noquote() << que << "left while the file is busy:" << e.message();
+    else
+        qCWarning(lcComprobacion).noquote() << que << "failed:" << e.message();
+}
 
 // The schema-check connection and what it knows of the file's tables: read in one statement
 // when first needed after each opening, kept current by the tables and columns the check
@@ -35,6 +50,12 @@ std::optional<std::vector<TablaConocida>> tablasCache;
 // The check writes inside one transaction, which is far quicker than a file sync per
 // statement; it is committed before any question to the user, so no lock is held then.
 bool enTransaccion = false;
+const bool reiniciable = (AlReiniciarPrograma([] {
+                              conexion.close();
+                              tablasCache.reset();
+                              enTransaccion = false;
+                          }),
+                          true);
 
 void vaciarCache()
 {
@@ -96,8 +117,9 @@ void empezarTransaccion()
     try {
         conexion.begin();
         enTransaccion = true;
-    } catch (const db::Error &) {
-        enTransaccion = false; // busy: the statements then run one by one
+    } catch (const db::Error &e) {
+        enTransaccion = false; // the statements then run one by one
+        registrarOmitido("transaction of the check", e);
     }
 }
 
@@ -119,7 +141,8 @@ struct Pasada {
             enTransaccion = false;
             try {
                 conexion.rollback();
-            } catch (const db::Error &) {
+            } catch (const db::Error &e) {
+                registrarOmitido("rollback of the check", e); // closing the connection ends it
             }
         }
         ModuloComprobacionBBDD::CerrarBaseDatos();
@@ -201,7 +224,8 @@ void crearTabla(const esquema::Tabla &t)
     }
     try {
         conexion.createTable(t.nombre, campos);
-    } catch (const db::Error &) {
+    } catch (const db::Error &e) {
+        registrarOmitido(qPrintable(QStringLiteral("table %1, made whole,").arg(t.nombre)), e);
         return;
     }
     tablaCreada(t.nombre, campos);
@@ -234,7 +258,8 @@ void rehacerIndices(int ejercicio)
     const auto eliminar = [&](QString nombre) { // by value: the entry it names goes
         try {
             conexion.dropIndex(nombre);
-        } catch (const db::Error &) {
+        } catch (const db::Error &e) {
+            registrarOmitido(qPrintable(QStringLiteral("dropping index %1").arg(nombre)), e);
             return;
         }
         std::erase_if(existentes, [&](const db::IndexDefinition &e) { return db::sameName(e.name, nombre); });
@@ -255,8 +280,9 @@ void rehacerIndices(int ejercicio)
         }
         try {
             conexion.createIndex(i.nombre(), i.tabla, {i.campo});
-        } catch (const db::Error &) {
+        } catch (const db::Error &e) {
             // A table the file lacks, or an index of that name that could not be dropped.
+            registrarOmitido(qPrintable(QStringLiteral("index %1").arg(i.nombre())), e);
         }
     }
 }
@@ -321,7 +347,8 @@ void AbrirOCrearBaseDatos(const QString &ruta)
         const QString r = db::isServerAddress(ruta) ? ruta : fs::resolvePath(ruta);
         // A server database exists already: its administrator made it.
         conexion = db::isServerAddress(r) || QFileInfo::exists(r) ? db::Database::open(r) : db::Database::create(r);
-    } catch (const db::Error &) {
+    } catch (const db::Error &e) {
+        registrarOmitido("opening the file to check", e);
         conexion = db::Database();
     }
 }
@@ -352,7 +379,8 @@ bool ExisteCampo(const QString &tabla, const QString &campo, const QString &tipo
     bool creada = true;
     try {
         conexion.createTable(tabla, campos);
-    } catch (const db::Error &) {
+    } catch (const db::Error &e) {
+        registrarOmitido(qPrintable(QStringLiteral("table %1").arg(tabla)), e);
         creada = false;
     }
     tablaCreada(tabla, creada || contador ? campos : std::vector<db::ColumnDef>{});
@@ -397,8 +425,9 @@ void AsegurarCampo(const QString &tabla, const QString &campo, const QString &ti
     if (actual && actual->tipo.kind != db::ColumnKind::Currency) {
         try {
             cambiarTipo(tabla, campo, tipo);
-        } catch (const db::Error &) {
+        } catch (const db::Error &e) {
             // The column keeps its type.
+            registrarOmitido(qPrintable(QStringLiteral("type of %1.%2").arg(tabla, campo)), e);
         }
     }
 }
@@ -433,7 +462,8 @@ void ComprobarBaseDatos(const QString &rutaBaseDatos, std::int16_t ejercicio)
     try {
         rehacerIndices(ejercicio);
         pasada.terminar();
-    } catch (const db::Error &) {
+    } catch (const db::Error &e) {
+        registrarOmitido("rebuilding the indexes", e);
     }
 }
 

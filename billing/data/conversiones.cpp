@@ -5,8 +5,6 @@
 #include "platform/text/strings.h"
 #include "platform/ui/messagebox.h"
 
-std::array<QString, 13> Meses;
-
 namespace {
 
 const char *const kNombresMes[] = {"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio",
@@ -96,12 +94,6 @@ QString FormatoPuntoDecimal(db::Money valor)
 QString NombreMes(int mes)
 {
     return mes >= 1 && mes <= 12 ? QString::fromLatin1(kNombresMes[mes - 1]) : QStringLiteral(" ");
-}
-
-void CargarMeses()
-{
-    for (int mes = 1; mes <= 12; ++mes)
-        Meses[std::size_t(mes)] = NombreMes(mes);
 }
 
 QString NombreFicheroDeRuta(const QString &ruta)

@@ -5,11 +5,6 @@
 
 #include <QString>
 
-#include <array>
-
-// Month names, indexed 1 to 12 (entry 0 unused); empty until CargarMeses runs.
-extern std::array<QString, 13> Meses;
-
 // A typed date: "/", ".", ";", ":", "-" and "_" all separate; six or eight digits without
 // separators read as ddmmyy or ddmmyyyy. Accepted: the date as "dd/mm/yyyy", or "" for an
 // empty entry unless `aviso` (which also has a refusal announced in a message box).
@@ -33,7 +28,6 @@ QString FormatoPuntoDecimal(db::Money valor);
 
 // "Enero" to "Diciembre" for 1 to 12, a single blank for any other number.
 QString NombreMes(int mes);
-void CargarMeses();
 
 // The part of a path after its last separator ("\" or "/"); the whole text without one.
 QString NombreFicheroDeRuta(const QString &ruta);

@@ -1,6 +1,9 @@
 #include "billing/data/dbaccess.h"
 
+#include "billing/data/programlog.h"
 #include "billing/data/programvalues.h"
+#include "common/reinicioprograma.h"
+#include "platform/db/networkfs.h"
 #include "platform/fs/paths.h"
 #include "platform/text/format.h"
 #include "platform/text/parse.h"
@@ -64,7 +67,41 @@ qint32 entero32(const db::Value &v)
 }
 
 int gLimpiezaSalida = 0;
+
+// SQLite's locks, on which every save of several seats rests, are unreliable on such shares.
+void avisarSiEnRed(const QString &ruta)
+{
+    if (ruta == BaseEnRedAvisada)
+        return;
+    const QString tipo = db::networkFileSystem(ruta);
+    if (tipo.isEmpty())
+        return;
+    BaseEnRedAvisada = ruta;
+    try {
+        EscribirLog(QStringLiteral("Aviso: la base de datos %1 está en una carpeta de red (%2)").arg(ruta, tipo));
+    } catch (const LogError &) {
+        // The box below still tells the user.
+    }
+    ui::MsgBox(AvisoBaseEnRed(ruta, tipo), ui::vbExclamation, QStringLiteral("Aviso"));
+}
+
+const bool reiniciable = (AlReiniciarPrograma([] {
+                              if (gLimpiezaSalida)
+                                  ui::removeExitCleanup(gLimpiezaSalida);
+                              gLimpiezaSalida = 0;
+                          }),
+                          true);
 } // namespace
+
+QString AvisoBaseEnRed(const QString &ruta, const QString &tipo)
+{
+    return QStringLiteral("La base de datos %1 está en una carpeta de red (%2).\n\n"
+                          "En una carpeta de red los bloqueos del fichero no son fiables: si trabajan con "
+                          "esta base de datos varios puestos a la vez, se pueden perder o dañar datos. "
+                          "Trabaje con ella desde un solo puesto o, para trabajar desde varios, use una base "
+                          "de datos en un servidor PostgreSQL.")
+        .arg(ruta, tipo);
+}
 
 bool EsNombreSql(const QString &n)
 {
@@ -116,6 +153,8 @@ void AbrirBaseDatos(const QString &ruta)
     if (BdPrincipal.isOpen())
         BdPrincipal.close();
     BdPrincipal = db::Database::open(servidor ? ruta.trimmed() : fichero.absoluteFilePath(), db::OpenMode::ReadWrite);
+    if (!servidor)
+        avisarSiEnRed(fichero.absoluteFilePath());
     if (gLimpiezaSalida)
         ui::removeExitCleanup(gLimpiezaSalida);
     gLimpiezaSalida = ui::addExitCleanup([] {

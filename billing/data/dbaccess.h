@@ -11,8 +11,13 @@ namespace billing {
 
 // Opens the main database at `ruta` into BdPrincipal, shared and writable. When no file is
 // there (a hidden file does not count) the user is told "No se localizó la base de datos …"
-// and the program ends at once through the exit service.
+// and the program ends at once through the exit service. A file on a network file system
+// (db::networkFileSystem) is opened too, after a warning that several workstations on it are
+// not safe, shown and logged once per run of the program for that file.
 void AbrirBaseDatos(const QString &ruta);
+
+// The warning for a main database on a network file system of type `tipo` ("NFS" ...).
+QString AvisoBaseEnRed(const QString &ruta, const QString &tipo);
 
 // The text of `campoDevuelto` in the first row of `origen` (a table name or a SELECT) whose
 // `campoClave` equals `valorClave`, compared as text (without regard to case) or as a

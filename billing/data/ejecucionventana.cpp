@@ -5,15 +5,15 @@
 
 namespace billing {
 
-bool EjecutarEnVentana(QWidget *ventana, const std::function<void()> &accion)
+bool EjecutarEnVentana(QWidget *ventana, const std::function<void()> &accion, const QString &titulo)
 {
     try {
         accion();
         return true;
     } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, QStringLiteral("Aviso"), ventana);
+        ui::MsgBox(e.message(), ui::vbCritical, titulo, ventana);
     } catch (const std::exception &e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("Aviso"), ventana);
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, titulo, ventana);
     }
     return false;
 }

@@ -2,11 +2,13 @@
 // Program-wide values of the billing program, one each for the whole process, kept together
 // in one struct so that they can be put back as a program starts them:
 //
-//   billing::Valores.reset();   // every value below as at start, the main database closed
+//   billing::Valores.reset();      // every value below as at start, the main database closed
+//   billing::ReiniciarPrograma();  // and all else the program keeps (what tests start from)
 //
 // The start-up sets them when it loads the settings; every window reads them under their
 // own names (EjercicioActual, BdPrincipal ...), which refer to the members of `Valores`.
 #include "common/peticioninforme.h"
+#include "common/reinicioprograma.h"
 #include "platform/db/database.h"
 
 #include <QString>
@@ -24,6 +26,9 @@ struct ValoresPrograma {
     QString CarpetaDatos;
     // The open main database (AbrirBaseDatos), shared by every window.
     db::Database BdPrincipal;
+    // The database file on a network file system that has been warned about in this run
+    // ("" while none has).
+    QString BaseEnRedAvisada;
     // User logged in; "" while nobody is.
     QString UsuarioActual;
     // The client list shows active clients only.
@@ -56,6 +61,7 @@ inline QString &TablaFacturas = Valores.TablaFacturas;
 inline QString &RutaBaseDatos = Valores.RutaBaseDatos;
 inline QString &CarpetaDatos = Valores.CarpetaDatos;
 inline db::Database &BdPrincipal = Valores.BdPrincipal;
+inline QString &BaseEnRedAvisada = Valores.BaseEnRedAvisada;
 inline QString &UsuarioActual = Valores.UsuarioActual;
 inline bool &VerSoloClientesEnAlta = Valores.VerSoloClientesEnAlta;
 inline QString &TextoBuscado = Valores.TextoBuscado;
@@ -71,6 +77,15 @@ inline void ValoresPrograma::reset()
     BdPrincipal.close();
     *this = ValoresPrograma();
     Peticion.reset();
+}
+
+// The whole program as at start: Valores, and every piece of state kept elsewhere that
+// registered its reset (common/reinicioprograma.h): the window and page registries, the
+// shared windows, the schema check's connection ...
+inline void ReiniciarPrograma()
+{
+    Valores.reset();
+    ReiniciarRegistrados();
 }
 
 } // namespace billing

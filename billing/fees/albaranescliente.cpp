@@ -10,12 +10,14 @@ namespace billing {
 namespace {
 
 // A table name of the program's, quoted for a statement.
-QString tablaSql(const QString &tabla)
+const QString &nombreValido(const QString &tabla)
 {
     if (!EsNombreSql(tabla))
         throw db::Error(3125, QStringLiteral("'%1' no es un nombre válido.").arg(tabla));
-    return db::quoteName(tabla);
+    return tabla;
 }
+
+QString tablaSql(const QString &tabla) { return db::quoteName(nombreValido(tabla)); }
 
 // The WHERE clause of a filter; the client's code is a number written by the program.
 QString condicion(const FiltroAlbaranes &f, bool conPendientes)
@@ -96,21 +98,35 @@ std::optional<Albaran> AlbaranesCliente::Leer(const QString &tabla, qint64 id)
     return a;
 }
 
-qint64 AlbaranesCliente::Grabar(const QString &tabla, const Albaran &a)
+VersionFila AlbaranesCliente::Version(const QString &tabla, qint64 id)
 {
-    if (a.id == 0) {
-        BdPrincipal.execute(QStringLiteral("INSERT INTO ") + tablaSql(tabla)
-                                + QStringLiteral(" (IdCliente, Fecha, Texto, Importe, Suplido, Facturado) "
-                                                 "VALUES (?, ?, ?, ?, ?, ?)"),
-                            {a.idCliente, a.fecha, a.texto, a.importe, a.suplido, a.facturado});
-        return BdPrincipal.lastInsertId();
-    }
-    const auto cambiadas = BdPrincipal.execute(
-        QStringLiteral("UPDATE ") + tablaSql(tabla)
-            + QStringLiteral(" SET IdCliente = ?, Fecha = ?, Texto = ?, Importe = ?, Suplido = ?, Facturado = ? "
-                             "WHERE IdAlbaran = ?"),
-        {a.idCliente, a.fecha, a.texto, a.importe, a.suplido, a.facturado, a.id});
-    return cambiadas > 0 ? a.id : 0;
+    return VersionFila::Leer(BdPrincipal, nombreValido(tabla), QStringLiteral("IdAlbaran"), id);
+}
+
+VersionFila AlbaranesCliente::Nuevo(const QString &tabla)
+{
+    return VersionFila::Nueva(nombreValido(tabla), QStringLiteral("IdAlbaran"));
+}
+
+EstadoGrabacion AlbaranesCliente::Grabar(const QString &tabla, const Albaran &a, VersionFila &version)
+{
+    if (version.EsNueva())
+        version = Nuevo(tabla);
+    return GrabarSiSinCambios(BdPrincipal, version, [&]() -> db::Value {
+        if (version.EsNueva()) {
+            BdPrincipal.execute(QStringLiteral("INSERT INTO ") + tablaSql(tabla)
+                                    + QStringLiteral(" (IdCliente, Fecha, Texto, Importe, Suplido, Facturado) "
+                                                     "VALUES (?, ?, ?, ?, ?, ?)"),
+                                {a.idCliente, a.fecha, a.texto, a.importe, a.suplido, a.facturado});
+            return BdPrincipal.lastInsertId();
+        }
+        BdPrincipal.execute(
+            QStringLiteral("UPDATE ") + tablaSql(version.Tabla())
+                + QStringLiteral(" SET IdCliente = ?, Fecha = ?, Texto = ?, Importe = ?, Suplido = ?, Facturado = ? "
+                                 "WHERE IdAlbaran = ?"),
+            {a.idCliente, a.fecha, a.texto, a.importe, a.suplido, a.facturado, version.Clave()});
+        return version.Clave();
+    });
 }
 
 void AlbaranesCliente::Eliminar(const QString &tabla, qint64 id)

@@ -7,7 +7,9 @@
 //
 //   const QString tabla = AlbaranesCliente::NombreTabla(2026);          // "Albaranes2026"
 //   CargarListaDesdeSql(LvAlbaran, AlbaranesCliente::SelectLista(tabla, filtro), 0, ...);
-//   const qint64 id = AlbaranesCliente::Grabar(tabla, albaran);         // 0: the note is gone
+//   VersionFila version = AlbaranesCliente::Version(tabla, id);        // before the note is read
+//   if (AlbaranesCliente::Grabar(tabla, albaran, version) == EstadoGrabacion::Grabada) ...
+#include "billing/data/versionfila.h"
 #include "platform/db/money.h"
 
 #include <QDate>
@@ -57,9 +59,14 @@ public:
     static qint64 NumeroPropuesto(const QString &tabla);
 
     static std::optional<Albaran> Leer(const QString &tabla, qint64 id);
-    // Adds the note (id 0) or writes it over the note of its number; the number stored, 0
-    // when the note to write over is gone (nothing is written then).
-    static qint64 Grabar(const QString &tabla, const Albaran &albaran);
+    // The version of the note of that number, read now, and that of a note not stored yet.
+    static VersionFila Version(const QString &tabla, qint64 id);
+    static VersionFila Nuevo(const QString &tabla);
+    // Adds the note to `tabla` (the version of a new one) or writes it over the note the
+    // version read, in the table it was read from, while that is as read; the version then
+    // holds the note stored (its number is the version's key). Nothing is written when the
+    // note was changed (Cambiada) or is gone (Eliminada).
+    static EstadoGrabacion Grabar(const QString &tabla, const Albaran &albaran, VersionFila &version);
     static void Eliminar(const QString &tabla, qint64 id);
     // The name of a client ("" when there is none).
     static QString NombreCliente(qint32 idCliente);

@@ -73,26 +73,41 @@ std::optional<qint16> CatalogoConceptos::LeerCodigo(const QString &texto)
     return qint16(n);
 }
 
-std::optional<qint16> CatalogoConceptos::Grabar(qint32 codigoActual, const QString &codigo, const QString &texto,
-                                                const QString &textoCorto)
+VersionFila CatalogoConceptos::Version(qint32 codigo)
+{
+    return VersionFila::Leer(BdPrincipal, QStringLiteral("CONCEPTOS"), QStringLiteral("IdConcepto"), codigo);
+}
+
+VersionFila CatalogoConceptos::Nuevo() { return VersionFila::Nueva(QStringLiteral("CONCEPTOS"), QStringLiteral("IdConcepto")); }
+
+CatalogoConceptos::Grabacion CatalogoConceptos::Grabar(const QString &codigo, const QString &texto,
+                                                       const QString &textoCorto, VersionFila &version)
 {
     const auto nuevo = LeerCodigo(codigo);
     if (!nuevo)
-        return std::nullopt;
-    const bool alta = codigoActual < 1;
-    if ((alta || *nuevo != codigoActual) && existe(*nuevo))
-        return std::nullopt;
-    if (alta) {
-        BdPrincipal.execute(QStringLiteral("INSERT INTO CONCEPTOS (IdConcepto, Texto, TextoCorto) VALUES (?, ?, ?)"),
-                            {*nuevo, BlancoSiVacio(texto), BlancoSiVacio(textoCorto)});
-        return nuevo;
-    }
-    const auto cambiadas = BdPrincipal.execute(
-        QStringLiteral("UPDATE CONCEPTOS SET IdConcepto = ?, Texto = ?, TextoCorto = ? WHERE rowid = ") + kPrimeraFila,
-        {*nuevo, BlancoSiVacio(texto), BlancoSiVacio(textoCorto), codigoActual});
-    if (cambiadas == 0)
-        return std::nullopt;
-    return nuevo;
+        return {Resultado::Rechazado};
+    const bool alta = version.EsNueva();
+    const qint64 actual = alta ? 0 : version.Clave().toInteger();
+    db::Transaction t(BdPrincipal);
+    if ((alta || *nuevo != actual) && existe(*nuevo))
+        return {Resultado::Rechazado};
+    const EstadoGrabacion estado = GrabarSiSinCambios(BdPrincipal, version, [&] {
+        if (alta)
+            BdPrincipal.execute(QStringLiteral("INSERT INTO CONCEPTOS (IdConcepto, Texto, TextoCorto) VALUES (?, ?, ?)"),
+                                {*nuevo, BlancoSiVacio(texto), BlancoSiVacio(textoCorto)});
+        else
+            BdPrincipal.execute(QStringLiteral("UPDATE CONCEPTOS SET IdConcepto = ?, Texto = ?, TextoCorto = ? "
+                                               "WHERE rowid = ")
+                                    + kPrimeraFila,
+                                {*nuevo, BlancoSiVacio(texto), BlancoSiVacio(textoCorto), actual});
+        return db::Value(*nuevo);
+    });
+    if (estado == EstadoGrabacion::Cambiada)
+        return {Resultado::Cambiado};
+    if (estado == EstadoGrabacion::Eliminada)
+        return {Resultado::Rechazado};
+    t.commit();
+    return {Resultado::Grabado, *nuevo};
 }
 
 void CatalogoConceptos::Eliminar(qint32 codigo)

@@ -6,7 +6,10 @@
 // throws db::Error.
 //
 //   for (const ConceptoEnLista &c : CatalogoConceptos::Lista()) ... c.usado ...
-//   if (!CatalogoConceptos::Grabar(actual, txt0, txt1, txt2)) ...   // refused: the code exists
+//   VersionFila version = CatalogoConceptos::Version(actual);   // before the concept is read
+//   if (CatalogoConceptos::Grabar(txt0, txt1, txt2, version).resultado == ...::Rechazado) ... // the code exists
+#include "billing/data/versionfila.h"
+
 #include <QString>
 
 #include <optional>
@@ -40,12 +43,26 @@ public:
     // A code as typed: the first six characters after trimming, as a whole number of the
     // 16-bit column; an empty text is 0. nullopt for anything else ("abc", "12,5", 40000).
     static std::optional<qint16> LeerCodigo(const QString &texto);
-    // Saves the fields as a new concept (`codigoActual` below 1) or over the first concept of
-    // `codigoActual`, texts trimmed and a single blank when empty. The stored code; nullopt
-    // when refused, with nothing written: a code that is no code, a code another concept holds
-    // (also when an existing concept's code is changed to it), or a concept gone meanwhile.
-    static std::optional<qint16> Grabar(qint32 codigoActual, const QString &codigo, const QString &texto,
-                                        const QString &textoCorto);
+    // The concepts of a code as a save checks them, read now; the version of a new concept.
+    static VersionFila Version(qint32 codigo);
+    static VersionFila Nuevo();
+
+    enum class Resultado {
+        Grabado,
+        Rechazado, // a code that is no code, a code another concept holds (also when an existing
+                   // concept's code is changed to it), or a concept gone meanwhile
+        Cambiado,  // another workstation changed the concept since it was read
+    };
+    struct Grabacion {
+        Resultado resultado;
+        qint16 codigo = 0; // the code stored
+    };
+    // Saves the fields as a new concept (the version of a new one) or over the first concept
+    // of the version's code while that code's concepts are as read, texts trimmed and a
+    // single blank when empty. Nothing is written unless Grabado; the version then holds the
+    // stored code's concepts.
+    static Grabacion Grabar(const QString &codigo, const QString &texto, const QString &textoCorto,
+                            VersionFila &version);
     // Deletes the first concept of the code (fees keep the code).
     static void Eliminar(qint32 codigo);
 };

@@ -45,20 +45,41 @@ std::optional<Entrega> EntregasCliente::LeerEntrega(qint64 id)
     return entregaDe(rs.first());
 }
 
-qint64 EntregasCliente::Grabar(const Entrega &e)
+VersionFila EntregasCliente::Version(qint64 id)
 {
-    if (e.id > 0) {
-        const auto cambiadas = BdPrincipal.execute(
-            QStringLiteral("UPDATE ENTREGASACUENTA SET idCliente = ?, Descripcion = ?, Fecha = ?, Importe = ?, "
-                           "Facturado = ? WHERE IdEntrega = ?"),
-            {e.idCliente, e.descripcion, e.fecha, e.importe, e.facturado, e.id});
-        if (cambiadas > 0)
-            return e.id;
+    return VersionFila::Leer(BdPrincipal, QStringLiteral("ENTREGASACUENTA"), QStringLiteral("IdEntrega"), id);
+}
+
+VersionFila EntregasCliente::Nueva()
+{
+    return VersionFila::Nueva(QStringLiteral("ENTREGASACUENTA"), QStringLiteral("IdEntrega"));
+}
+
+EstadoGrabacion EntregasCliente::Grabar(const Entrega &e, VersionFila &version)
+{
+    const auto escribir = [&]() -> db::Value {
+        if (version.EsNueva()) {
+            BdPrincipal.execute(QStringLiteral("INSERT INTO ENTREGASACUENTA (idCliente, Descripcion, Fecha, Importe, "
+                                               "Facturado) VALUES (?, ?, ?, ?, ?)"),
+                                {e.idCliente, e.descripcion, e.fecha, e.importe, e.facturado});
+            return BdPrincipal.lastInsertId();
+        }
+        BdPrincipal.execute(QStringLiteral("UPDATE ENTREGASACUENTA SET idCliente = ?, Descripcion = ?, Fecha = ?, "
+                                           "Importe = ?, Facturado = ? WHERE IdEntrega = ?"),
+                            {e.idCliente, e.descripcion, e.fecha, e.importe, e.facturado, version.Clave()});
+        return version.Clave();
+    };
+    db::Transaction t(BdPrincipal);
+    EstadoGrabacion estado = GrabarSiSinCambios(BdPrincipal, version, escribir);
+    if (estado == EstadoGrabacion::Eliminada) {
+        VersionFila nueva = Nueva();
+        estado = GrabarSiSinCambios(BdPrincipal, nueva, escribir);
+        t.commit();
+        version = std::move(nueva);
+        return estado;
     }
-    BdPrincipal.execute(QStringLiteral("INSERT INTO ENTREGASACUENTA (idCliente, Descripcion, Fecha, Importe, Facturado) "
-                                       "VALUES (?, ?, ?, ?, ?)"),
-                        {e.idCliente, e.descripcion, e.fecha, e.importe, e.facturado});
-    return BdPrincipal.lastInsertId();
+    t.commit();
+    return estado;
 }
 
 void EntregasCliente::Eliminar(qint64 id)

@@ -6,6 +6,9 @@
 //
 //   CargarListaDesdeSql(Lv, EntregasCliente::SelectLista(id, todas), 0, ...);
 //   for (const Entrega &e : EntregasCliente::Leer(id, todas)) ... e.fecha, e.importe ...
+//   VersionFila version = EntregasCliente::Version(id);   // before the payment is read
+//   EntregasCliente::Grabar(entrega, version);             // Cambiada: nothing written
+#include "billing/data/versionfila.h"
 #include "platform/db/money.h"
 
 #include <QDate>
@@ -33,9 +36,14 @@ public:
     // The same payments.
     static std::vector<Entrega> Leer(qint32 idCliente, bool todas);
     static std::optional<Entrega> LeerEntrega(qint64 id);
-    // Writes the payment over the stored one of its code, or adds it when there is none (a
-    // code 0, or one deleted meanwhile). The code stored.
-    static qint64 Grabar(const Entrega &entrega);
+    // The version of the payment of that code, read now, and that of one not stored yet.
+    static VersionFila Version(qint64 id);
+    static VersionFila Nueva();
+    // Writes the payment over the stored one the version read while that is as read (else
+    // nothing is written: Cambiada), or adds it when there is none (a new payment, or one
+    // deleted meanwhile), in one transaction. The version then holds the payment stored, its
+    // code the version's key.
+    static EstadoGrabacion Grabar(const Entrega &entrega, VersionFila &version);
     static void Eliminar(qint64 id);
 };
 

@@ -68,20 +68,28 @@ std::optional<Honorario> HonorariosCliente::LeerHonorario(qint64 id)
     return honorarioDe(rs.first());
 }
 
-qint64 HonorariosCliente::Grabar(const Honorario &h)
+VersionFila HonorariosCliente::Version(qint64 id)
 {
-    if (h.id == 0) {
-        BdPrincipal.execute(QStringLiteral("INSERT INTO HONORARIOS (IdCliente, IdConcepto, Devengo, Importe, Suplido, "
-                                           "CLAVE) VALUES (?, ?, ?, ?, ?, ?)"),
-                            {h.idCliente, h.idConcepto, h.devengo, h.importe, h.suplido, h.clave});
-        return BdPrincipal.lastInsertId();
-    }
-    const auto cambiadas = BdPrincipal.execute(
-        QStringLiteral("UPDATE HONORARIOS SET IdCliente = ?, IdConcepto = ?, Devengo = ?, Importe = ?, Suplido = ?, "
-                       "CLAVE = ? WHERE ")
-            + fila() + QStringLiteral(" = ?"),
-        {h.idCliente, h.idConcepto, h.devengo, h.importe, h.suplido, h.clave, h.id});
-    return cambiadas > 0 ? h.id : 0;
+    return VersionFila::Leer(BdPrincipal, QStringLiteral("HONORARIOS"), QStringLiteral("rowid"), id);
+}
+
+VersionFila HonorariosCliente::Nuevo() { return VersionFila::Nueva(QStringLiteral("HONORARIOS"), QStringLiteral("rowid")); }
+
+EstadoGrabacion HonorariosCliente::Grabar(const Honorario &h, VersionFila &version)
+{
+    return GrabarSiSinCambios(BdPrincipal, version, [&]() -> db::Value {
+        if (version.EsNueva()) {
+            BdPrincipal.execute(QStringLiteral("INSERT INTO HONORARIOS (IdCliente, IdConcepto, Devengo, Importe, "
+                                               "Suplido, CLAVE) VALUES (?, ?, ?, ?, ?, ?)"),
+                                {h.idCliente, h.idConcepto, h.devengo, h.importe, h.suplido, h.clave});
+            return BdPrincipal.lastInsertId();
+        }
+        BdPrincipal.execute(QStringLiteral("UPDATE HONORARIOS SET IdCliente = ?, IdConcepto = ?, Devengo = ?, "
+                                           "Importe = ?, Suplido = ?, CLAVE = ? WHERE ")
+                                + fila() + QStringLiteral(" = ?"),
+                            {h.idCliente, h.idConcepto, h.devengo, h.importe, h.suplido, h.clave, version.Clave()});
+        return version.Clave();
+    });
 }
 
 void HonorariosCliente::Eliminar(qint64 id)

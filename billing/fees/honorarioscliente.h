@@ -4,11 +4,14 @@
 // statements bound; every operation works on BdPrincipal and throws db::Error.
 //
 //   for (const HonorarioEnLista &h : HonorariosCliente::Leer(IdClienteFicha())) ... h.id ...
+//   VersionFila version = HonorariosCliente::Version(id);   // before the detail is read
 //   const DetalleLeido d = LeerDetalleHonorario(entrada);
-//   if (d.honorario) h.id = HonorariosCliente::Grabar(*d.honorario);   // else show d.error
+//   if (d.honorario && HonorariosCliente::Grabar(*d.honorario, version) == EstadoGrabacion::Grabada)
+//       id = version.Clave().toInteger();                     // else show d.error, or the refusal
 //
 // The counter is the table's row number, which the counter column ID holds wherever the file
 // has one.
+#include "billing/data/versionfila.h"
 #include "platform/db/money.h"
 
 #include <QString>
@@ -68,9 +71,13 @@ public:
     static std::vector<HonorarioEnLista> Leer(qint32 idCliente);
     // The fee of the counter; nullopt when it is gone.
     static std::optional<Honorario> LeerHonorario(qint64 id);
-    // Adds the fee (id 0) or writes it over the fee of its counter. The counter stored; 0 when
-    // the fee to write over is gone (nothing is written then).
-    static qint64 Grabar(const Honorario &honorario);
+    // The version of the fee of the counter, read now, and that of a fee not stored yet.
+    static VersionFila Version(qint64 id);
+    static VersionFila Nuevo();
+    // Adds the fee (the version of a new one) or writes it over the fee of the version's
+    // counter while that is as the version read it; the version then holds the fee stored.
+    // Nothing is written when the fee was changed (Cambiada) or is gone (Eliminada).
+    static EstadoGrabacion Grabar(const Honorario &honorario, VersionFila &version);
     static void Eliminar(qint64 id);
 };
 

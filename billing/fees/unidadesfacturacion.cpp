@@ -103,28 +103,39 @@ UnidadesFacturacion::Resultado UnidadesFacturacion::Validar(const DatosUnidad &d
     return Resultado::Grabada;
 }
 
-UnidadesFacturacion::Grabacion UnidadesFacturacion::Grabar(qint64 id, const DatosUnidad &datos)
+VersionFila UnidadesFacturacion::Version(qint64 id)
+{
+    return VersionFila::Leer(BdPrincipal, QStringLiteral("UNIDADES"), QStringLiteral("ID"), id);
+}
+
+VersionFila UnidadesFacturacion::Nueva() { return VersionFila::Nueva(QStringLiteral("UNIDADES"), QStringLiteral("ID")); }
+
+UnidadesFacturacion::Grabacion UnidadesFacturacion::Grabar(const DatosUnidad &datos, VersionFila &version)
 {
     double unidades = 0;
     const Resultado r = Validar(datos, &unidades);
     if (r != Resultado::Grabada)
         return {r, 0};
-    const db::Params valores{text::trim(datos.clave), text::trim(datos.periodo), text::trim(datos.enlace), unidades};
-    if (id < 1) {
-        BdPrincipal.execute(QStringLiteral("INSERT INTO UNIDADES (CLAVE, PERIODOYYYYMM, EMPRESAZVK, UNIDADES) "
-                                           "VALUES (?, ?, ?, ?)"),
-                            valores);
-        return {Resultado::Grabada, BdPrincipal.lastInsertId()};
-    }
-    db::Params conId = valores;
-    conId.push_back(id);
+    db::Params valores{text::trim(datos.clave), text::trim(datos.periodo), text::trim(datos.enlace), unidades};
     // A row deleted meanwhile (here, in another window, or billed) is not written again.
-    if (BdPrincipal.execute(QStringLiteral("UPDATE UNIDADES SET CLAVE = ?, PERIODOYYYYMM = ?, EMPRESAZVK = ?, "
+    switch (GrabarSiSinCambios(BdPrincipal, version, [&]() -> db::Value {
+        if (version.EsNueva()) {
+            BdPrincipal.execute(QStringLiteral("INSERT INTO UNIDADES (CLAVE, PERIODOYYYYMM, EMPRESAZVK, UNIDADES) "
+                                               "VALUES (?, ?, ?, ?)"),
+                                valores);
+            return BdPrincipal.lastInsertId();
+        }
+        valores.push_back(version.Clave());
+        BdPrincipal.execute(QStringLiteral("UPDATE UNIDADES SET CLAVE = ?, PERIODOYYYYMM = ?, EMPRESAZVK = ?, "
                                            "UNIDADES = ? WHERE ID = ?"),
-                            conId)
-        == 0)
-        return {Resultado::NoExiste, 0};
-    return {Resultado::Grabada, id};
+                            valores);
+        return version.Clave();
+    })) {
+    case EstadoGrabacion::Grabada: return {Resultado::Grabada, version.Clave().toInteger()};
+    case EstadoGrabacion::Cambiada: return {Resultado::Cambiada, 0};
+    case EstadoGrabacion::Eliminada: break;
+    }
+    return {Resultado::NoExiste, 0};
 }
 
 QString UnidadesFacturacion::Motivo(Resultado r)
@@ -133,6 +144,7 @@ QString UnidadesFacturacion::Motivo(Resultado r)
     case Resultado::Grabada: return {};
     case Resultado::NoExiste:
         return QStringLiteral("El detalle de unidades ya no existe (se ha eliminado o facturado): no se ha grabado.");
+    case Resultado::Cambiada: return TextoRegistroCambiado();
     case Resultado::UnidadesNoValidas:
         return QStringLiteral("Las unidades han de ser un número, con coma decimal (por ejemplo 12,5).");
     case Resultado::PeriodoLargo: return QStringLiteral("El periodo no puede tener más de 6 caracteres.");

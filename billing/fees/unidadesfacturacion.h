@@ -8,8 +8,11 @@
 //
 //   for (const Unidad &u : UnidadesFacturacion::Todas())
 //       if (UnidadesFacturacion::DelCliente(u, codigos) && UnidadesFacturacion::Coincide(u, busqueda)) ...
-//   const auto g = UnidadesFacturacion::Grabar(id, {clave, periodo, enlace, unidades});
+//   VersionFila version = UnidadesFacturacion::Version(id);     // before the row is read
+//   const auto g = UnidadesFacturacion::Grabar({clave, periodo, enlace, unidades}, version);
 //   if (g.resultado != UnidadesFacturacion::Resultado::Grabada) aviso(UnidadesFacturacion::Motivo(g.resultado));
+#include "billing/data/versionfila.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -59,6 +62,7 @@ public:
     enum class Resultado {
         Grabada,
         NoExiste,          // the row to change is gone: nothing written
+        Cambiada,          // another workstation changed the row since it was read: nothing written
         UnidadesNoValidas, // empty, or not a number written the Spanish way
         PeriodoLargo,
         ClaveLarga,
@@ -72,9 +76,13 @@ public:
     // The boxes' values read for storage: texts trimmed, the units as a Spanish number;
     // the first refusal, or Grabada.
     static Resultado Validar(const DatosUnidad &datos, double *unidades = nullptr);
-    // A new row (`id` below 1) or the row `id` takes the values; nothing is written when
-    // they are refused or the row is gone.
-    static Grabacion Grabar(qint64 id, const DatosUnidad &datos);
+    // The version of the row, read now, and that of a row not stored yet.
+    static VersionFila Version(qint64 id);
+    static VersionFila Nueva();
+    // A new row (the version of a new one) or the row the version read takes the values;
+    // nothing is written when they are refused or the row is gone or changed. The version
+    // then holds the row written.
+    static Grabacion Grabar(const DatosUnidad &datos, VersionFila &version);
     // The message of a refusal.
     static QString Motivo(Resultado r);
     // Deletes the row; false when it was gone.

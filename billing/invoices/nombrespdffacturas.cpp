@@ -1,6 +1,7 @@
 #include "billing/invoices/nombrespdffacturas.h"
 
 #include "billing/billing-run/nombresfactura.h"
+#include "common/reinicioprograma.h"
 
 namespace billing {
 
@@ -10,6 +11,8 @@ std::unique_ptr<NombresPdfFacturas> &instalado()
     static std::unique_ptr<NombresPdfFacturas> lector = std::make_unique<NombresPdfFacturacion>();
     return lector;
 }
+const bool reiniciable =
+    (AlReiniciarPrograma([] { instalado() = std::make_unique<NombresPdfFacturacion>(); }), true);
 
 QDate fecha(const QString &yyyymmdd) { return QDate::fromString(yyyymmdd, u"yyyyMMdd"); }
 } // namespace

@@ -30,50 +30,76 @@ db::RecordSet RegistroFactura::Filas(const db::Database &bd, int anio, const Cla
                     p);
 }
 
-void RegistroFactura::Grabar(db::Database &bd, int anio, const ClaveFactura &clave, bool nuevo,
-                             const ValoresFactura &v)
+VersionFila RegistroFactura::Version(const db::Database &bd, int anio, const ClaveFactura &clave)
 {
-    db::Value fila;
-    QString serieGuardada;
-    if (!nuevo) {
-        const db::RecordSet filas = Filas(bd, anio, clave);
-        if (!filas.isEmpty()) {
-            fila = filas.last().value(0);
-            serieGuardada = filas.last().text("Serie");
-        }
-    }
-    const QString serie = text::trim(v.Serie);
-    const bool escribirSerie = !serie.isEmpty()
-        && (fila.isNull() || text::trimRight(serieGuardada).compare(serie, Qt::CaseInsensitive) != 0);
+    db::Params p;
+    const QString condicion = Condicion(clave, p);
+    const db::Value fila =
+        bd.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3").arg(bd.rowid(TablaFacturasDe(anio)), tablaDe(anio), condicion),
+                  p);
+    // Row 0 is none: the version of no row.
+    return VersionFila::Leer(bd, TablaFacturasDe(anio), QStringLiteral("rowid"), fila.isNull() ? db::Value(0) : fila);
+}
 
+EstadoGrabacion RegistroFactura::Grabar(db::Database &bd, int anio, const ClaveFactura &clave, bool nuevo,
+                                        const ValoresFactura &v, VersionFila &version)
+{
+    const QString serie = text::trim(v.Serie);
     QStringList columnas{QStringLiteral("Fecha"), QStringLiteral("IdCliente"), QStringLiteral("Base"),
                          QStringLiteral("Suplido"), QStringLiteral("TipoIVA"), QStringLiteral("IVA"),
                          QStringLiteral("TipoIRPF"), QStringLiteral("IRPF"), db::quoteName(esquema::Liquido),
                          QStringLiteral("ACuenta"), QStringLiteral("Remesa"), QStringLiteral("Devuelta"),
                          QStringLiteral("Cobrada")};
-    db::Params valores{v.Fecha, v.IdCliente, v.Base, v.Suplido, v.TipoIVA, v.IVA, v.TipoIRPF, v.IRPF,
-                       v.Liquido, v.ACuenta, v.Remesa, v.Devuelta, v.Cobrada};
-    if (escribirSerie) {
-        columnas << QStringLiteral("Serie");
-        valores.push_back(serie);
+    const db::Params valores{v.Fecha, v.IdCliente, v.Base, v.Suplido, v.TipoIVA, v.IVA, v.TipoIRPF, v.IRPF,
+                             v.Liquido, v.ACuenta, v.Remesa, v.Devuelta, v.Cobrada};
+
+    db::Transaction t(bd);
+    if (!nuevo && version.Existia()) {
+        const QString serieGuardada = version.Fila()->text("Serie");
+        const EstadoGrabacion estado = GrabarSiSinCambios(bd, version, [&] {
+            QStringList asignaciones;
+            for (const QString &c : columnas)
+                asignaciones << c + QStringLiteral(" = ?");
+            db::Params p = valores;
+            if (!serie.isEmpty() && text::trimRight(serieGuardada).compare(serie, Qt::CaseInsensitive) != 0) {
+                asignaciones << QStringLiteral("Serie = ?");
+                p.push_back(serie);
+            }
+            p.push_back(version.Clave());
+            // The row's own table: that of the year it was read from.
+            bd.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                           .arg(db::quoteName(version.Tabla()), asignaciones.join(u", "), bd.rowid(version.Tabla())),
+                       p);
+            return version.Clave();
+        });
+        if (estado != EstadoGrabacion::Eliminada) {
+            t.commit();
+            return estado;
+        }
     }
-    if (!fila.isNull()) {
-        QStringList asignaciones;
-        for (const QString &c : columnas)
-            asignaciones << c + QStringLiteral(" = ?");
-        valores.push_back(fila);
-        bd.execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(tablaDe(anio), asignaciones.join(u", ")),
-                   valores);
-        return;
-    }
+    // A row stored meanwhile under the number and series is not doubled.
+    if (!nuevo && !Filas(bd, anio, clave).isEmpty())
+        return EstadoGrabacion::Cambiada;
     if (v.IdFactura < 1 || v.IdFactura > INT32_MAX)
         throw std::invalid_argument(kSinNumero);
     columnas.prepend(QStringLiteral("IdFactura"));
-    valores.insert(valores.begin(), v.IdFactura);
-    bd.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                   .arg(tablaDe(anio), columnas.join(u", "),
-                        QStringList(columnas.size(), QStringLiteral("?")).join(u", ")),
-               valores);
+    db::Params p = valores;
+    p.insert(p.begin(), v.IdFactura);
+    if (!serie.isEmpty()) {
+        columnas << QStringLiteral("Serie");
+        p.push_back(serie);
+    }
+    VersionFila nueva = VersionFila::Nueva(TablaFacturasDe(anio), QStringLiteral("rowid"));
+    GrabarSiSinCambios(bd, nueva, [&] {
+        bd.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(tablaDe(anio), columnas.join(u", "),
+                            QStringList(columnas.size(), QStringLiteral("?")).join(u", ")),
+                   p);
+        return db::Value(bd.lastInsertId());
+    });
+    t.commit();
+    version = std::move(nueva);
+    return EstadoGrabacion::Grabada;
 }
 
 bool RegistroFactura::NumeroExiste(const db::Database &bd, const QString &tabla, qint64 numero)

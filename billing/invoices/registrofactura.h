@@ -2,13 +2,15 @@
 // The row of one issued invoice as the record of the issued-invoices window reads and saves
 // it, in the invoice table of a year, named by its number and series (ClaveFactura).
 //
+//   VersionFila version = RegistroFactura::Version(BdPrincipal, 2024, {57, "A"});   // before the rows
 //   const db::RecordSet filas = RegistroFactura::Filas(BdPrincipal, 2024, {57, "A"});
-//   RegistroFactura::Grabar(BdPrincipal, 2024, {57, "A"}, false, valores);
+//   RegistroFactura::Grabar(BdPrincipal, 2024, {57, "A"}, false, valores, version);
 //
 // The row match: the number, and the series as the database compares text (case aside)
 // with trailing blanks disregarded, so that the run's stored form "A " is series "A"; an
 // empty series matches a missing series and one stored as blanks. Number and series are
 // bound parameters; table names are built from the year.
+#include "billing/data/versionfila.h"
 #include "billing/invoices/clavefactura.h"
 #include "platform/db/database.h"
 #include "platform/db/money.h"
@@ -44,12 +46,18 @@ public:
     // The refusal of a new row without a number of 1 or more.
     static constexpr const char *kSinNumero = "No se puede grabar una factura sin un número mayor que cero.";
 
-    // Updates the last matching row, or adds a row when none matches or `nuevo` is set. A
-    // new row needs a number from 1 to 2147483647: otherwise std::invalid_argument
-    // (kSinNumero) is thrown and nothing is written. One statement: the row is saved whole
-    // or not at all.
-    static void Grabar(db::Database &bd, int anio, const ClaveFactura &clave, bool nuevo,
-                       const ValoresFactura &valores);
+    // The version of the row a save of the record writes (the last matching row), read now;
+    // the version of no row when none matches.
+    static VersionFila Version(const db::Database &bd, int anio, const ClaveFactura &clave);
+
+    // Updates the row the version read while it is as read (Cambiada otherwise), or adds a
+    // row when `nuevo` is set, or when no row matched then and none matches now (also when
+    // the row read is gone: Cambiada if another row matches now). A new row needs a number
+    // from 1 to 2147483647: otherwise std::invalid_argument (kSinNumero) is thrown and
+    // nothing is written. One transaction: the row is saved whole or not at all, and the
+    // version then holds it.
+    static EstadoGrabacion Grabar(db::Database &bd, int anio, const ClaveFactura &clave, bool nuevo,
+                                  const ValoresFactura &valores, VersionFila &version);
 
     // Whether the table holds an invoice with that number, in any series.
     static bool NumeroExiste(const db::Database &bd, const QString &tabla, qint64 numero);

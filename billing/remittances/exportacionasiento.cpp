@@ -36,11 +36,8 @@ std::optional<db::Money> importeCelda(const QString &celda, bool &valido)
     const QString t = text::trim(celda);
     if (t.isEmpty())
         return std::nullopt;
-    try {
-        if (const auto m = db::Money::fromSpanish(t))
-            return m;
-    } catch (const db::MoneyError &) {
-    }
+    if (const auto m = db::Money::tryFromSpanish(t))
+        return m;
     valido = false;
     return std::nullopt;
 }
@@ -130,11 +127,7 @@ bool ExportacionAsiento::GenerarFicheroIntercambio(ModeloAsiento &modelo, const 
         Aviso(QStringLiteral("Primero genere el asiento"));
         return false;
     }
-    std::optional<db::Money> diferencia;
-    try {
-        diferencia = db::Money::fromSpanish(text::trim(descuadre));
-    } catch (const db::MoneyError &) {
-    }
+    const std::optional<db::Money> diferencia = db::Money::tryFromSpanish(text::trim(descuadre));
     if (diferencia && !diferencia->isZero()
         && !pregunta(QStringLiteral("El asiento está descuadrado, ¿Desea continuar?")))
         return false;

@@ -23,11 +23,7 @@ std::optional<db::Money> importeCelda(const QString &celda)
     const QString t = text::trim(celda);
     if (t.isEmpty())
         return db::Money();
-    try {
-        return db::Money::fromSpanish(t);
-    } catch (const db::MoneyError &) {
-        return std::nullopt;
-    }
+    return db::Money::tryFromSpanish(t);
 }
 
 // The first four characters of the account completed with "0000".

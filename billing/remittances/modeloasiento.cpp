@@ -14,11 +14,7 @@ std::optional<db::Money> importe(const QString &celda)
     const QString t = text::trim(celda);
     if (t.isEmpty())
         return std::nullopt;
-    try {
-        return db::Money::fromSpanish(t);
-    } catch (const db::MoneyError &) {
-        return std::nullopt;
-    }
+    return db::Money::tryFromSpanish(t);
 }
 } // namespace
 

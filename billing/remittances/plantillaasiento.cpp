@@ -100,11 +100,7 @@ PlantillaAsiento::Linea PlantillaAsiento::analizar(const QString &texto)
             l.importe = tipo;
     if (l.importe == Importe::Fijo) {
         // A number in the Spanish form; anything else has no value: a malformed record.
-        std::optional<db::Money> numero;
-        try {
-            numero = db::Money::fromSpanish(importe);
-        } catch (const db::MoneyError &) {
-        }
+        const std::optional<db::Money> numero = db::Money::tryFromSpanish(importe);
         if (!numero)
             l.tipo = Tipo::MalGenerada;
         else

@@ -147,10 +147,77 @@ std::vector<LineaRecibo> ProcesoRemesa::lineasDetalle(std::int32_t factura, std:
     return lineas;
 }
 
+// What one run reads and selects.
+struct ProcesoRemesa::Seleccion {
+    std::int64_t primera = 0; // the range of invoice numbers
+    std::int64_t ultima = 0;
+    QString serie;            // trimmed
+    std::int64_t remesa = 0;  // the remittance number of the field, 0 for none
+    QString salida;           // the output file as typed, trimmed
+    db::RecordSet facturas;   // the invoices to remit, with their clients' bank data
+    std::vector<ReciboRemesa> recibos;
+};
+
+bool AnfitrionRemesa::ProcederConCobradas()
+{
+    return ui::MsgBox(QStringLiteral("En el intervalo de facturas indicado existe alguna que ya "
+                                     "figura como cobrada\r\n¿Desea proceder de todas formas?"),
+                      ui::vbYesNo | ui::vbQuestion, kMarcado)
+        != ui::vbNo;
+}
+
+void AnfitrionRemesa::AvisarDemasiadosDetalles(std::int32_t factura)
+{
+    ui::MsgBox(QStringLiteral("El recibo de la factura ")
+                   + QString::number(factura).rightJustified(5, u'0')
+                   + QStringLiteral(" contiene mas de 11 detalles. No es compatible con "
+                                    "el recibo en formato factura"),
+               ui::vbInformation, kAviso);
+}
+
+bool AnfitrionRemesa::QuiereRelacion(const QString &fichero, db::Money total, std::int64_t recibos)
+{
+    const QString veinte(20, u' ');
+    return ui::MsgBox(QStringLiteral("El proceso ha generado el fichero ") + fichero
+                          + QStringLiteral(" con la información que necesita su Entidad Bancaria\r")
+                          + veinte + QStringLiteral("Importe total de la remesa:   ")
+                          + total.format(u"#,##0.00 ") + QStringLiteral("euros\r") + veinte
+                          + QStringLiteral("Número de recibos procesados:  ")
+                          + QString::number(recibos)
+                          + QStringLiteral("\r\r¿Quiere obtener relación detallada de la remesa para "
+                                           "adjuntar al archivo?"),
+                      ui::vbYesNo | ui::vbExclamation, kResumen)
+        == ui::vbYes;
+}
+
+bool AnfitrionRemesa::MarcarCobradas()
+{
+    return ui::MsgBox(QStringLiteral("¿Desea marcar las facturas contempladas en la remesa como cobradas?"),
+                      ui::vbYesNo | ui::vbQuestion, kMarcado)
+        == ui::vbYes;
+}
+
 bool ProcesoRemesa::Ejecutar(CamposRemesa &c)
 {
     ruta_.clear();
     fichero_.reset();
+    Seleccion s;
+    if (!Preparar(c, s) || !AdmitirCobradas(s))
+        return false;
+    ui::WaitCursor espera;
+    if (!ComprobarDestino(s) || !Seleccionar(c, s))
+        return false;
+    std::optional<FicheroNorma19> fichero = ComprobarRecibos(c, s);
+    if (!fichero || !Escribir(*fichero, s))
+        return false;
+    fichero_ = std::move(fichero);
+    OfrecerRelacion(c, s);
+    MarcarRemitidas(s);
+    return true;
+}
+
+bool ProcesoRemesa::Preparar(CamposRemesa &c, Seleccion &s) const
+{
     ComprobarCampos(c);
     // A date that is no date stops the run before anything is read or written.
     for (QString *fecha : {&c.fechaConfeccion, &c.fechaCargo}) {
@@ -160,48 +227,38 @@ bool ProcesoRemesa::Ejecutar(CamposRemesa &c)
             return false;
         *fecha = normal;
     }
-    const std::int64_t primera = ValorNumerico(c.facturaInicial);
-    std::int64_t ultima = ValorNumerico(c.facturaFinal);
-    if (ultima < 1)
-        ultima = kUltimaPorDefecto;
-    const QString serie = text::trim(c.serie);
-    const std::int64_t remesa = ValorNumerico(c.numeroRemesa);
+    s.primera = ValorNumerico(c.facturaInicial);
+    s.ultima = ValorNumerico(c.facturaFinal);
+    if (s.ultima < 1)
+        s.ultima = kUltimaPorDefecto;
+    s.serie = text::trim(c.serie);
+    s.remesa = ValorNumerico(c.numeroRemesa);
+    s.salida = text::trim(c.fichero);
+    return true;
+}
 
+bool ProcesoRemesa::AdmitirCobradas(const Seleccion &s)
+{
+    std::int64_t cobradas = 0;
     try {
-        const QString facturas = q(TablaFacturas);
-        db::Params params{primera, ultima};
-        const QString serieFactura = condicionSerie(QStringLiteral("Serie"), serie, params);
-        const std::int64_t cobradas = BdPrincipal
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + facturas
+        db::Params params{s.primera, s.ultima};
+        const QString serieFactura = condicionSerie(QStringLiteral("Serie"), s.serie, params);
+        cobradas = BdPrincipal
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + q(TablaFacturas)
                         + QStringLiteral(" WHERE IdFactura BETWEEN ? AND ? AND Cobrada <> 0 AND ")
                         + serieFactura,
                     params)
             .toInteger();
-        if (cobradas > 0
-            && ui::MsgBox(QStringLiteral("En el intervalo de facturas indicado existe alguna que ya "
-                                         "figura como cobrada\r\n¿Desea proceder de todas formas?"),
-                          ui::vbYesNo | ui::vbQuestion, kMarcado)
-                   == ui::vbNo)
-            return false;
     } catch (const db::Error &e) {
         errorBaseDatos(e);
         return false;
     }
+    return cobradas == 0 || anfitrion_.ProcederConCobradas();
+}
 
-    ui::WaitCursor espera;
-    QString filtro;
-    std::optional<std::int64_t> numeroFiltro;
-    if (!c.porDevoluciones && remesa > 0) {
-        filtro = QStringLiteral(" AND F.Remesa = ?");
-        numeroFiltro = remesa;
-    } else if (c.porDevoluciones && remesa > 0) {
-        filtro = QStringLiteral(" AND F.Devuelta = ?");
-        numeroFiltro = remesa;
-    } else if (c.porDevoluciones) {
-        filtro = QStringLiteral(" AND F.Devuelta > 0");
-    }
-
-    const QString salida = text::trim(c.fichero);
+bool ProcesoRemesa::ComprobarDestino(const Seleccion &s) const
+{
+    const QString &salida = s.salida;
     if (salida.size() >= 2 && salida.at(1) == u':'
         && QStringView(u"aAbB").contains(salida.at(0))) {
         if (!ComprobarDisco(salida.left(1), QString())) {
@@ -210,28 +267,41 @@ bool ProcesoRemesa::Ejecutar(CamposRemesa &c)
             return false;
         }
     }
+    return true;
+}
 
-    std::vector<ReciboRemesa> recibos;
-    db::RecordSet seleccion;
+bool ProcesoRemesa::Seleccionar(const CamposRemesa &c, Seleccion &s) const
+{
+    QString filtro;
+    std::optional<std::int64_t> numeroFiltro;
+    if (!c.porDevoluciones && s.remesa > 0) {
+        filtro = QStringLiteral(" AND F.Remesa = ?");
+        numeroFiltro = s.remesa;
+    } else if (c.porDevoluciones && s.remesa > 0) {
+        filtro = QStringLiteral(" AND F.Devuelta = ?");
+        numeroFiltro = s.remesa;
+    } else if (c.porDevoluciones) {
+        filtro = QStringLiteral(" AND F.Devuelta > 0");
+    }
     try {
-        db::Params params{primera, ultima};
+        db::Params params{s.primera, s.ultima};
         QString sql = QStringLiteral("SELECT F.*, C.nombre AS NombreCliente, C.CIF, C.Banco, "
                                      "C.AGENCIA, C.CCC, C.Cuenta FROM ")
             + q(TablaFacturas)
             + QStringLiteral(" F INNER JOIN CLIENTES C ON C.IdCliente = F.IdCliente "
                              "WHERE C.Girar <> 0 AND F.IdFactura BETWEEN ? AND ? AND ")
-            + condicionSerie(QStringLiteral("F.Serie"), serie, params) + filtro
+            + condicionSerie(QStringLiteral("F.Serie"), s.serie, params) + filtro
             + QStringLiteral(" ORDER BY C.Banco, F.Serie, F.IdFactura");
         if (numeroFiltro)
             params.push_back(*numeroFiltro);
-        seleccion = BdPrincipal.query(sql, params);
-        if (seleccion.isEmpty()) {
+        s.facturas = BdPrincipal.query(sql, params);
+        if (s.facturas.isEmpty()) {
             ui::MsgBox(QStringLiteral("No existen recibos que cumplan los criterios introducidos"),
                        ui::vbCritical, kResumen);
             return false;
         }
-        recibos.reserve(size_t(seleccion.size()));
-        for (const db::Row &f : seleccion) {
+        s.recibos.reserve(size_t(s.facturas.size()));
+        for (const db::Row &f : s.facturas) {
             ReciboRemesa r;
             r.numeroFactura = std::int32_t(f.integer("IdFactura"));
             r.serie = f.text("Serie");
@@ -253,13 +323,18 @@ bool ProcesoRemesa::Ejecutar(CamposRemesa &c)
             r.cuenta = f.text("Cuenta");
             if (c.detallado)
                 r.lineas = lineasDetalle(r.numeroFactura, r.codigoCliente);
-            recibos.push_back(std::move(r));
+            s.recibos.push_back(std::move(r));
         }
     } catch (const db::Error &e) {
         errorBaseDatos(e);
         return false;
     }
+    return true;
+}
 
+std::optional<FicheroNorma19> ProcesoRemesa::ComprobarRecibos(const CamposRemesa &c,
+                                                             const Seleccion &s) const
+{
     DatosRemesa datos;
     datos.cif = c.cif;
     datos.sufijo = c.sufijo;
@@ -274,16 +349,19 @@ bool ProcesoRemesa::Ejecutar(CamposRemesa &c)
                                     QStringLiteral("Remesas"), QStringLiteral("Texto"),
                                     QStringLiteral("?"));
     FicheroNorma19 fichero(datos);
-    if (const QStringList faltas = fichero.Comprobar(recibos); !faltas.isEmpty()) {
+    if (const QStringList faltas = fichero.Comprobar(s.recibos); !faltas.isEmpty()) {
         ui::MsgBox(QStringLiteral("No se ha generado el fichero de la remesa:\r")
                        + faltas.join(u'\r'),
                    ui::vbCritical, kAviso);
-        return false;
+        return std::nullopt;
     }
+    return fichero;
+}
 
-    const QString nombreFichero = salida.isEmpty() ? QStringLiteral("Recibos.dat") : salida;
+bool ProcesoRemesa::Escribir(FicheroNorma19 &fichero, const Seleccion &s)
+{
     const QString ruta = fs::resolvePath(
-        QDir::current().absoluteFilePath(fs::fromWindowsPath(nombreFichero)));
+        QDir::current().absoluteFilePath(fs::fromWindowsPath(NombreFichero(s))));
     try {
         db::Transaction trabajo(BdPrincipal);
         BdPrincipal.execute(QStringLiteral("DELETE FROM FACTURAS"));
@@ -295,18 +373,14 @@ bool ProcesoRemesa::Ejecutar(CamposRemesa &c)
         const QString insertar = QStringLiteral("INSERT INTO FACTURAS (")
             + columnas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
             + marcas.join(QStringLiteral(", ")) + u')';
-        for (const db::Row &f : seleccion) {
+        for (const db::Row &f : s.facturas) {
             db::Params valores;
             for (const QString &campo : camposCopiados())
                 valores.push_back(f.value(campo));
             BdPrincipal.execute(insertar, valores);
         }
-        const QByteArray bytes = fichero.Componer(recibos, [](const ReciboRemesa &r) {
-            ui::MsgBox(QStringLiteral("El recibo de la factura ")
-                           + QString::number(r.numeroFactura).rightJustified(5, u'0')
-                           + QStringLiteral(" contiene mas de 11 detalles. No es compatible con "
-                                            "el recibo en formato factura"),
-                       ui::vbInformation, kAviso);
+        const QByteArray bytes = fichero.Componer(s.recibos, [this](const ReciboRemesa &r) {
+            anfitrion_.AvisarDemasiadosDetalles(r.numeroFactura);
         });
         QString error;
         if (!fs::writeFileAtomically(ruta, bytes, &error)) {
@@ -321,49 +395,47 @@ bool ProcesoRemesa::Ejecutar(CamposRemesa &c)
         return false;
     }
     ruta_ = ruta;
-    fichero_ = std::move(fichero);
-
-    const db::Money total = db::Money::fromUnits(fichero_->ImporteRemesa() * 100);
-    const QString veinte(20, u' ');
-    if (ui::MsgBox(QStringLiteral("El proceso ha generado el fichero ") + nombreFichero
-                       + QStringLiteral(" con la información que necesita su Entidad Bancaria\r")
-                       + veinte + QStringLiteral("Importe total de la remesa:   ")
-                       + total.format(u"#,##0.00 ") + QStringLiteral("euros\r") + veinte
-                       + QStringLiteral("Número de recibos procesados:  ")
-                       + QString::number(fichero_->ContadorRecibos())
-                       + QStringLiteral("\r\r¿Quiere obtener relación detallada de la remesa para "
-                                        "adjuntar al archivo?"),
-                   ui::vbYesNo | ui::vbExclamation, kResumen)
-        == ui::vbYes) {
-        InformeTitulo = QStringLiteral("Remesas");
-        InformeSubtitulo = QStringLiteral("Relación de recibos del ordenante ")
-            + text::trim(c.ordenante) + QStringLiteral(" para su abono en la cuenta ")
-            + c.cuentaVisible;
-        InformeBaseDatos = RutaBaseDatos;
-        InformeSQL.clear();
-        InformeFichero = QStringLiteral("9Fac0009.rpt");
-        InformeCarpeta.clear();
-        InformeModo = ModoPantalla;
-        anfitrion_.MostrarInforme();
-    }
-
-    if (ui::MsgBox(QStringLiteral("¿Desea marcar las facturas contempladas en la remesa como cobradas?"),
-                   ui::vbYesNo | ui::vbQuestion, kMarcado)
-        == ui::vbYes) {
-        try {
-            for (const ReciboRemesa &r : recibos) {
-                db::Params p{r.numeroFactura};
-                const QString cond = condicionSerie(QStringLiteral("Serie"), text::trim(r.serie), p);
-                BdPrincipal.execute(QStringLiteral("UPDATE ") + q(TablaFacturas)
-                                        + QStringLiteral(" SET Cobrada = -1 WHERE IdFactura = ? AND ")
-                                        + cond,
-                                    p);
-            }
-        } catch (const db::Error &e) {
-            errorBaseDatos(e);
-        }
-    }
     return true;
+}
+
+void ProcesoRemesa::OfrecerRelacion(const CamposRemesa &c, const Seleccion &s)
+{
+    const db::Money total = db::Money::fromUnits(fichero_->ImporteRemesa() * 100);
+    if (!anfitrion_.QuiereRelacion(NombreFichero(s), total, fichero_->ContadorRecibos()))
+        return;
+    InformeTitulo = QStringLiteral("Remesas");
+    InformeSubtitulo = QStringLiteral("Relación de recibos del ordenante ")
+        + text::trim(c.ordenante) + QStringLiteral(" para su abono en la cuenta ")
+        + c.cuentaVisible;
+    InformeBaseDatos = RutaBaseDatos;
+    InformeSQL.clear();
+    InformeFichero = QStringLiteral("9Fac0009.rpt");
+    InformeCarpeta.clear();
+    InformeModo = ModoPantalla;
+    anfitrion_.MostrarInforme();
+}
+
+void ProcesoRemesa::MarcarRemitidas(const Seleccion &s)
+{
+    if (!anfitrion_.MarcarCobradas())
+        return;
+    try {
+        for (const ReciboRemesa &r : s.recibos) {
+            db::Params p{r.numeroFactura};
+            const QString cond = condicionSerie(QStringLiteral("Serie"), text::trim(r.serie), p);
+            BdPrincipal.execute(QStringLiteral("UPDATE ") + q(TablaFacturas)
+                                    + QStringLiteral(" SET Cobrada = -1 WHERE IdFactura = ? AND ")
+                                    + cond,
+                                p);
+        }
+    } catch (const db::Error &e) {
+        errorBaseDatos(e);
+    }
+}
+
+QString ProcesoRemesa::NombreFichero(const Seleccion &s)
+{
+    return s.salida.isEmpty() ? QStringLiteral("Recibos.dat") : s.salida;
 }
 
 } // namespace billing

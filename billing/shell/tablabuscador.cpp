@@ -1,6 +1,7 @@
 #include "billing/shell/tablabuscador.h"
 
 #include "billing/data/dbaccess.h"
+#include "billing/data/versionfila.h"
 #include "control/types.h"
 #include "platform/db/money.h"
 #include "platform/text/parse.h"
@@ -226,7 +227,7 @@ std::int64_t TablaBuscador::Anadir(const std::vector<QVariant> &valores)
     return bd_.lastInsertId();
 }
 
-bool TablaBuscador::Modificar(const QVariant &clave, const std::vector<QVariant> &valores)
+TablaBuscador::Modificacion TablaBuscador::Modificar(const QVariant &clave, const std::vector<QVariant> &valores)
 {
     const int columna = columnaClave();
     if (columna < 0)
@@ -236,30 +237,39 @@ bool TablaBuscador::Modificar(const QVariant &clave, const std::vector<QVariant>
     bool esNumero = false;
     const qint64 numeroClave = textoClave.toLongLong(&esNumero);
     if (!esNumero)
-        return false;
+        return Modificacion::NoEncontrado;
 
-    QStringList asignaciones;
+    QStringList asignaciones, columnas;
     db::Params parametros;
     for (size_t c = 0; c < campos_.size(); ++c) {
+        columnas << campos_[c].origen;
         if (campos_[c].contador)
             continue;
         asignaciones << db::quoteName(campos_[c].origen) + QStringLiteral(" = ?");
         parametros.push_back(ValorColumna(int(c), c < valores.size() ? valores[c] : QVariant()));
     }
     const QString columnaSql = db::quoteName(campos_[size_t(columna)].origen);
-    db::Transaction t(bd_);
-    const bool existe = !bd_.query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
-                                       .arg(db::quoteName(tabla), columnaSql), {numeroClave}).isEmpty();
-    if (!existe)
-        return false;
-    if (!asignaciones.isEmpty()) {
-        parametros.push_back(numeroClave);
-        bd_.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                        .arg(db::quoteName(tabla), asignaciones.join(QStringLiteral(", ")), columnaSql),
-                    parametros);
+    // The record as the list read it; one the list does not hold is taken as it is now.
+    VersionFila version;
+    for (const db::Row &fila : filas_)
+        if (fila.value(columna) == db::Value(numeroClave))
+            version = VersionFila::DeFila(tabla, campos_[size_t(columna)].origen, numeroClave, fila, columnas);
+    if (version.Tabla().isEmpty())
+        version = VersionFila::Leer(bd_, tabla, campos_[size_t(columna)].origen, numeroClave, columnas);
+    switch (GrabarSiSinCambios(bd_, version, [&] {
+        if (!asignaciones.isEmpty()) {
+            parametros.push_back(numeroClave);
+            bd_.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                            .arg(db::quoteName(tabla), asignaciones.join(QStringLiteral(", ")), columnaSql),
+                        parametros);
+        }
+        return db::Value(numeroClave);
+    })) {
+    case EstadoGrabacion::Grabada: return Modificacion::Modificado;
+    case EstadoGrabacion::Cambiada: return Modificacion::Cambiado;
+    case EstadoGrabacion::Eliminada: break;
     }
-    t.commit();
-    return true;
+    return Modificacion::NoEncontrado;
 }
 
 bool TablaBuscador::Eliminar(const db::Value &clave)

@@ -60,10 +60,16 @@ public:
     // Adds a record with the values of every column but the auto-numbers (one value per
     // column, in column order); returns the key the database gave it. Throws db::Error.
     std::int64_t Anadir(const std::vector<QVariant> &valores);
+    enum class Modificacion {
+        Modificado,
+        NoEncontrado, // no record has that key
+        Cambiado,     // another workstation changed the record since the list was read
+    };
     // Writes the values of every column but the auto-numbers into the record whose key
-    // column holds `clave` (blanks dropped). False when no record has that key; nothing is
-    // written then. Throws db::Error (3027 without a key column).
-    bool Modificar(const QVariant &clave, const std::vector<QVariant> &valores);
+    // column holds `clave` (blanks dropped), while its columns still hold what the last
+    // Cargar() read of it; nothing is written otherwise. Throws db::Error (3027 without a
+    // key column).
+    Modificacion Modificar(const QVariant &clave, const std::vector<QVariant> &valores);
     // Deletes the first record whose first column equals `clave`; false when none does.
     bool Eliminar(const db::Value &clave);
 

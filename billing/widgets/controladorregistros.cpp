@@ -315,8 +315,16 @@ void ControladorRegistros::SSTab1_Click(int nueva)
         // A new record answered Yes is stored as new: the flag is cleared after the save.
         if (Grabar() && g_.preguntaGuardar
             && ui::MsgBox(g_.preguntaGuardar(IdRegistroActual), ui::vbYesNo | config_.iconoPregunta)
-                   == ui::vbYes)
+                   == ui::vbYes) {
             GuardarRegistro();
+            if (Grabar()) {
+                // Not saved: the detail stays shown with what was typed and its mark.
+                const QSignalBlocker bloqueo(c_.pestanas);
+                c_.pestanas->setCurrentIndex(kPestanaDetalle);
+                pestana_ = kPestanaDetalle;
+                return;
+            }
+        }
         ModoNuevo = false;
         // From here on a failing step is skipped and the next one runs.
         const int posicion = c_.lista->selectedRow();

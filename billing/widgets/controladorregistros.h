@@ -49,8 +49,8 @@
 //   across refills.
 // - Deleting: one question for the selected rows, one hook call (one statement) per row.
 // - Tab change: to the list, the save question while "Grabar" is enabled, then a refill that
-//   reselects by position; to the detail, the selected key, an empty or loaded detail and the
-//   focus in its first field.
+//   reselects by position (a save that fails keeps the detail shown, with its mark); to the
+//   detail, the selected key, an empty or loaded detail and the focus in its first field.
 // - F3: the next row holding TextoBuscado through BuscarEnLista.
 // Failures of the hooks (db::Error, or any other exception) are shown in an error box and
 // stop the step.

@@ -2,6 +2,7 @@
 
 #include "billing/data/dbaccess.h"
 #include "billing/data/programvalues.h"
+#include "common/reinicioprograma.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/waitcursor.h"
 #include "platform/ui/windows/dialoglayout.h"
@@ -50,12 +51,16 @@ bool esTeclaDeCaracter(const QKeyEvent *e)
 }
 } // namespace
 
+namespace {
+QPointer<frmSelector> compartida;
+const bool reiniciable = (AlReiniciarPrograma([] { delete compartida.data(); }), true);
+} // namespace
+
 frmSelector &frmSelector::instancia()
 {
-    static QPointer<frmSelector> ventana;
-    if (!ventana)
-        ventana = new frmSelector;
-    return *ventana;
+    if (!compartida)
+        compartida = new frmSelector;
+    return *compartida;
 }
 
 frmSelector::frmSelector(QWidget *parent) : QDialog(parent)

@@ -6,12 +6,15 @@
 #include "platform/ui/messagebox.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QProgressBar>
 #include <optional>
 
 namespace billing {
 
 namespace {
+Q_LOGGING_CATEGORY(lcListas, "zvk.widgets.lists")
+
 // Width of a new column for a field, and whether it counts in the total of set widths.
 struct Ancho {
     int twips;
@@ -67,7 +70,9 @@ void CargarListaDesdeSql(ListView *lista, const QString &sql, qint16 columnaClav
     std::optional<db::RecordSet> registros;
     try {
         registros = BdPrincipal.query(sql);
-    } catch (const db::Error &) {
+    } catch (const db::Error &e) {
+        // The list is left empty, as for a query without rows; the failure is logged.
+        qCWarning(lcListas).noquote() << "list not filled:" << e.message();
     }
     if (!conservarCabeceras)
         lista->clearColumns();

@@ -1,6 +1,7 @@
 #include "common/windows/frmreporte.h"
 
 #include "common/preparacioninforme.h"
+#include "common/reinicioprograma.h"
 #include "platform/fs/paths.h"
 #include "platform/report/error.h"
 #include "platform/report/windows/previewwidget.h"
@@ -17,6 +18,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The wait as the program starts with it (read before any code changes it).
+const bool reiniciable = (AlReiniciarPrograma([inicial = EsperaVisorMs] { EsperaVisorMs = inicial; }), true);
 
 // Lets windows repaint (no user input) until `hasta` milliseconds have passed on `reloj`.
 void esperar(const QElapsedTimer &reloj, int hasta)

@@ -25,7 +25,9 @@ QString spanishDescription(int primary)
 {
     switch (primary) {
     case SQLITE_BUSY:
-        return QStringLiteral("La base de datos está bloqueada por otro usuario");
+        // Every write of the programs is one statement or one transaction: it failed whole.
+        return QStringLiteral("La base de datos está bloqueada por otro usuario: no se ha guardado nada. "
+                              "Vuelva a intentarlo dentro de un momento");
     case SQLITE_LOCKED:
         return QStringLiteral("La tabla está bloqueada");
     case SQLITE_READONLY:

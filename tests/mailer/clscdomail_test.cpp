@@ -107,7 +107,8 @@ TEST_F(Correo, RefusalsAndFailuresComeWithTheirNumbersAndNothingIsSent)
     test::ServidorSmtp smtp(conTls(Tls::StartTls));
     QString error;
     ASSERT_TRUE(smtp.start(&error)) << error.toStdString();
-    const quint16 cerrado = test::freeLoopbackPort();
+    const test::ClosedLoopbackPort puertoCerrado;
+    const quint16 cerrado = puertoCerrado.port();
     struct Caso {
         const char *nombre;
         std::function<void(clsCDOmail &)> preparar;

@@ -49,10 +49,11 @@ protected:
           vncTecnico(QStringLiteral("x11vnc"), visorPrograma), vncCliente(servidorPrograma, {}),
           tecnico(true, vncTecnico)
     {
-        puertosTecnico.vnc = test::freeLoopbackPort();
-        puertosTecnico.auxiliar = test::freeLoopbackPort();
-        puertosTecnico.sesion = test::freeLoopbackPort();
-        puertosTecnico.sesion2 = test::freeLoopbackPort();
+        const std::vector<quint16> libres = test::freeLoopbackPorts(4);
+        puertosTecnico.vnc = libres[0];
+        puertosTecnico.auxiliar = libres[1];
+        puertosTecnico.sesion = libres[2];
+        puertosTecnico.sesion2 = libres[3];
         connect(tecnico, mensajesTecnico);
         tecnico.Iniciar({}, puertosTecnico, kCodigo);
     }
@@ -374,14 +375,14 @@ TEST_F(TecnicoAMano, AHelpDeskWithoutTheCodeGetsNoDesktop)
 TEST_F(TecnicoAMano, TheCustomerWaitsForItsOwnServerToListen)
 {
     // The server was just started and does not listen yet when the viewer is ready.
-    const quint16 tarde = test::freeLoopbackPort();
-    iniciar(tarde);
+    test::ClosedLoopbackPort tarde;
+    iniciar(tarde.port());
     Conexion *tecnico = aceptado();
     ASSERT_TRUE(tecnico);
     tecnico->SendData("[CONECTAR]");
     QTest::qWait(700);
     QTcpServer servidor;
-    ASSERT_TRUE(servidor.listen(QHostAddress::LocalHost, tarde));
+    ASSERT_TRUE(tarde.listen(servidor));
     ASSERT_TRUE(esperar([&] { return servidor.hasPendingConnections(); }));
     EXPECT_TRUE(esperar([&] { return c.WskEnviar.State() == 7; }));
     EXPECT_EQ(mensajes,

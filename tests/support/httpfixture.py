@@ -117,7 +117,7 @@ def main():
         # The handshake happens in the request's thread, so a client that refuses the
         # certificate holds up no other.
         server.socket = context.wrap_socket(server.socket, server_side=True, do_handshake_on_connect=False)
-    sys.stdout.write("listening %d\n" % args.port)
+    sys.stdout.write("listening on 127.0.0.1:%d\n" % server.server_address[1])
     sys.stdout.flush()
     server.serve_forever()
 

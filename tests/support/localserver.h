@@ -3,13 +3,41 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
+class QTcpServer;
+
 namespace test {
 
-// A free TCP port on 127.0.0.1.
+// A free TCP port on 127.0.0.1, for a program under test to listen on. Another process may
+// take it before the program does: a server of the tests binds its own (LocalServer), and a
+// port that must refuse connections is a ClosedLoopbackPort.
 quint16 freeLoopbackPort();
+// `n` different free ports of 127.0.0.1, for a program that listens on several.
+std::vector<quint16> freeLoopbackPorts(int n);
+
+// A port of 127.0.0.1 that refuses every connection for as long as the object lives: bound,
+// never listening, so that no other process can listen on it meanwhile.
+class ClosedLoopbackPort {
+public:
+    ClosedLoopbackPort();
+    ~ClosedLoopbackPort();
+    ClosedLoopbackPort(const ClosedLoopbackPort &) = delete;
+    ClosedLoopbackPort &operator=(const ClosedLoopbackPort &) = delete;
+    quint16 port() const { return port_; }
+    // Starts listening on the port, which `server` then owns: the port goes from refusing
+    // connections to taking them with no moment in which another process could take it.
+    bool listen(QTcpServer &server);
+
+private:
+    int fd_ = -1;
+    quint16 port_ = 0;
+};
 
 // A local server process for one test (SMTP, HTTP, FTP ...). "{port}" in the arguments is
-// replaced by a free loopback port; start() waits until the port accepts connections.
+// replaced by 0: the server binds a free loopback port itself and names it in its output
+// ("127.0.0.1:<port>"), so that no other process can take the port between its choice and
+// the bind; start() reads it and waits until the port accepts connections.
 class LocalServer {
 public:
     LocalServer(QString program, QStringList arguments, QString workingDir = {});
@@ -24,6 +52,7 @@ public:
     bool start(int timeoutMs = 10000, QString *error = nullptr);
     void stop();
     quint16 port() const { return port_; }
+    // What the server printed since the last call.
     QString output();
 
 private:
@@ -33,6 +62,7 @@ private:
     quint16 port_ = 0;
     quint16 fixedPort_ = 0;
     QProcess process_;
+    QByteArray read_; // printed before the port was found, not yet returned by output()
 };
 
 } // namespace test

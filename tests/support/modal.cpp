@@ -7,16 +7,27 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace test {
 
 namespace {
-void watchFor(const QString *objectName, std::function<void(QWidget *)> action, int timeoutMs)
+// The watches of the running test; a stopped timer has met its window.
+struct Watch {
+    QPointer<QTimer> timer;
+    std::string name; // "" for any modal window
+};
+std::vector<Watch> &watches()
+{
+    static std::vector<Watch> w;
+    return w;
+}
+
+void watchFor(const QString *objectName, std::function<void(QWidget *)> action)
 {
     QWidget *before = QApplication::activeModalWidget();
     auto timer = new QTimer(qApp);
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
     std::shared_ptr<const QString> name = objectName ? std::make_shared<QString>(*objectName) : nullptr;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [=] {
@@ -25,27 +36,29 @@ void watchFor(const QString *objectName, std::function<void(QWidget *)> action, 
             timer->stop();
             timer->deleteLater();
             action(w);
-            return;
-        }
-        if (clock->elapsed() > timeoutMs) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << "no modal window " << (name ? name->toStdString() + " " : std::string())
-                          << "appeared within " << timeoutMs << " ms";
         }
     });
     timer->start();
+    watches().push_back({timer, name ? name->toStdString() : std::string()});
 }
 } // namespace
 
-void whenModal(std::function<void(QWidget *)> action, int timeoutMs)
+void whenModal(std::function<void(QWidget *)> action) { watchFor(nullptr, std::move(action)); }
+
+void whenModal(const QString &objectName, std::function<void(QWidget *)> action)
 {
-    watchFor(nullptr, std::move(action), timeoutMs);
+    watchFor(&objectName, std::move(action));
 }
 
-void whenModal(const QString &objectName, std::function<void(QWidget *)> action, int timeoutMs)
+void endModalWatches()
 {
-    watchFor(&objectName, std::move(action), timeoutMs);
+    for (const Watch &w : std::exchange(watches(), {})) {
+        if (!w.timer || !w.timer->isActive())
+            continue;
+        delete w.timer.data();
+        ADD_FAILURE() << "no modal window " << (w.name.empty() ? std::string() : w.name + " ")
+                      << "appeared before the test ended";
+    }
 }
 
 void startModalWatchdog()

@@ -144,6 +144,7 @@ void installScriptedServices()
     gClock = installFresh<FakeClock, ui::ClockService>();
     gExit = installFresh<RecordingExit, ui::ExitService>();
     gShell = installFresh<RecordingShell, shell::ShellService>();
+    ui::setApplicationTitle(QString());
     for (const Registered &r : registered())
         r.reset();
 }

@@ -131,8 +131,8 @@ FakeClock &clock();
 RecordingExit &exits();
 RecordingShell &shell();
 
-// Installs a fresh set of scripted services (the test main does this before every test)
-// and returns a check that reports unused scripted answers.
+// Installs a fresh set of scripted services (the test main does this before every test),
+// with no application title set, and returns a check that reports unused scripted answers.
 void installScriptedServices();
 void checkScriptedServicesUsed();
 

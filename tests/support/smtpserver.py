@@ -6,21 +6,22 @@
 #                 --cert server.pem --key server.key] [--refuse dir@correo.es ...]
 #                 [--limit BYTES] [--data-reply "451 4.3.0 ..."] [--drop-data]
 #
+# Port 0 takes a free port; once listening it prints "listening on 127.0.0.1:<port>".
+#
 # Each message is written as CARPETA/0001.eml (the bytes received after DATA) with
 # CARPETA/0001.json beside it (envelope sender and recipients, whether the session was
 # encrypted and logged in); the .eml appears last and whole.
 import argparse
+import asyncio
 import itertools
 import json
 import os
 import ssl
-import time
 import warnings
 
 warnings.simplefilter("ignore")  # aiosmtpd's notices of its own deprecations
 
-from aiosmtpd.controller import Controller
-from aiosmtpd.smtp import AuthResult, LoginPassword
+from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 p = argparse.ArgumentParser()
 p.add_argument('--port', type=int, required=True)
@@ -72,7 +73,8 @@ def authenticator(server, session, envelope, mechanism, auth_data):
     return AuthResult(success=ok, handled=False)
 
 
-options = {'hostname': '127.0.0.1', 'port': a.port, 'decode_data': False}
+options = {'decode_data': False}
+implicit = None
 if a.limit:
     options.update(data_size_limit=a.limit)
 if a.user:
@@ -83,9 +85,11 @@ if a.tls != 'none':
     if a.tls == 'starttls':
         options.update(tls_context=context, require_starttls=True)
     else:
-        options.update(ssl_context=context)
-controller = Controller(Handler(), **options)
-controller.start()
-print('listening on', a.port, flush=True)
-while True:
-    time.sleep(3600)
+        implicit = context
+handler = Handler()
+loop = asyncio.new_event_loop()
+asyncio.set_event_loop(loop)
+server = loop.run_until_complete(
+    loop.create_server(lambda: SMTP(handler, **options), host='127.0.0.1', port=a.port, ssl=implicit))
+print('listening on 127.0.0.1:%d' % server.sockets[0].getsockname()[1], flush=True)
+loop.run_forever()

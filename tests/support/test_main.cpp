@@ -24,7 +24,12 @@ using TestApplication = QGuiApplication;
 namespace {
 class ServiceReset final : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo &) override { test::installScriptedServices(); }
-    void OnTestEnd(const ::testing::TestInfo &) override {}
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+#ifdef ZVK_TEST_WINDOWS
+        test::endModalWatches();
+#endif
+    }
 };
 
 #ifdef ZVK_TEST_SCREEN

@@ -1,6 +1,7 @@
 #include "platform/text/format.h"
 #include "tests/support/certificados.h"
 #include "tests/support/child.h"
+#include "tests/support/cuandosecumpla.h"
 #include "tests/support/espaciored.h"
 #include "tests/support/ftpfixture.h"
 #include "tests/support/httpfixture.h"
@@ -43,8 +44,8 @@ protected:
             ASSERT_TRUE(ftp_.start(&error)) << error.toStdString();
         t.ajustes(QStringLiteral("ZVKFACTURACION"), QStringLiteral("127.0.0.1"), kUsuario, kClave);
         t.arrancar(linea);
-        t.trabajos->Estado().PuertoHttp = conHttp ? http_.port() : test::freeLoopbackPort();
-        t.trabajos->Estado().PuertoFtp = conFtp ? ftp_.port() : test::freeLoopbackPort();
+        t.trabajos->Estado().PuertoHttp = conHttp ? http_.port() : cerrado_.port();
+        t.trabajos->Estado().PuertoFtp = conFtp ? ftp_.port() : cerrado_.port();
     }
     bool hayLista() const { return QFile::exists(t.programa.file(QStringLiteral("versiones.md6"))); }
 
@@ -52,6 +53,7 @@ protected:
     test::ProductoPrueba producto_;
     test::HttpFixture http_{producto_.raizHttp()};
     test::FtpFixture ftp_{producto_.raizFtp(), kUsuario, kClave};
+    test::ClosedLoopbackPort cerrado_; // a server that is down
 };
 
 TEST_F(Busqueda, AFreshInstallationHasNoCredentials)
@@ -184,7 +186,7 @@ TEST_F(Busqueda, AnHttpsServerIsVerifiedAndFallsBackOnlyToFtpOverTls)
     QString error;
     ASSERT_TRUE(https.start(&error)) << error.toStdString();
     ASSERT_TRUE(ftp_.start(&error)) << error.toStdString();
-    const QString cerrado = QStringLiteral("https://127.0.0.1:%1").arg(test::freeLoopbackPort());
+    const QString cerrado = QStringLiteral("https://127.0.0.1:%1").arg(cerrado_.port());
     const QString ftp = QStringLiteral("127.0.0.1:%1").arg(ftp_.port());
     struct Caso {
         const char *nombre;
@@ -232,7 +234,8 @@ TEST_F(Busqueda, ACancelledListDownloadEndsQuietly)
     http_.setRule(QStringLiteral("/ZVKFACTURACION/versiones.md6"),
                   {{QStringLiteral("body"), QString(40000, QLatin1Char('x'))}, {QStringLiteral("rate"), 4096}});
     arrancar(QStringLiteral("ZVKFACTURACION"), true, true);
-    QTimer::singleShot(400, [] { CancelarProceso = true; });
+    const auto corte = test::whenTrue([this] { return !http_.requests().isEmpty(); },
+                                      [] { CancelarProceso = true; }); // the list has been asked for
     t.servicio->BusquedaDeActualizaciones();
     EXPECT_TRUE(test::messageBoxes().shown().empty());
     EXPECT_EQ(t.ventana.configuraciones, 0);

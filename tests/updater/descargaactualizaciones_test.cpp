@@ -1,4 +1,5 @@
 #include "common/settingsfile.h"
+#include "tests/support/cuandosecumpla.h"
 #include "tests/support/ftpfixture.h"
 #include "tests/support/httpfixture.h"
 #include "tests/support/localserver.h"
@@ -44,8 +45,8 @@ protected:
             ASSERT_TRUE(ftp_->start(&error)) << error.toStdString();
         t.ajustes(codigo, QStringLiteral("127.0.0.1"), kUsuario, kClave);
         t.arrancar(codigo);
-        t.trabajos->Estado().PuertoHttp = conHttp ? http_->port() : test::freeLoopbackPort();
-        t.trabajos->Estado().PuertoFtp = conFtp ? ftp_->port() : test::freeLoopbackPort();
+        t.trabajos->Estado().PuertoHttp = conHttp ? http_->port() : cerrado_.port();
+        t.trabajos->Estado().PuertoFtp = conFtp ? ftp_->port() : cerrado_.port();
         test::messageBoxes().answer(ui::vbNo);
         t.servicio->BusquedaDeActualizaciones();
         ASSERT_TRUE(QFile::exists(t.programa.file(QStringLiteral("versiones.md6"))));
@@ -87,6 +88,7 @@ protected:
     std::unique_ptr<test::ProductoPrueba> producto_;
     std::unique_ptr<test::HttpFixture> http_;
     std::unique_ptr<test::FtpFixture> ftp_;
+    test::ClosedLoopbackPort cerrado_; // a server that is down
 };
 
 TEST_F(DescargaModulos, CheckedModulesAreInstalledWhole)
@@ -209,7 +211,13 @@ TEST_F(DescargaModulos, ACancelChangesNoInstalledFile)
     t.local(QStringLiteral("Z.DLL"), "antes");
     preparar();
     GrabarIni(ArchivoUpdateIni(), QStringLiteral("Actualizacion"), QStringLiteral("Ultima"), QStringLiteral("01/01/2020"));
-    QTimer::singleShot(700, [&] {
+    const auto pedido = [this] {
+        for (const QJsonObject &p : http_->requests())
+            if (p[QStringLiteral("path")].toString() == QStringLiteral("/ZVKFACTURACION/ZLIB/ZLBGRANDE.DLL"))
+                return true;
+        return false;
+    };
+    const auto corte = test::whenTrue(pedido, [&] { // the large module is on its way
         EXPECT_TRUE(t.ventana.cancelarVisible);
         t.servicio->Cancelar();
     });

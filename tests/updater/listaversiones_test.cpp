@@ -29,7 +29,7 @@ TEST(ListaVersiones, TheHeaderMustBeExact)
     }
 }
 
-TEST(ListaVersiones, ThePartsExampleLine)
+TEST(ListaVersiones, ALineGivesItsFieldsAndItsRowInTheModuleList)
 {
     const ListaVersiones l = ListaVersiones::Leer(lista({ListaVersiones::kCabecera, kEjemplo}));
     ASSERT_EQ(l.Entradas().size(), 1u);

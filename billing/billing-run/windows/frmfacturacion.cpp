@@ -355,9 +355,8 @@ void FrmFacturacion::Form_Load()
     Text[6]->setText(QStringLiteral("2"));
 
     Combo1->addItem(QStringLiteral("Ninguno"));
-    CargarMeses();
     for (int mes = 1; mes <= 12; ++mes)
-        Combo1->addItem(Meses[size_t(mes)]);
+        Combo1->addItem(NombreMes(mes));
     Combo1->setCurrentIndex(ui::today().month());
     ActivarBotones();
 }

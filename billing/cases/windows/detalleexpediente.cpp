@@ -220,6 +220,7 @@ void DetalleExpediente::Vaciar()
 {
     tarea_->Cerrar();
     ponerId(0);
+    version_ = Expedientes::Nuevo();
     TreeView1->clear();
     tv_importes->clear();
     rotulo(QStringLiteral("Expediente sin determinar"));
@@ -240,6 +241,7 @@ bool DetalleExpediente::Mostrar(qint32 id)
 
 bool DetalleExpediente::ActualizarListaeXPE()
 {
+    version_ = Expedientes::Version(id_);
     const std::optional<Expediente> e = Expedientes::Leer(id_);
     if (!e) {
         noExiste(anfitrion_.Ventana());
@@ -401,23 +403,33 @@ CamposExpediente DetalleExpediente::campos() const
     return {Velnod1Ex[0]->value().toString(), Velnod1Ex[1]->value().toString(), fecha(2), fecha(3), fecha(9)};
 }
 
-std::optional<Expediente> DetalleExpediente::GrabarExpeExpediente()
+Expedientes::Guardado DetalleExpediente::GrabarExpeExpediente()
 {
-    const std::optional<Expediente> e = Expedientes::Guardar(variante_, id_, Cliente(), campos());
-    if (!e)
-        return std::nullopt;
-    ponerId(qint32(e->id));
-    rotulo(QStringLiteral("Expediente ") + Expedientes::Nombre(*e));
-    return e;
+    if (id_ == 0)
+        version_ = Expedientes::Nuevo();
+    const Expedientes::Guardado g = Expedientes::Guardar(variante_, version_, Cliente(), campos());
+    if (g.estado == EstadoGrabacion::Cambiada) {
+        if (PreguntarReleerRegistro(anfitrion_.Ventana()))
+            ActualizarListaeXPE();
+        return g;
+    }
+    if (!g.expediente)
+        return g;
+    ponerId(qint32(g.expediente->id));
+    rotulo(QStringLiteral("Expediente ") + Expedientes::Nombre(*g.expediente));
+    return g;
 }
 
 std::optional<QVariant> DetalleExpediente::GrabarExpedienteOTarea()
 {
     ControladorRegistros &c = anfitrion_.Controlador();
     if (tarea_->Visible()) {
-        tarea_->GrabarExpeTarea();
+        if (!tarea_->GrabarExpeTarea())
+            return std::nullopt;
         tarea_->Cerrar();
-    } else if (!GrabarExpeExpediente()) {
+    } else if (const Expedientes::Guardado g = GrabarExpeExpediente(); g.estado == EstadoGrabacion::Cambiada) {
+        return std::nullopt;
+    } else if (g.estado == EstadoGrabacion::Eliminada) {
         // Deleted meanwhile (another workstation): nothing written, back to a fresh list.
         noExiste(anfitrion_.Ventana());
         c.Descartar();
@@ -445,8 +457,10 @@ void DetalleExpediente::cmdAportaciones_Click()
     IdClienteActual = Cliente();
     frm_aportaciones ventana(Cliente(), id_, anfitrion_.Ventana());
     ventana.exec();
-    if (ExpedienteModificado())
-        GrabarExpeExpediente();
+    // A case file changed elsewhere keeps what was typed (or was read again); one gone is
+    // told by the refresh.
+    if (ExpedienteModificado() && GrabarExpeExpediente().estado == EstadoGrabacion::Cambiada)
+        return;
     Refrescar();
 }
 

@@ -98,11 +98,14 @@ public:
     // window back to its refilled list.
     void Refrescar();
     // Saves the task when the task detail is shown (and closes it), else the case file; then
-    // refreshes, refills the window's list. The case file's key; nullopt when it was gone
-    // meanwhile (the user is told, the list tab shown and refilled, nothing written).
+    // refreshes, refills the window's list. The case file's key; nullopt when nothing was
+    // saved: the task not stored (the task detail stays), the case file changed elsewhere,
+    // or gone meanwhile (the user is told, the list tab shown and refilled).
     std::optional<QVariant> GrabarExpedienteOTarea();
-    // GrabarExpeExpediente: the case file alone. nullopt when it was gone.
-    std::optional<Expediente> GrabarExpeExpediente();
+    // GrabarExpeExpediente: the case file alone. A case file another workstation changed
+    // since it was read is not written: the box offers to read it again (the detail then
+    // shows it), else the detail keeps what was typed and its mark.
+    Expedientes::Guardado GrabarExpeExpediente();
     // Drops what the detail holds unsaved and closes the task detail (the window asked).
     void Descartar();
     // Makes `id` the case file on display (a case file made elsewhere, shown next).
@@ -155,6 +158,7 @@ private:
     AnfitrionExpedientes &anfitrion_;
     DetalleTarea *tarea_ = nullptr;
     qint32 id_ = 0;
+    VersionFila version_; // of the case file on display, as it was read
     bool rellenando_ = false;  // the tree is being built or its case-file mark set
     int marcas_ = 0;           // completion rules run
     int marcasAlPulsar_ = 0;   // ... when the mouse was last pressed in the tree

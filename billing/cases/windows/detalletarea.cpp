@@ -129,7 +129,7 @@ void DetalleTarea::NuevaTarea()
 {
     if (expediente_.IdExpediente() == 0) {
         // A task belongs to a stored case file: the new one is stored first.
-        if (!expediente_.GrabarExpeExpediente())
+        if (expediente_.GrabarExpeExpediente().estado != EstadoGrabacion::Grabada)
             return;
         expediente_.Anfitrion().Controlador().ModoNuevo = false;
     }
@@ -139,6 +139,7 @@ void DetalleTarea::NuevaTarea()
     LBLCOMPLETADA->clear();
     PonerValor(Velnod2Ex[0], Tareas::SiguienteOrden(expediente_.IdExpediente()));
     idTarea_ = 0;
+    version_ = Tareas::Nueva();
     mostrar();
     Velnod2Ex[0]->setFocus();
 }
@@ -147,6 +148,8 @@ void DetalleTarea::CargarTarea(qint64 id)
 {
     mostrar();
     idTarea_ = id;
+    // A task gone meanwhile leaves the detail as it was; its store then finds it gone.
+    version_ = Tareas::Version(id);
     const std::optional<Tarea> t = Tareas::Leer(id);
     if (!t)
         return;
@@ -166,24 +169,37 @@ void DetalleTarea::CargarTarea(qint64 id)
     Velnod2Ex[0]->setFocus();
 }
 
-void DetalleTarea::GrabarExpeTarea()
+bool DetalleTarea::GrabarExpeTarea()
 {
     if (expediente_.ExpedienteAcabado()) {
         ui::MsgBox(QStringLiteral("No se puede modificar una tarea de un expediente finalizado"), ui::vbInformation,
                    QStringLiteral("Aviso"), expediente_.Anfitrion().Ventana());
-        return;
+        return false;
     }
     const auto valor = [this](int i) { return Velnod2Ex[size_t(i)]->value().toString(); };
     const auto mostrada = [this](int i) { return Velnod2Ex[size_t(i)]->visualText(); };
     const CamposTarea c{valor(0),    valor(1), mostrada(2), mostrada(3),
                         mostrada(4), valor(5), valor(6),    valor(7),
                         valor(8),    Text1->toPlainText()};
-    const Tareas::Resultado r = Tareas::Guardar(expediente_.Variante(), idTarea_, expediente_.IdExpediente(),
-                                                expediente_.Cliente(), c);
-    if (r == Tareas::Resultado::SinDescripcion)
+    if (idTarea_ == 0)
+        version_ = Tareas::Nueva();
+    switch (Tareas::Guardar(expediente_.Variante(), version_, expediente_.IdExpediente(), expediente_.Cliente(), c)) {
+    case Tareas::Resultado::SinDescripcion:
+        // Nothing written: the detail keeps what was typed and its mark.
         ui::MsgBox(QStringLiteral("La tarea no se ha grabado: falta su descripción."), ui::vbInformation,
                    QStringLiteral("Aviso"), expediente_.Anfitrion().Ventana());
+        return false;
+    case Tareas::Resultado::Cambiada:
+        if (PreguntarReleerRegistro(expediente_.Anfitrion().Ventana()))
+            CargarTarea(idTarea_);
+        return false;
+    case Tareas::Resultado::Guardada:
+        idTarea_ = version_.Clave().toInteger();
+        break;
+    case Tareas::Resultado::NoExiste: break;
+    }
     expediente_.Refrescar();
+    return true;
 }
 
 bool DetalleTarea::Command2Exp_Click()
@@ -196,8 +212,8 @@ bool DetalleTarea::Command2Exp_Click()
                        QStringLiteral("Guardar cambios"), expediente_.Anfitrion().Ventana());
         if (r == ui::vbCancel)
             return false;
-        if (r == ui::vbYes)
-            GrabarExpeTarea();
+        if (r == ui::vbYes && !GrabarExpeTarea() && expediente_.ExpedienteModificado())
+            return false;
     }
     Cerrar();
     return true;

@@ -13,6 +13,7 @@
 // the durations beside " Fecha inicio" (to " A fecha fija") and " A fecha fija" (to
 // " Fecha fin "), kept as they were while either date is none.
 #include "billing/cases/windows/camposvelnod.h"
+#include "billing/data/versionfila.h"
 
 #include <QObject>
 
@@ -45,9 +46,12 @@ public:
     // Shows the stored task `id`; nothing happens when it is gone.
     void CargarTarea(qint64 id);
     // Stores the task (refused while the case file is finished), then refreshes the tree.
-    void GrabarExpeTarea();
-    // The close button: with changes, the variant's question (Yes stores, Cancel keeps the
-    // detail open). True when the detail closed.
+    // False when it was not stored: refused, or changed by another workstation (the detail
+    // then keeps what was typed and its mark, or shows the stored task when the user asks).
+    // A task gone meanwhile writes nothing and the tree is refreshed.
+    bool GrabarExpeTarea();
+    // The close button: with changes, the variant's question (Yes stores, Cancel and a store
+    // that fails keep the detail open). True when the detail closed.
     bool Command2Exp_Click();
     // Hides the detail and opens the case-file fields again.
     void Cerrar();
@@ -75,6 +79,7 @@ private:
 
     DetalleExpediente &expediente_;
     qint64 idTarea_ = 0;
+    VersionFila version_; // of the task in the detail, as it was read
 };
 
 } // namespace billing

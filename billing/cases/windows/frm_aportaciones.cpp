@@ -137,6 +137,7 @@ void frm_aportaciones::NuevaAportacion()
     for (velnod::Velnod *v : Velnod1)
         PonerValor(v, QString());
     IdAportacionActual = 0;
+    version_ = Aportaciones::Nueva();
     MostrarPanelEdicion(true);
 }
 
@@ -148,12 +149,18 @@ void frm_aportaciones::EditarAportacion()
                    this);
         return;
     }
-    const qint64 id = ListView1->tag(fila).toLongLong();
+    mostrarAportacion(ListView1->tag(fila).toLongLong());
+}
+
+void frm_aportaciones::mostrarAportacion(qint64 id)
+{
     for (velnod::Velnod *v : Velnod1)
         PonerValor(v, QString());
+    VersionFila version = Aportaciones::Version(id);
     const std::optional<Aportacion> a = Aportaciones::Leer(id);
     if (!a)
         return;
+    version_ = std::move(version);
     PonerValor(Velnod1[0], ValorFecha(a->fecha));
     PonerValor(Velnod1[1], text::upper(a->motivo));
     PonerValor(Velnod1[2], Aportaciones::ImporteEdicion(a->importe));
@@ -184,7 +191,12 @@ void frm_aportaciones::GrabarAportacion()
     a.importe = db::Money::fromText(ValorCampo(Velnod1[2])).value_or(db::Money(0));
     a.idCliente = idCliente_;
     a.idExpediente = idExpediente_;
-    Aportaciones::Guardar(IdAportacionActual, a);
+    if (Aportaciones::Guardar(a, version_) == EstadoGrabacion::Cambiada) {
+        // Nothing written: the panel keeps what was typed, unless the stored payment is read again.
+        if (PreguntarReleerRegistro(this))
+            mostrarAportacion(version_.Clave().toInteger());
+        return;
+    }
     marcar(false);
     MostrarPanelEdicion(false);
 }

@@ -7,6 +7,8 @@
 //
 //   frm_aportaciones pagos(cliente, expediente, this);
 //   pagos.exec();
+#include "billing/data/versionfila.h"
+
 #include <QDialog>
 
 #include <array>
@@ -53,9 +55,12 @@ protected:
 
 private:
     void marcar(bool modificada);
+    // The panel filled with the stored payment (nothing when it is gone).
+    void mostrarAportacion(qint64 id);
 
     qint32 idCliente_;
     qint32 idExpediente_;
+    VersionFila version_; // of the payment in the edit panel, as it was read
 };
 
 } // namespace billing

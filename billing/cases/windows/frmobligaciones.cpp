@@ -78,10 +78,12 @@ FrmObligaciones::FrmObligaciones(QWidget *parent)
     };
     g.eliminar = [](const QVariant &clave) { CatalogoObligaciones::Eliminar(clave.toLongLong()); };
     g.vaciarDetalle = [this] {
+        version_ = CatalogoObligaciones::Nueva();
         txtObligacion->clear();
         lbldescrip->setText(kCaptionDetalle);
     };
     g.llenarDetalle = [this](const QVariant &clave) {
+        version_ = CatalogoObligaciones::Version(clave.toLongLong());
         const auto descripcion = CatalogoObligaciones::Descripcion(clave.toLongLong());
         if (!descripcion) {
             noExiste();
@@ -91,16 +93,23 @@ FrmObligaciones::FrmObligaciones(QWidget *parent)
         txtObligacion->setText(*descripcion);
         Controlador().HabilitarGrabar(false); // loading is not an edit
     };
-    g.guardarDetalle = [this](bool nuevo, const QVariant &clave) -> std::optional<QVariant> {
+    g.guardarDetalle = [this, llenar = g.llenarDetalle](bool nuevo, const QVariant &clave) -> std::optional<QVariant> {
         // A record that is not in the table (the detail opened with no row selected, or the
         // row deleted meanwhile) has no row to edit: refused, nothing stored.
-        const auto guardado = CatalogoObligaciones::Guardar(nuevo, clave.toLongLong(), txtObligacion->text());
-        if (!guardado) {
-            noExiste();
-            return std::nullopt;
+        if (nuevo)
+            version_ = CatalogoObligaciones::Nueva();
+        const CatalogoObligaciones::Guardado g = CatalogoObligaciones::Guardar(version_, txtObligacion->text());
+        switch (g.estado) {
+        case EstadoGrabacion::Grabada:
+            lbldescrip->setText(kCaptionDetalle + QString::number(g.id));
+            return QVariant::fromValue(g.id);
+        case EstadoGrabacion::Eliminada: noExiste(); break;
+        case EstadoGrabacion::Cambiada:
+            if (PreguntarReleerRegistro(this))
+                llenar(clave);
+            break;
         }
-        lbldescrip->setText(kCaptionDetalle + QString::number(*guardado));
-        return QVariant::fromValue(*guardado);
+        return std::nullopt;
     };
     g.preguntaGuardar = [](const QVariant &clave) {
         return QStringLiteral("¿No ha guardado los datos de la obligación ") + QString::number(clave.toLongLong())

@@ -1,6 +1,7 @@
 #pragma once
 // The catalogue of obligations: a child window of the main window on the record-window frame
 // (header, action labels, "Detalles" panel, list and detail tabs) over OBLIGACIONES.
+#include "billing/data/versionfila.h"
 #include "billing/widgets/ventanaregistros.h"
 
 class QLabel;
@@ -18,6 +19,9 @@ public:
     QLabel *lbldescrip;
     QLineEdit *txtObligacion;
     QLabel *lblAyuda;
+
+private:
+    VersionFila version_; // of the obligation the detail shows, as it was read
 };
 
 } // namespace billing

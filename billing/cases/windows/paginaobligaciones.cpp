@@ -125,6 +125,8 @@ PaginaObligaciones::PaginaObligaciones(AnfitrionClientes &ventana, QWidget *pagi
     h.vaciarDetalle = [this] { vaciar(kDetalle); };
     h.vaciarDetalleAlEntrar = [this] { vaciar(QStringLiteral("Detalle de la obligación")); };
     h.llenarDetalle = [this](const QVariant &clave) {
+        // A row gone meanwhile leaves the detail as it was; its save then finds it gone.
+        version_ = ObligacionesCliente::Version(clave.toLongLong());
         const std::optional<ObligacionCliente> o = ObligacionesCliente::Leer(clave.toLongLong());
         if (!o) {
             aviso(QStringLiteral("El registro seleccionado no existe"), ventana_.Ventana());
@@ -136,9 +138,17 @@ PaginaObligaciones::PaginaObligaciones(AnfitrionClientes &ventana, QWidget *pagi
         lbldetalle->setText(kDetalle + u' ' + QString::number(o->idCliObligacion));
         controlador_->HabilitarGrabar(false); // loading is not an edit
     };
-    h.guardarDetalle = [this](bool nueva, const QVariant &clave) -> std::optional<QVariant> {
+    h.guardarDetalle = [this, llenar = h.llenarDetalle](bool nueva, const QVariant &clave) -> std::optional<QVariant> {
         const DatosObligacionCliente datos{IdClienteExpedientes, obligacion_, devengo_, txtobli2->toPlainText()};
-        const ObligacionesCliente::Guardado r = ObligacionesCliente::Guardar(nueva, clave.toLongLong(), datos);
+        if (nueva)
+            version_ = ObligacionesCliente::Nueva();
+        const ObligacionesCliente::Guardado r = ObligacionesCliente::Guardar(version_, datos);
+        if (r.resultado == ObligacionesCliente::Resultado::Cambiada) {
+            // Nothing written: the detail keeps what was typed, unless the stored row is read again.
+            if (PreguntarReleerRegistro(ventana_.Ventana()))
+                llenar(clave);
+            return std::nullopt;
+        }
         if (r.resultado != ObligacionesCliente::Resultado::Guardada) {
             aviso(ObligacionesCliente::Motivo(r.resultado, datos), ventana_.Ventana());
             if (r.resultado == ObligacionesCliente::Resultado::NoExiste) {
@@ -196,6 +206,7 @@ void PaginaObligaciones::ponerDevengo(const QString &clave, const QString &texto
 
 void PaginaObligaciones::vaciar(const QString &caption)
 {
+    version_ = ObligacionesCliente::Nueva();
     ponerObligacion(std::nullopt, QString());
     ponerDevengo(QString(), QString());
     txtobli2->clear();

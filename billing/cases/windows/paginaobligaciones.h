@@ -10,6 +10,7 @@
 // page change) drops its edits and shows the list. A save names an obligation and an accrual
 // code (else it is refused, saying what is missing) and a code that fits the column.
 #include "billing/clients/windows/paginacliente.h"
+#include "billing/data/versionfila.h"
 
 #include <QString>
 
@@ -93,6 +94,7 @@ private:
     // What the two fields show: the fields are too short for every code.
     std::optional<qint64> obligacion_;
     QString devengo_;
+    VersionFila version_; // of the client obligation the detail shows, as it was read
 };
 
 } // namespace billing

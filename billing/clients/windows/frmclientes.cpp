@@ -8,6 +8,7 @@
 #include "billing/clients/windows/listadocumentos.h"
 #include "billing/clients/windows/marcoexterior.h"
 #include "billing/clients/windows/paginaficha.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/ficheroini.h"
 #include "billing/data/programvalues.h"
 #include "billing/shell/arranque.h"
@@ -244,16 +245,7 @@ void FrmClientes::construirLista()
 
 // ---- the frame --------------------------------------------------------------------------------
 
-void FrmClientes::manejar(const std::function<void()> &accion)
-{
-    try {
-        accion();
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, {}, this);
-    } catch (const std::exception &e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, {}, this);
-    }
-}
+void FrmClientes::manejar(const std::function<void()> &accion) { EjecutarEnVentana(this, accion, QString()); }
 
 void FrmClientes::habilitarPaginas(int desde, int hasta, bool habilitadas)
 {
@@ -305,7 +297,12 @@ void FrmClientes::Form_Load()
         }
         decidirEstado(estado);
     });
-    paso(9, [this] { rsClientes_ = TablaClientes(BdPrincipal).Fila(idClienteFicha_); });
+    paso(9, [this] {
+        // The row shown is the version a save checks: read once, together.
+        VersionFila version = TablaClientes(BdPrincipal).Version(idClienteFicha_);
+        rsClientes_ = version.Fila() ? std::optional<db::Row>(*version.Fila()) : std::nullopt;
+        versionCliente_ = rsClientes_ ? std::move(version) : TablaClientes::Nueva();
+    });
     paso(10, [this] {
         if (!rsClientes_)
             return;
@@ -352,14 +349,22 @@ void FrmClientes::Form_Load()
 
 void FrmClientes::StabClientes_Click(int paginaAnterior)
 {
+    if (volviendo_)
+        return;
     const auto &tabla = pc::Tabla();
     if (HayCambios() && paginaAnterior >= 0 && paginaAnterior < pc::Numero
         && tabla[size_t(paginaAnterior)].preguntaAlSalir) {
         if (ui::MsgBox(QStringLiteral("¿Desea guardar los cambios realizados?"), ui::vbYesNo | ui::vbInformation, {},
                        this)
                 == ui::vbYes
-            && tabla[size_t(paginaAnterior)].grabaAlSalir)
-            paginas_[size_t(paginaAnterior)]->Grabar();
+            && tabla[size_t(paginaAnterior)].grabaAlSalir
+            && !grabarPagina(paginaAnterior)) {
+            // Not saved: the page left shows again as it was, with what was typed and its mark.
+            volviendo_ = true;
+            SeleccionarPagina(paginaAnterior);
+            volviendo_ = false;
+            return;
+        }
     }
     // The save may have reloaded the window: what follows is for the page shown now.
     const int nueva = StabClientes->currentIndex();
@@ -724,11 +729,52 @@ void FrmClientes::lvClientes_Click()
     if (HayCambios()
         && ui::MsgBox(QStringLiteral("¿Desea guardar los cambios?"), ui::vbYesNo | ui::vbQuestion,
                       QStringLiteral("Aviso"), this)
-               == ui::vbYes)
+               == ui::vbYes) {
         // The changes are those of the page shown: it saves them as its "GRABAR" does.
-        Toolbar1_ButtonClick(QStringLiteral("GRABAR"));
+        const int p = PaginaActual();
+        if (p >= 0 && p < pc::Numero && pc::Tabla()[size_t(p)].grabar && !grabarPagina(p)) {
+            // Not saved: the client shown stays, with what was typed and its mark.
+            seleccionarClienteMostrado();
+            return;
+        }
+    }
     altaEnCurso_ = false;
     Form_Load();
+}
+
+bool FrmClientes::grabarPagina(int indice)
+{
+    manejar([this, indice] { paginas_[size_t(indice)]->Grabar(); });
+    // A page clears the mark once its changes are saved (or dropped by its own rule).
+    return !HayCambios();
+}
+
+void FrmClientes::seleccionarClienteMostrado()
+{
+    if (idClienteFicha_ == 0)
+        return;
+    for (int fila = 1; fila <= lvClientes->rows(); ++fila) {
+        if (lvClientes->tag(fila).toLongLong() == idClienteFicha_) {
+            lvClientes->selectRow(fila);
+            return;
+        }
+    }
+}
+
+void FrmClientes::ReleerCliente()
+{
+    VersionFila version = TablaClientes(BdPrincipal).Version(idClienteFicha_);
+    if (!version.Fila()) {
+        // Deleted meanwhile: the load's rule for a client whose row is gone.
+        Form_Load();
+        return;
+    }
+    versionCliente_ = std::move(version);
+    rsClientes_ = *versionCliente_.Fila();
+    ficha_->LeerCampos();
+    QuitarCambios();
+    if (PaginaActual() == pc::Ficha)
+        EstablecerTitulo(QStringLiteral("Ficha de ") + rsClientes_->text("nombre").trimmed());
 }
 
 void FrmClientes::TxtBuscaClientes_Change()

@@ -22,6 +22,7 @@
 // pane, then the pages' blocks in their order (paginasclientes.h).
 #include "billing/clients/windows/modelotwips.h"
 #include "billing/clients/windows/paginacliente.h"
+#include "billing/data/versionfila.h"
 #include "billing/shell/windows/interfacesventanas.h"
 #include "platform/db/recordset.h"
 
@@ -175,6 +176,12 @@ private:
     void habilitarPaginas(int desde, int hasta, bool habilitadas);
     // Decides the state at the load and tells the pages.
     void decidirEstado(EstadoCarga estado);
+    // The save of a page, its failure shown; whether its changes are saved (the mark cleared).
+    bool grabarPagina(int indice);
+    // Selects the list row of the client shown, where the list has it.
+    void seleccionarClienteMostrado();
+    // The client's stored row shown again in the record, in place of what was typed.
+    void ReleerCliente();
 
     ModeloTwips twips_;
     std::array<std::unique_ptr<PaginaCliente>, 10> paginas_;
@@ -186,6 +193,9 @@ private:
     bool fichaNueva_ = false;
     bool altaEnCurso_ = false;
     std::optional<db::Row> rsClientes_;
+    // What a save of the record checks: the row as rsClientes_ was read, or a new client.
+    VersionFila versionCliente_;
+    bool volviendo_ = false; // going back to a page whose changes were not saved
     bool moviendoSeparador_ = false;
     bool cargando_ = false;
     bool cerrando_ = false;

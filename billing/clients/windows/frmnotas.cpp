@@ -4,6 +4,7 @@
 #include "billing/clients/windows/controlpestanas.h"
 #include "billing/clients/windows/filtroeventos.h"
 #include "billing/clients/windows/marcoexterior.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/shell/windows/nombresventanas.h"
 #include "platform/ui/colors.h"
@@ -105,12 +106,18 @@ void frmNotas::TabStrip1_Click()
 void frmNotas::CargarLosDatosQueSean()
 {
     std::optional<QString> nota;
-    try {
-        nota = NotasFactura(BdPrincipal).Leer(IdClienteNotas);
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, {}, this);
+    version_ = VersionFila();
+    VersionFila version;
+    if (!EjecutarEnVentana(
+            this,
+            [&] {
+                NotasFactura notas(BdPrincipal);
+                version = notas.Version(IdClienteNotas);
+                nota = notas.Leer(IdClienteNotas);
+            },
+            QString()))
         return;
-    }
+    version_ = std::move(version);
     NotaNueva = !nota;
     txt[0]->setPlainText(nota.value_or(QString()));
     NotaModificada = false;
@@ -121,7 +128,15 @@ void frmNotas::GuardarNota()
 {
     ui::WaitCursor espera;
     try {
-        NotasFactura(BdPrincipal).Grabar(IdClienteNotas, NotasFactura::TextoDeVentana(txt[0]->toPlainText()));
+        if (NotasFactura(BdPrincipal).Grabar(IdClienteNotas, NotasFactura::TextoDeVentana(txt[0]->toPlainText()),
+                                             version_)
+            == EstadoGrabacion::Cambiada) {
+            espera.restore();
+            // Nothing was stored: the changes stay marked, unless the stored note is read again.
+            if (PreguntarReleerRegistro(this))
+                CargarLosDatosQueSean();
+            return;
+        }
     } catch (const db::Error &e) {
         espera.restore();
         // Nothing was stored: the changes stay marked.

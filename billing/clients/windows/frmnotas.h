@@ -7,6 +7,7 @@
 // closes at once. Its layout follows its outer size, never below 6000 × 6000 twips, and only
 // lays out: what was typed stays.
 #include "billing/clients/windows/modelotwips.h"
+#include "billing/data/versionfila.h"
 
 #include <QWidget>
 
@@ -73,6 +74,7 @@ private:
     bool colocada_ = false;
     bool disponiendo_ = false;
     std::unique_ptr<QObject> filtroTeclas_;
+    VersionFila version_; // the client's note as it was read; none when it could not be read
 };
 
 } // namespace billing

@@ -3,6 +3,7 @@
 #include "billing/clients/tabladocumentos.h"
 #include "billing/clients/windows/controlpestanas.h"
 #include "billing/clients/windows/modelotwips.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/widgets/listview.h"
 #include "platform/db/recordset.h"
@@ -102,12 +103,13 @@ void ListaDocumentos::imgEliminaObserva_Click()
                    ui::vbInformation | ui::vbYesNo, QStringLiteral("Aviso"), ventana_.Ventana())
         != ui::vbYes)
         return;
-    try {
-        TablaDocumentos(BdPrincipal).Eliminar(LvDocumentos->tag(n).toLongLong());
-        CargarLvDocumentos();
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, {}, ventana_.Ventana());
-    }
+    EjecutarEnVentana(
+        ventana_.Ventana(),
+        [&] {
+            TablaDocumentos(BdPrincipal).Eliminar(LvDocumentos->tag(n).toLongLong());
+            CargarLvDocumentos();
+        },
+        QString());
 }
 
 void ListaDocumentos::LvDocumentos_DblClick()

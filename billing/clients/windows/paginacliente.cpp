@@ -2,6 +2,7 @@
 
 #include "billing/clients/paginasclientes.h"
 #include "billing/widgets/listview.h"
+#include "common/reinicioprograma.h"
 
 #include <map>
 
@@ -17,6 +18,7 @@ Registro &registro()
     static Registro r;
     return r;
 }
+const bool reiniciable = (AlReiniciarPrograma([] { OlvidarPaginasClientes(); }), true);
 } // namespace
 
 bool EstirarColumna(ListView *lista, int columna, int anchoLista, std::initializer_list<int> otras, int margen)

@@ -3,6 +3,7 @@
 #include "billing/clients/tablatelefonos.h"
 #include "billing/clients/windows/filtroeventos.h"
 #include "billing/clients/windows/modelotwips.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/data/shellservices.h"
 #include "billing/widgets/listview.h"
@@ -53,14 +54,7 @@ const Boton kBotones[] = {
 };
 
 // Runs a handler; a database error is shown as its description and number.
-void manejar(QWidget *ventana, const std::function<void()> &accion)
-{
-    try {
-        accion();
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, {}, ventana);
-    }
-}
+void manejar(QWidget *ventana, const std::function<void()> &accion) { EjecutarEnVentana(ventana, accion, QString()); }
 
 void colorearEtiqueta(QLabel *etiqueta, const QColor &texto, const std::optional<QColor> &fondo = std::nullopt)
 {
@@ -311,12 +305,18 @@ void PaginaContactos::EditarTelefono()
         return;
     MostrarDetalleTelefono(true);
     CmdAceptarTele->setEnabled(true);
-    const qint64 id = ListView1->tag(fila).toLongLong();
+    mostrarContacto(ListView1->tag(fila).toLongLong());
+}
+
+void PaginaContactos::mostrarContacto(qint64 id)
+{
+    VersionFila version = TablaTelefonos(BdPrincipal).Version(id);
     const std::optional<Contacto> c = TablaTelefonos(BdPrincipal).Fila(id);
     if (!c) {
         contactoDesaparecido();
         return;
     }
+    version_ = std::move(version);
     TxtTelefono[kDescripcion]->setText(c->descripcion);
     TxtTelefono[kNumero]->setText(c->numero);
     if (c->tipo == QLatin1String("T")) {
@@ -355,7 +355,9 @@ void PaginaContactos::CmdAceptarTele_Click()
                    ui::vbInformation, kAviso, ventana_.Ventana());
         TxtTelefono[size_t(indice)]->setFocus(Qt::OtherFocusReason);
     };
-    switch (TablaTelefonos(BdPrincipal).Grabar(ventana_.IdClienteFicha(), datos, idEditado_)) {
+    if (!idEditado_)
+        version_ = TablaTelefonos::Nuevo();
+    switch (TablaTelefonos(BdPrincipal).Grabar(ventana_.IdClienteFicha(), datos, version_)) {
     case TablaTelefonos::Resultado::Vacio:
         ui::MsgBox(QStringLiteral("Debe rellenar algún dato antes de grabar"), ui::vbOKOnly | ui::vbInformation, kAviso,
                    ventana_.Ventana());
@@ -363,6 +365,11 @@ void PaginaContactos::CmdAceptarTele_Click()
     case TablaTelefonos::Resultado::NumeroLargo: largo(kNumero); return;
     case TablaTelefonos::Resultado::DescripcionLarga: largo(kDescripcion); return;
     case TablaTelefonos::Resultado::NoExiste: contactoDesaparecido(); return;
+    case TablaTelefonos::Resultado::Cambiado:
+        // Nothing written: the detail keeps what was typed, unless the stored contact is read again.
+        if (PreguntarReleerRegistro(ventana_.Ventana()))
+            mostrarContacto(*idEditado_);
+        return;
     case TablaTelefonos::Resultado::Grabado: break;
     }
     CargarListaTelefonos();

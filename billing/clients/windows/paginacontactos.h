@@ -9,6 +9,7 @@
 // Up to the previous one (not from the number); the numeric pad's "+" is "AÑADIR". Every
 // change of page closes the detail without saving.
 #include "billing/clients/windows/paginacliente.h"
+#include "billing/data/versionfila.h"
 
 #include <QString>
 
@@ -62,6 +63,8 @@ public:
     void CargarPestanaContactos();
     void NuevoTelefono();
     void EditarTelefono();
+    // The detail filled with the stored contact (gone: told, and the detail closed).
+    void mostrarContacto(qint64 id);
     void EliminarTelefono();
     void MostrarDetalleTelefono(bool mostrar);
     // "Aceptar", "Cerrar" and "Enviar mail".
@@ -94,6 +97,7 @@ private:
 
     AnfitrionClientes &ventana_;
     std::optional<qint64> idEditado_; // the contact the detail edits; none for a new one
+    VersionFila version_;             // of that contact, as it was read
     std::unique_ptr<QObject> filtro_;
 };
 

@@ -5,6 +5,7 @@
 #include "billing/clients/windows/frmclientes.h"
 #include "billing/data/conversiones.h"
 #include "billing/data/dbaccess.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/identificadores.h"
 #include "billing/data/programvalues.h"
 #include "billing/widgets/listview.h"
@@ -306,8 +307,10 @@ bool PaginaFicha::GrabarCliente()
     }
     TablaClientes tabla(BdPrincipal);
     TablaClientes::Grabacion g{};
+    if (v.fichaNueva_ && !v.versionCliente_.EsNueva())
+        v.versionCliente_ = TablaClientes::Nueva();
     try {
-        g = tabla.Grabar(ficha, v.fichaNueva_);
+        g = tabla.Grabar(ficha, v.versionCliente_);
     } catch (const db::Error &e) {
         ui::MsgBox(e.message(), ui::vbCritical, {}, &v);
         return false;
@@ -325,16 +328,17 @@ bool PaginaFicha::GrabarCliente()
     case TablaClientes::Resultado::CodigoExistente:
         ui::MsgBox(QStringLiteral("Ya existe cliente con ese número"), ui::vbExclamation, QStringLiteral("Clientes"), &v);
         return false;
+    case TablaClientes::Resultado::Cambiado:
+        if (PreguntarReleerRegistro(&v))
+            v.ReleerCliente();
+        return false;
     }
     if (v.fichaNueva_) {
         v.IdClienteSeleccionar = g.idCliente;
         v.fichaNueva_ = false;
     }
-    try {
-        v.rsClientes_ = tabla.Fila(g.idCliente);
-    } catch (const db::Error &e) {
-        qCWarning(lcClientes) << "saved client not read again:" << e.message();
-    }
+    if (const db::Row *escrita = v.versionCliente_.Fila())
+        v.rsClientes_ = *escrita;
     NombreClienteActual = Texto(1);
     for (int b = 1; b <= 7; ++b)
         v.boton(b)->setEnabled(true);
@@ -375,13 +379,11 @@ void PaginaFicha::EliminarCliente()
                    ui::vbExclamation, QStringLiteral("Eliminar cliente"), &v);
     };
     TablaClientes clientes(BdPrincipal);
-    try {
-        if (clientes.TieneFacturas(v.idClienteFicha_)) {
-            conFacturas();
-            return;
-        }
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, {}, &v);
+    bool tieneFacturas = false;
+    if (!EjecutarEnVentana(&v, [&] { tieneFacturas = clientes.TieneFacturas(v.idClienteFicha_); }, QString()))
+        return;
+    if (tieneFacturas) {
+        conFacturas();
         return;
     }
     if (ui::MsgBox(QStringLiteral("¿Está seguro de querer eliminar el cliente seleccionado y todos su datos asociados."),
@@ -451,13 +453,15 @@ void PaginaFicha::alSalirDe(int indice)
         }
         if (v.fichaNueva_) {
             QString existe;
-            try {
-                existe = BuscarValor(QStringLiteral("IdCliente"), QStringLiteral("IdCliente"),
-                                     text::trim(Texto(kCodigo)), QStringLiteral("CLIENTES"), false, RutaBaseDatos);
-            } catch (const db::Error &e) {
-                ui::MsgBox(e.message(), ui::vbCritical, {}, &v);
+            if (!EjecutarEnVentana(
+                    &v,
+                    [&] {
+                        existe = BuscarValor(QStringLiteral("IdCliente"), QStringLiteral("IdCliente"),
+                                             text::trim(Texto(kCodigo)), QStringLiteral("CLIENTES"), false,
+                                             RutaBaseDatos);
+                    },
+                    QString()))
                 return;
-            }
             if (!existe.isEmpty()) {
                 ui::MsgBox(QStringLiteral("Ya existe cliente con ese número"), ui::vbExclamation,
                            QStringLiteral("Clientes"), &v);

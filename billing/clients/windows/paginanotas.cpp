@@ -2,6 +2,7 @@
 
 #include "billing/clients/notasfactura.h"
 #include "billing/clients/windows/modelotwips.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "platform/ui/messagebox.h"
 
@@ -27,19 +28,31 @@ PaginaNotas::PaginaNotas(AnfitrionClientes &ventana, QWidget *pagina) : ventana_
 void PaginaNotas::CargarNotas()
 {
     TxtNotas->clear();
-    try {
-        TxtNotas->setPlainText(NotasFactura(BdPrincipal).Leer(ventana_.IdClienteFicha()).value_or(QString()));
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, {}, ventana_.Ventana());
+    version_ = VersionFila();
+    VersionFila version;
+    if (!EjecutarEnVentana(
+            ventana_.Ventana(),
+            [&] {
+                NotasFactura notas(BdPrincipal);
+                version = notas.Version(ventana_.IdClienteFicha());
+                TxtNotas->setPlainText(notas.Leer(ventana_.IdClienteFicha()).value_or(QString()));
+            },
+            QString()))
         return;
-    }
+    version_ = std::move(version);
     ventana_.QuitarCambios();
 }
 
 bool PaginaNotas::GrabarNotas()
 {
     try {
-        NotasFactura(BdPrincipal).Grabar(ventana_.IdClienteFicha(), TxtNotas->toPlainText());
+        if (NotasFactura(BdPrincipal).Grabar(ventana_.IdClienteFicha(), TxtNotas->toPlainText(), version_)
+            == EstadoGrabacion::Cambiada) {
+            // Nothing written: the text stays as typed, unless the stored note is read again.
+            if (PreguntarReleerRegistro(ventana_.Ventana()))
+                CargarNotas();
+            return false;
+        }
     } catch (const db::Error &e) {
         ui::MsgBox(e.message(), ui::vbCritical, {}, ventana_.Ventana());
         return false;

@@ -6,6 +6,7 @@
 // said and leaves the box empty, the load clearing the mark as ever, so that leaving the page
 // offers nothing to store over it.
 #include "billing/clients/windows/paginacliente.h"
+#include "billing/data/versionfila.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -33,6 +34,7 @@ public:
 
 private:
     AnfitrionClientes &ventana_;
+    VersionFila version_; // the client's note as it was read; none when it could not be read
 };
 
 } // namespace billing

@@ -2,6 +2,7 @@
 
 #include "billing/clients/paginasclientes.h"
 #include "billing/clients/windows/modelotwips.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/ficheroini.h"
 #include "billing/data/programvalues.h"
 #include "billing/data/shellservices.h"
@@ -103,11 +104,9 @@ void ResumenCliente::lv_info_DblClick()
                    ventana_.Ventana())
         != ui::vbYes)
         return;
-    try {
-        InfoInteres::MarcarCobrada(BdPrincipal, ventana_.IdClienteFicha(), fila);
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, {}, ventana_.Ventana());
-    }
+    EjecutarEnVentana(
+        ventana_.Ventana(), [&] { InfoInteres::MarcarCobrada(BdPrincipal, ventana_.IdClienteFicha(), fila); },
+        QString());
     CargarInfoInteres();
 }
 

@@ -1,5 +1,6 @@
 #include "billing/fees/windows/frmconceptos.h"
 
+#include "billing/data/ejecucionventana.h"
 #include "billing/fees/catalogoconceptos.h"
 #include "billing/shell/version.h"
 #include "billing/shell/windows/nombresventanas.h"
@@ -88,6 +89,7 @@ frmConceptos::frmConceptos(QWidget *parent)
                                 QStringLiteral("Borrar concepto ")};
     };
     g.vaciarDetalle = [this] {
+        version_ = CatalogoConceptos::Nuevo();
         for (QLineEdit *t : txt)
             t->clear();
         txt[0]->setText(QString::number(CatalogoConceptos::SiguienteCodigo()));
@@ -95,24 +97,33 @@ frmConceptos::frmConceptos(QWidget *parent)
     g.llenarDetalle = [this](const QVariant &clave) {
         if (clave.toInt() == 0)
             return;
+        version_ = CatalogoConceptos::Version(clave.toInt());
         const auto concepto = CatalogoConceptos::Leer(clave.toInt());
         txt[0]->setText(concepto ? QString::number(concepto->codigo) : QString());
         txt[1]->setText(concepto ? concepto->texto : QString());
         txt[2]->setText(concepto ? concepto->textoCorto : QString());
         Controlador().HabilitarGrabar(false); // loading is not an edit
     };
-    g.guardarDetalle = [this](bool nuevo, const QVariant &clave) -> std::optional<QVariant> {
-        std::optional<qint16> guardado;
-        try {
-            guardado = CatalogoConceptos::Grabar(nuevo ? 0 : clave.toInt(), txt[0]->text(), txt[1]->text(),
-                                                 txt[2]->text());
-        } catch (const db::Error &) {
-        }
-        if (!guardado) {
-            ui::MsgBox(kYaExiste, ui::vbInformation, QStringLiteral("Aviso"), this);
+    g.guardarDetalle = [this, llenar = g.llenarDetalle](bool nuevo, const QVariant &clave) -> std::optional<QVariant> {
+        if (nuevo)
+            version_ = CatalogoConceptos::Nuevo();
+        CatalogoConceptos::Grabacion g{CatalogoConceptos::Resultado::Rechazado};
+        // A failing database is shown as such (nothing was stored); only a refused code "already exists".
+        if (!EjecutarEnVentana(this, [&] {
+                g = CatalogoConceptos::Grabar(txt[0]->text(), txt[1]->text(), txt[2]->text(), version_);
+            }))
             return std::nullopt;
+        switch (g.resultado) {
+        case CatalogoConceptos::Resultado::Grabado: return QVariant::fromValue(qint32(g.codigo));
+        case CatalogoConceptos::Resultado::Rechazado:
+            ui::MsgBox(kYaExiste, ui::vbInformation, QStringLiteral("Aviso"), this);
+            break;
+        case CatalogoConceptos::Resultado::Cambiado:
+            if (PreguntarReleerRegistro(this))
+                llenar(clave);
+            break;
         }
-        return QVariant::fromValue(qint32(*guardado));
+        return std::nullopt;
     };
     g.primerCampo = [this] { return txt[1]; };
 

@@ -3,6 +3,7 @@
 // frame (header, action labels, "Detalles" panel, list and detail tabs) over CONCEPTOS. Each
 // command opens a new window. Concepts no fee uses are listed in red; a code already held by
 // another concept is refused on saving.
+#include "billing/data/versionfila.h"
 #include "billing/widgets/ventanaregistros.h"
 
 #include <array>
@@ -26,6 +27,9 @@ public:
     std::array<QLineEdit *, 3> txt{}; // code, text, short text
     std::array<QLabel *, 3> lbltxt{};
     QLabel *Label4;
+
+private:
+    VersionFila version_; // of the concept the detail shows, as it was read
 };
 
 } // namespace billing

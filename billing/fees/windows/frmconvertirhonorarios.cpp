@@ -1,5 +1,6 @@
 #include "billing/fees/windows/frmconvertirhonorarios.h"
 
+#include "billing/data/ejecucionventana.h"
 #include "billing/fees/conversorhonorarios.h"
 #include "billing/shell/windows/interfacesventanas.h"
 #include "billing/shell/windows/nombresventanas.h"
@@ -165,13 +166,14 @@ void frmConvertirHonorarios::cmdAceptar_Click()
                    ui::vbOKCancel | ui::vbExclamation, QStringLiteral("Actualización de honorarios"), this)
         != ui::vbOK)
         return;
-    try {
-        ConversorHonorarios::Aplicar({text::val(Text[0]->text()), text::val(Text[1]->text()), Option1[0]->isChecked(),
-                                      operacion, *factor});
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, kTitulo, this);
+    if (!EjecutarEnVentana(
+            this,
+            [&] {
+                ConversorHonorarios::Aplicar({text::val(Text[0]->text()), text::val(Text[1]->text()),
+                                              Option1[0]->isChecked(), operacion, *factor});
+            },
+            kTitulo))
         return;
-    }
     // The client window shows the fees as they are now.
     if (auto *clientes = dynamic_cast<VentanaClientes *>(VentanaCargada(kFrmClientes)))
         clientes->RecargarHonorarios();

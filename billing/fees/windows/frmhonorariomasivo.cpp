@@ -2,6 +2,7 @@
 
 #include "billing/clients/windows/controlpestanas.h"
 #include "billing/data/conversiones.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/fees/honorariosmasivos.h"
 #include "billing/fees/reglasdevengo.h"
 #include "billing/shell/windows/interfacesventanas.h"
@@ -109,7 +110,6 @@ FrmHonorarioMasivo::FrmHonorarioMasivo(QWidget *parent) : QDialog(parent)
 {
     setObjectName(kFrmHonorarioMasivo);
     setWindowTitle(QStringLiteral(" Honorario masivo"));
-    CargarMeses();
     construir();
     ui::centerOnScreen(this);
     LlenarListasClientes(lvClientes);
@@ -185,11 +185,7 @@ void FrmHonorarioMasivo::construir()
         l->viewport()->installEventFilter(this);
 
     connect(SSTab1, &ControlPestanas::PaginaCambiada, this, [this](int nueva) {
-        try {
-            LlenarListasClientes(nueva != kAnadir ? ListView1 : lvClientes);
-        } catch (const db::Error &e) {
-            ui::MsgBox(e.message(), ui::vbCritical, {}, this);
-        }
+        EjecutarEnVentana(this, [&] { LlenarListasClientes(nueva != kAnadir ? ListView1 : lvClientes); }, QString());
     });
     connect(CmdConcepto, &QPushButton::clicked, this, [this] { CmdConcepto_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
@@ -308,12 +304,8 @@ void FrmHonorarioMasivo::aplicar(const QString &pregunta, const std::function<vo
 {
     if (ui::MsgBox(pregunta, ui::vbYesNo | ui::vbQuestion, kAviso, this) != ui::vbYes)
         return;
-    try {
-        cambio();
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, kAviso, this);
+    if (!EjecutarEnVentana(this, cambio))
         return;
-    }
     // The client window shows the fees as they are now.
     if (auto *clientes = dynamic_cast<VentanaClientes *>(VentanaCargada(kFrmClientes)))
         clientes->RecargarHonorarios();

@@ -73,6 +73,7 @@ void ModeloUnidades::aviso(const QString &texto) const
 
 void ModeloUnidades::vaciar()
 {
+    version_ = UnidadesFacturacion::Nueva();
     for (int i = 0; i < 4; ++i)
         poner(i, QString());
     poner(kEnlace, config_.enlaceNuevo ? config_.enlaceNuevo() : QString());
@@ -115,6 +116,7 @@ GanchosRegistros ModeloUnidades::Ganchos()
     g.llenarDetalle = [this](const QVariant &clave) {
         // A row gone meanwhile leaves the boxes as they are; its save says so.
         if (const qint64 id = clave.toLongLong(); id != 0) {
+            version_ = UnidadesFacturacion::Version(id);
             if (const std::optional<Unidad> u = UnidadesFacturacion::Leer(id)) {
                 poner(kClave, u->clave);
                 poner(kPeriodo, u->periodo);
@@ -124,11 +126,18 @@ GanchosRegistros ModeloUnidades::Ganchos()
         }
         controlador_->HabilitarGrabar(false);
     };
-    g.guardarDetalle = [this](bool nueva, const QVariant &clave) -> std::optional<QVariant> {
+    g.guardarDetalle = [this, llenar = g.llenarDetalle](bool nueva, const QVariant &clave) -> std::optional<QVariant> {
         const DatosUnidad datos{txtUnidades[kClave]->text(), txtUnidades[kPeriodo]->text(),
                                 txtUnidades[kEnlace]->text(), txtUnidades[kUnidades]->text()};
-        const qint64 id = nueva ? 0 : clave.toLongLong();
-        const UnidadesFacturacion::Grabacion r = UnidadesFacturacion::Grabar(id, datos);
+        if (nueva)
+            version_ = UnidadesFacturacion::Nueva();
+        const UnidadesFacturacion::Grabacion r = UnidadesFacturacion::Grabar(datos, version_);
+        if (r.resultado == UnidadesFacturacion::Resultado::Cambiada) {
+            // Nothing written: the detail keeps what was typed, unless the stored row is read again.
+            if (PreguntarReleerRegistro(txtUnidades[0]->window()))
+                llenar(clave);
+            return std::nullopt;
+        }
         if (r.resultado != UnidadesFacturacion::Resultado::Grabada) {
             aviso(UnidadesFacturacion::Motivo(r.resultado));
             if (r.resultado == UnidadesFacturacion::Resultado::NoExiste)

@@ -17,6 +17,7 @@
 // own "GRABAR", and the controller's row (keys, labels). Values the table cannot take, a
 // link code holding a comma and a save or delete of a row that is gone are refused with a
 // message and write nothing.
+#include "billing/data/versionfila.h"
 #include "billing/widgets/camposvelnod.h"
 #include "billing/widgets/controladorregistros.h"
 
@@ -75,6 +76,7 @@ private:
     Configuracion config_;
     ControladorRegistros *controlador_ = nullptr;
     std::map<int, int> limites_;
+    VersionFila version_; // of the row the detail shows, as it was read
 };
 
 } // namespace billing

@@ -341,6 +341,8 @@ void PaginaAlbaranes::LvAlbaran_DblClick()
 void PaginaAlbaranes::LeerCamposAlbaran(qint64 numero)
 {
     if (numero > 0) {
+        // A note gone meanwhile keeps the detail as it was; a save then finds it gone.
+        version_ = AlbaranesCliente::Version(tabla(), numero);
         const auto a = AlbaranesCliente::Leer(tabla(), numero);
         if (!a)
             return;
@@ -394,6 +396,7 @@ void PaginaAlbaranes::NuevoAlbaran()
     Check2Alba->setChecked(false);
     Label3Alba->clear();
     idAlbaranActual_ = 0;
+    version_ = AlbaranesCliente::Nuevo(tabla());
     estado({false, false, false, false, false, true});
     Velnod1Alba[kImporte]->setFocus(Qt::OtherFocusReason);
 }
@@ -422,11 +425,23 @@ void PaginaAlbaranes::GrabarAlbaran()
     const bool nuevo = albaranNuevo_ || idAlbaranActual_ <= 0;
     const Albaran a{nuevo ? 0 : idAlbaranActual_, *cliente, *dia, BlancoSiVacio(txtAlba4->toPlainText()),
                     importe.value_or(db::Money()), Check1Alba->isChecked(), Check2Alba->isChecked(), {}};
-    const qint64 guardado = AlbaranesCliente::Grabar(tabla(), a);
-    if (guardado == 0) {
+    if (nuevo)
+        version_ = AlbaranesCliente::Nuevo(tabla());
+    switch (AlbaranesCliente::Grabar(tabla(), a, version_)) {
+    case EstadoGrabacion::Grabada:
+        break;
+    case EstadoGrabacion::Eliminada:
         ui::MsgBox(QStringLiteral("El albarán ya no existe: no se ha grabado."), ui::vbInformation, {},
                    ventana_.Ventana());
         idAlbaranActual_ = 0;
+        break;
+    case EstadoGrabacion::Cambiada:
+        // Nothing written: the detail keeps what was typed, unless the stored note is read again.
+        if (PreguntarReleerRegistro(ventana_.Ventana())) {
+            LeerCamposAlbaran(idAlbaranActual_);
+            estado(kAbierto);
+        }
+        return;
     }
     if (nuevo)
         albaranNuevo_ = false;

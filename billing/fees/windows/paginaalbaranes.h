@@ -7,6 +7,7 @@
 // yet a new note shows it. The page's toolbar ToolbarAlba and the window's "GRABAR" follow
 // EstadoBotonesAlbaran. Database failures are shown with their description and number.
 #include "billing/clients/windows/paginacliente.h"
+#include "billing/data/versionfila.h"
 
 #include <QString>
 
@@ -110,6 +111,7 @@ private:
     bool check3_ = false, check4_ = false;
     bool albaranNuevo_ = false;
     qint64 idAlbaranActual_ = 0;
+    VersionFila version_; // of the note the detail shows, as it was read
     int cargando_ = 0;
     std::unique_ptr<QObject> filtro_;
 };

@@ -185,6 +185,7 @@ void PaginaEntregas::NuevaEntrega()
     LimpiarDetalleEntrega();
     idEntregaActual_ = 0;
     idDetalle_ = 0;
+    version_ = EntregasCliente::Nueva();
     MostrarDetalleEntrega(true);
 }
 
@@ -193,9 +194,16 @@ void PaginaEntregas::EditarEntrega()
     const int fila = LvEntregasCuenta->selectedRow();
     if (fila == 0)
         return;
-    const auto e = EntregasCliente::LeerEntrega(LvEntregasCuenta->tag(fila).toLongLong());
+    mostrarEntrega(LvEntregasCuenta->tag(fila).toLongLong());
+}
+
+void PaginaEntregas::mostrarEntrega(qint64 id)
+{
+    VersionFila version = EntregasCliente::Version(id);
+    const auto e = EntregasCliente::LeerEntrega(id);
     LimpiarDetalleEntrega();
     if (e) {
+        version_ = std::move(version);
         PonerValor(Velnod2[kFecha], ValorFecha(e->fecha));
         PonerValor(Velnod2[kDescripcion], text::upper(e->descripcion));
         // The amount as its value: sign and decimals as stored.
@@ -209,21 +217,21 @@ void PaginaEntregas::EditarEntrega()
     EstadoGrabar(ToolEntregas, ventana_, false);
 }
 
-void PaginaEntregas::GrabarEntrega()
+bool PaginaEntregas::GrabarEntrega()
 {
     if (!modificada_)
-        return;
+        return true;
     const QString fecha = ValorCampo(Velnod2[kFecha]);
     if (fecha.isEmpty() || ValorCampo(Velnod2[kDescripcion]).isEmpty() || ValorCampo(Velnod2[kImporte]).isEmpty()) {
         ui::MsgBox(QStringLiteral("Ha de cumplimentar todos los campos"), ui::vbInformation, QStringLiteral("Aviso"),
                    ventana_.Ventana());
-        return;
+        return true;
     }
     bool valida = false;
     const QString visible = ValidarFecha(Velnod2[kFecha]->visualText(), true, valida);
     const auto dia = valida ? text::toDate(visible) : std::nullopt;
     if (!dia)
-        return;
+        return true;
     Entrega e;
     e.id = idDetalle_;
     e.idCliente = ventana_.IdClienteFicha();
@@ -231,11 +239,20 @@ void PaginaEntregas::GrabarEntrega()
     e.fecha = *dia;
     e.importe = db::Money::fromDouble(Velnod2[kImporte]->value().toDouble());
     e.facturado = Check6->isChecked();
-    idDetalle_ = EntregasCliente::Grabar(e);
+    if (idDetalle_ == 0)
+        version_ = EntregasCliente::Nueva();
+    if (EntregasCliente::Grabar(e, version_) == EstadoGrabacion::Cambiada) {
+        // Nothing written: the detail keeps what was typed, unless the stored payment is read again.
+        if (PreguntarReleerRegistro(ventana_.Ventana()))
+            mostrarEntrega(idDetalle_);
+        return false;
+    }
+    idDetalle_ = version_.Clave().toInteger();
     idEntregaActual_ = idDetalle_;
     modificada_ = false;
     EstadoGrabar(ToolEntregas, ventana_, false);
     MostrarDetalleEntrega(false);
+    return true;
 }
 
 void PaginaEntregas::EliminarEntrega()
@@ -258,9 +275,10 @@ void PaginaEntregas::cmdcerrarentrega_Click() { MostrarDetalleEntrega(false); }
 
 void PaginaEntregas::cmdgrabarentrega_Click()
 {
-    GrabarEntrega();
+    const bool cerrar = GrabarEntrega();
     CargarEntregas();
-    MostrarDetalleEntrega(false);
+    if (cerrar)
+        MostrarDetalleEntrega(false);
 }
 
 void PaginaEntregas::ToolEntregas_ButtonClick(const QString &clave)

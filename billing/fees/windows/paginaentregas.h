@@ -6,6 +6,7 @@
 // rows are clicked meanwhile. "Cerrar" hides the panel and keeps its changes, so a later save
 // still writes them.
 #include "billing/clients/windows/paginacliente.h"
+#include "billing/data/versionfila.h"
 
 #include <QString>
 
@@ -38,7 +39,11 @@ public:
     void MostrarDetalleEntrega(bool mostrar);
     void NuevaEntrega();
     void EditarEntrega();
-    void GrabarEntrega();
+    // The detail filled with the stored payment of that code (emptied when it is gone).
+    void mostrarEntrega(qint64 id);
+    // False when another seat changed the payment since it was read: nothing written, the
+    // detail kept open with what was typed.
+    bool GrabarEntrega();
     void EliminarEntrega();
     void LimpiarDetalleEntrega();
     void ToolEntregas_ButtonClick(const QString &clave);
@@ -85,6 +90,7 @@ private:
     bool check7_ = false;
     qint64 idEntregaActual_ = 0;
     qint64 idDetalle_ = 0;
+    VersionFila version_; // of the payment the detail holds, as it was read
     bool modificada_ = false;
     std::unique_ptr<QObject> filtro_;
 };

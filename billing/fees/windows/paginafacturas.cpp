@@ -2,6 +2,7 @@
 
 #include "billing/clients/windows/frmclientes.h"
 #include "billing/clients/windows/paginaficha.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/clients/windows/constructorpagina.h"
 #include "billing/shell/ejerciciodetrabajo.h"
@@ -78,13 +79,7 @@ void PaginaFacturas::construir(QWidget *pagina)
 
 bool PaginaFacturas::manejar(const std::function<void()> &paso)
 {
-    try {
-        paso();
-        return true;
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, {}, ventana_.Ventana());
-        return false;
-    }
+    return EjecutarEnVentana(ventana_.Ventana(), paso, QString());
 }
 
 int PaginaFacturas::anioSeleccionado() const

@@ -64,10 +64,10 @@ QString importeDelDetalle(db::Money importe)
 
 } // namespace
 
-PaginaHonorarios::PaginaHonorarios(AnfitrionClientes &ventana, QWidget *pagina) : ventana_(ventana)
+PaginaHonorarios::PaginaHonorarios(AnfitrionClientes &ventana, QWidget *pagina)
+    : ventana_(ventana), version_(HonorariosCliente::Nuevo())
 {
     filtro_ = std::make_unique<FiltroEventos>([this](QObject *o, QEvent *e) { return filtrar(o, e); });
-    CargarMeses();
     construir(pagina);
 }
 
@@ -195,7 +195,6 @@ bool PaginaHonorarios::filtrar(QObject *objeto, QEvent *evento)
 
 void PaginaHonorarios::CargarPestanaHonorarios()
 {
-    CargarMeses();
     CargarHonorarios();
     DimensionarFlexHonorarios();
     // Another client: the detail holds no fee of the one shown before.
@@ -307,6 +306,7 @@ void PaginaHonorarios::vaciarDetalle()
 {
     ++rellenando_;
     idHonorario_ = 0;
+    version_ = HonorariosCliente::Nuevo();
     TxtConcepto->clear();
     txtImporte->clear();
     Text2->clear();
@@ -328,6 +328,7 @@ void PaginaHonorarios::NuevoHonorario()
 void PaginaHonorarios::EditarHonorario()
 {
     idHonorario_ = 0;
+    version_ = HonorariosCliente::Nuevo();
     SSTabHonorarios->setCurrentIndex(kDetalle);
     LeerCamposHonorarios();
 }
@@ -339,14 +340,19 @@ qint64 PaginaHonorarios::honorarioDeFila() const
     return item ? item->data(Qt::UserRole).toLongLong() : kSinHonorario;
 }
 
-void PaginaHonorarios::LeerCamposHonorarios()
+void PaginaHonorarios::LeerCamposHonorarios() { mostrarHonorario(honorarioDeFila()); }
+
+void PaginaHonorarios::mostrarHonorario(qint64 id)
 {
-    const qint64 id = honorarioDeFila();
-    const auto h = id != kSinHonorario ? HonorariosCliente::LeerHonorario(id) : std::nullopt;
+    if (id == kSinHonorario)
+        return;
+    VersionFila version = HonorariosCliente::Version(id);
+    const auto h = HonorariosCliente::LeerHonorario(id);
     if (!h)
         return;
     ++rellenando_;
     idHonorario_ = h->id;
+    version_ = std::move(version);
     TxtConcepto->setText(QString::number(h->idConcepto));
     LblCon->setText(CatalogoConceptos::Texto(h->idConcepto));
     txtImporte->setText(importeDelDetalle(h->importe));
@@ -354,7 +360,7 @@ void PaginaHonorarios::LeerCamposHonorarios()
     const OpcionDevengo o = OpcionDeDevengo(h->devengo);
     Option[size_t(o.opcion - 1)]->setChecked(true);
     if (o.opcion == 7) {
-        Option[6]->setText(Meses[size_t(o.mes)]);
+        Option[6]->setText(NombreMes(o.mes));
         Combo1->hide();
     }
     if (!h->clave.trimmed().isEmpty()) {
@@ -446,14 +452,22 @@ void PaginaHonorarios::GrabarHonorario()
         Text2->clear();
         --rellenando_;
     }
-    const qint64 guardado = HonorariosCliente::Grabar(*leido.honorario);
-    if (guardado == 0) {
+    switch (HonorariosCliente::Grabar(*leido.honorario, version_)) {
+    case EstadoGrabacion::Grabada:
+        idHonorario_ = version_.Clave().toInteger();
+        break;
+    case EstadoGrabacion::Eliminada:
         // Deleted meanwhile: nothing is written, and the detail holds no fee any more.
         ui::MsgBox(QStringLiteral("El honorario ya no existe: no se ha grabado."), ui::vbInformation, {},
                    ventana_.Ventana());
         idHonorario_ = 0;
-    } else {
-        idHonorario_ = guardado;
+        version_ = HonorariosCliente::Nuevo();
+        break;
+    case EstadoGrabacion::Cambiada:
+        // Nothing written: the detail keeps what was typed, unless the stored fee is read again.
+        if (PreguntarReleerRegistro(ventana_.Ventana()))
+            mostrarHonorario(idHonorario_);
+        return;
     }
     CargarHonorarios();
     ActualizarFlexHonorarios();

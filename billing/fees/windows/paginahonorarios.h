@@ -7,6 +7,7 @@
 // then holds the stored fee. Any change of the detail marks the window's unsaved changes;
 // opening, saving, a new fee and Esc clear the mark.
 #include "billing/clients/windows/paginacliente.h"
+#include "billing/data/versionfila.h"
 
 #include <QString>
 
@@ -107,6 +108,8 @@ private:
     // The fee of the grid's current row (0 for none).
     qint64 honorarioDeFila() const;
     void vaciarDetalle();
+    // The detail filled with the stored fee of the counter (nothing when it is gone).
+    void mostrarHonorario(qint64 id);
     // The grid and its caption from the fees read (ActualizarFlexHonorarios without showing
     // "Lista"); an empty list shows its one empty row, not selected.
     void llenarFlex();
@@ -116,6 +119,7 @@ private:
     std::vector<HonorarioEnLista> honorarios_;
     std::array<int, 5> anchos_{}; // the grid's column widths in twips
     qint64 idHonorario_ = 0;
+    VersionFila version_; // of the fee the detail holds, as it was read
     QString pendiente_;
     bool focoEnConcepto_ = false;
     int rellenando_ = 0; // the program fills the detail: no change to mark

@@ -515,25 +515,64 @@ bool FrmFacturasEmitidas::GrabarCambios()
     return !CambiosSinGrabar();
 }
 
+bool FrmFacturasEmitidas::DejarRegistro()
+{
+    // Leaving the record ("Volver a lista de facturas", a year or a month) with changes not
+    // saved: asked as the client window asks.
+    if (!CambiosSinGrabar())
+        return true;
+    if (ui::MsgBox(QStringLiteral("¿Desea guardar los cambios?"), ui::vbYesNo | ui::vbQuestion,
+                   QStringLiteral("Aviso"), this)
+        != ui::vbYes) {
+        habilitar(Grabar, false);
+        return true;
+    }
+    GrabarFormulario();
+    return !CambiosSinGrabar();
+}
+
+bool FrmFacturasEmitidas::DejarRegistroDeOtraPestana()
+{
+    if (sTab->currentIndex() != PestanaDetalle)
+        return true;
+    bool dejado = false;
+    try {
+        dejado = DejarRegistro();
+    } catch (...) {
+        dejado = false;
+        volverPestanas();
+        throw;
+    }
+    if (!dejado)
+        volverPestanas();
+    return dejado;
+}
+
+void FrmFacturasEmitidas::volverPestanas()
+{
+    // The year and month of the record shown, whose changes stay unsaved.
+    const QSignalBlocker anios(SSTab1), meses(SSTab2);
+    SSTab1->setCurrentIndex(pestanaAnioRegistro_);
+    SSTab2->setCurrentIndex(pestanaMesRegistro_);
+}
+
 void FrmFacturasEmitidas::MostrarPestana(int pestana)
 {
     if (pestana == sTab->currentIndex() || pestana < 0 || pestana >= sTab->count())
         return;
     if (pestana == PestanaDetalle && !detalleHabilitado_)
         return;
-    // Leaving the record ("Volver a lista de facturas", a year or a month) with changes not
-    // saved: asked as the client window asks.
-    if (pestana == PestanaLista && CambiosSinGrabar()
-        && ui::MsgBox(QStringLiteral("¿Desea guardar los cambios?"), ui::vbYesNo | ui::vbQuestion,
-                      QStringLiteral("Aviso"), this)
-               == ui::vbYes)
-        GrabarFormulario();
+    // A record whose save does not take place stays shown with its changes.
+    if (pestana == PestanaLista && !DejarRegistro())
+        return;
     sTab->setCurrentIndex(pestana);
     sTab_Click();
 }
 
 void FrmFacturasEmitidas::SSTab1_Click()
 {
+    if (!DejarRegistroDeOtraPestana())
+        return;
     TxtBusqueda->clear();
     TablaFacturasTemporal tabla(anioSeleccionado());
     ValorFiltro.clear();
@@ -545,6 +584,8 @@ void FrmFacturasEmitidas::SSTab1_Click()
 
 void FrmFacturasEmitidas::SSTab2_Click()
 {
+    if (!DejarRegistroDeOtraPestana())
+        return;
     if (sTab->currentIndex() == PestanaDetalle)
         MostrarPestana(PestanaLista);
     else
@@ -856,6 +897,11 @@ void FrmFacturasEmitidas::LlenarDetalle()
 {
     const ClaveFactura clave = ClaveFactura::DeEtiqueta(ListView1->tag(ListView1->selectedRow()).toString());
     const int anio = anioSeleccionado();
+    anioRegistro_ = anio;
+    pestanaAnioRegistro_ = SSTab1->currentIndex();
+    pestanaMesRegistro_ = SSTab2->currentIndex();
+    // A row gone meanwhile leaves the fields as they were; a save then stores it again.
+    version_ = RegistroFactura::Version(BdPrincipal, anio, clave);
     const db::RecordSet filas = RegistroFactura::Filas(BdPrincipal, anio, clave);
     if (!filas.isEmpty()) {
         const db::Row &r = filas.first();
@@ -968,6 +1014,9 @@ void FrmFacturasEmitidas::NuevoRegistro()
         Velnod1[size_t(i)]->setValue(QString());
     }
     fechaCargada_ = QDate();
+    anioRegistro_ = anioSeleccionado();
+    pestanaAnioRegistro_ = SSTab1->currentIndex();
+    pestanaMesRegistro_ = SSTab2->currentIndex();
     Velnod1[1]->setValue(text::formatDate(ui::today(), u"ddmmyy"));
     Velnod1[5]->setValue(16);
     MostrarPestana(PestanaDetalle);
@@ -1011,14 +1060,20 @@ void FrmFacturasEmitidas::GrabarFormulario()
     if (fila == 0 && !RegistroNuevo)
         return;
     const ClaveFactura clave = ClaveFactura::DeEtiqueta(ListView1->tag(fila).toString());
-    const int anio = anioSeleccionado();
-    const bool nuevo = RegistroNuevo || RegistroFactura::Filas(BdPrincipal, anio, clave).isEmpty();
+    // The year of the record shown, also when the year tab is being left.
+    const int anio = anioRegistro_ != 0 ? anioRegistro_ : anioSeleccionado();
+    const bool nuevo = RegistroNuevo || !version_.Existia();
     const ValoresFactura v = valoresRegistro();
     if (nuevo && v.IdFactura < 1) {
         ui::MsgBox(QString::fromUtf8(RegistroFactura::kSinNumero), ui::vbExclamation, QStringLiteral("Aviso"), this);
         return;
     }
-    RegistroFactura::Grabar(BdPrincipal, anio, clave, nuevo, v);
+    if (RegistroFactura::Grabar(BdPrincipal, anio, clave, RegistroNuevo, v, version_) == EstadoGrabacion::Cambiada) {
+        // Nothing written: the record keeps what was typed, unless the stored invoice is read again.
+        if (PreguntarReleerRegistro(this))
+            LlenarDetalle();
+        return;
+    }
     RegistroNuevo = false;
     habilitar(Grabar, false);
 }

@@ -105,7 +105,8 @@ public:
     // The month of the selected month tab (1 to 12), 0 for "TODOS".
     int mesSeleccionado() const;
     // Shows page `pestana` of sTab as the user's switch does (running its handler when the
-    // page changes); the detail page only while it is enabled.
+    // page changes); the detail page only while it is enabled. Leaving a record with changes
+    // asks whether to save them; a save that does not take place keeps the record shown.
     void MostrarPestana(int pestana);
     bool detalleHabilitado() const { return detalleHabilitado_; }
 
@@ -174,6 +175,12 @@ private:
     void habilitar(int accion, bool si);
     // Runs a handler; a failure of the database is shown and ends it.
     void ejecutar(const std::function<void()> &accion);
+    // The question on leaving the record with changes: true when it may be left (saved, or
+    // the changes dropped with No). From a year or month tab: a record that stays puts the
+    // tabs back to its year and month.
+    bool DejarRegistro();
+    bool DejarRegistroDeOtraPestana();
+    void volverPestanas();
 
     void construirDetalle();
     // What the record shows as a number, an amount or the date.
@@ -190,6 +197,11 @@ private:
     // The date loaded into the record and the text its field showed then: a save of an
     // unchanged field keeps the stored date (the field shows two-digit years).
     QDate fechaCargada_;
+    VersionFila version_; // of the invoice the record shows (none: a row to add), as it was read
+    // The year of the record shown, and the year and month tabs it was shown under.
+    int anioRegistro_ = 0;
+    int pestanaAnioRegistro_ = 0;
+    int pestanaMesRegistro_ = 0;
     QString fechaMostrada_;
 };
 

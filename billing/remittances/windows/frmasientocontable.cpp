@@ -1,6 +1,7 @@
 #include "billing/remittances/windows/frmasientocontable.h"
 
 #include "common/aviso.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/remittances/exportacionasiento.h"
 #include "billing/remittances/generadorasiento.h"
@@ -285,7 +286,7 @@ void FrmAsientoContable::GenerarAsientoContable()
     QuitarFiltroPorSeleccion();
     modelo_.Vaciar();
     MostrarLista();
-    try {
+    EjecutarEnVentana(nullptr, [this] {
         const ResultadoAsiento r = GeneradorAsiento::Generar(txt[0]->text(), txt[1]->text());
         Label22->setText(r.label22);
         Label23->setText(r.label23);
@@ -293,9 +294,7 @@ void FrmAsientoContable::GenerarAsientoContable()
             modelo_.Cargar(r.apuntes);
             QuitarFiltroPorSeleccion();
         }
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, kAviso);
-    }
+    });
     RecalcularSumas();
 }
 

@@ -23,7 +23,7 @@ namespace billing {
 
 class PicCabeza;
 
-class FrmRemesas : public QDialog, private AnfitrionInforme {
+class FrmRemesas : public QDialog, private AnfitrionRemesa {
     Q_OBJECT
 public:
     explicit FrmRemesas(QWidget *parent = nullptr);

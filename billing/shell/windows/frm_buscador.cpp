@@ -2,8 +2,10 @@
 
 #include "common/aviso.h"
 #include "billing/data/programvalues.h"
+#include "billing/data/versionfila.h"
 #include "billing/shell/windows/nombresventanas.h"
 #include "billing/shell/windows/registroventanas.h"
+#include "common/reinicioprograma.h"
 #include "control/types.h"
 #include "control/windows/velnod.h"
 #include "platform/db/error.h"
@@ -56,12 +58,16 @@ bool esTexto(const CampoBuscador &c)
 
 } // namespace
 
+namespace {
+QPointer<frm_buscador> compartida;
+const bool reiniciable = (AlReiniciarPrograma([] { delete compartida.data(); }), true);
+} // namespace
+
 frm_buscador &frm_buscador::instancia()
 {
-    static QPointer<frm_buscador> ventana;
-    if (!ventana)
-        ventana = new frm_buscador;
-    return *ventana;
+    if (!compartida)
+        compartida = new frm_buscador;
+    return *compartida;
 }
 
 frm_buscador::frm_buscador(QWidget *parent) : QDialog(parent)
@@ -457,8 +463,15 @@ void frm_buscador::guardar()
                 Aviso(QStringLiteral("Imposible editar el registro"), this);
                 return;
             }
-            if (!tabla_->Modificar(valorCampo(clave), valores)) {
+            switch (tabla_->Modificar(valorCampo(clave), valores)) {
+            case TablaBuscador::Modificacion::Modificado: break;
+            case TablaBuscador::Modificacion::NoEncontrado:
                 Aviso(QStringLiteral("No se puede reemplazar,registro no encontrado"), this);
+                return;
+            case TablaBuscador::Modificacion::Cambiado:
+                // Nothing written: the panel keeps what was typed, unless the record is read again.
+                if (PreguntarReleerRegistro(this))
+                    releer(valorCampo(clave));
                 return;
             }
         }
@@ -468,6 +481,19 @@ void frm_buscador::guardar()
     }
     mostrarRegistro(false);
     rellenar();
+}
+
+void frm_buscador::releer(const QVariant &clave)
+{
+    rellenar();
+    for (int fila = 1; fila <= lv_datos->rows(); ++fila) {
+        if (lv_datos->tag(fila).toString().trimmed() == clave.toString().trimmed()) {
+            lv_datos->selectRow(fila);
+            modificar();
+            return;
+        }
+    }
+    mostrarRegistro(false); // gone meanwhile: the list shows what is left
 }
 
 void frm_buscador::rellenar()

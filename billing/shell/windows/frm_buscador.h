@@ -77,6 +77,8 @@ private:
     void quitarCampos();
     void ajustarTamano();
     void rellenar();
+    // The list filled again and the record of `clave` shown in the panel from it.
+    void releer(const QVariant &clave);
     void seleccionar();
     void anadir();
     void modificar();

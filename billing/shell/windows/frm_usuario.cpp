@@ -1,10 +1,11 @@
 #include "billing/shell/windows/frm_usuario.h"
 
 #include "common/aviso.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
+#include "billing/data/versionfila.h"
 #include "billing/shell/usuarios.h"
 #include "billing/widgets/etiquetaboton.h"
-#include "common/credentials.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windows/dialoglayout.h"
 
@@ -93,31 +94,27 @@ bool frm_usuario::Cargar()
     txtpassword->clear();
     txtRpassword->clear();
     const qint64 id = Tag.trimmed().toLongLong();
+    version_ = VersionFila::Nueva(QStringLiteral("USUARIOS"), QStringLiteral("IdUsuario"));
     if (id == 0) {
         txtUsuario->clear();
         txtUsuario->setReadOnly(false);
         return true;
     }
     txtUsuario->setReadOnly(true);
-    const db::RecordSet filas = BdPrincipal.query(
-        QStringLiteral("SELECT * FROM USUARIOS WHERE IdUsuario = ?;"), {id});
-    if (filas.isEmpty()) {
+    version_ = VersionUsuario(id);
+    if (!version_.Existia()) {
         Aviso(QStringLiteral("El usuario no ha sido localizado en la base de datos"), this);
         return false;
     }
-    txtUsuario->setText(filas.first().text("Nombre"));
+    txtUsuario->setText(version_.Fila()->text("Nombre"));
     return true;
 }
 
 int frm_usuario::exec()
 {
-    try {
-        if (!Cargar())
-            return Rejected;
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, kAviso, this);
+    bool cargado = false;
+    if (!EjecutarEnVentana(this, [&] { cargado = Cargar(); }) || !cargado)
         return Rejected;
-    }
     (txtUsuario->isReadOnly() ? txtpassword : txtUsuario)->setFocus();
     return QDialog::exec();
 }
@@ -133,42 +130,12 @@ void frm_usuario::cmdValidar_Click()
         return;
     }
     try {
-        const qint64 id = Tag.trimmed().toLongLong();
-        const bool existe = id != 0
-            && !BdPrincipal.query(QStringLiteral("SELECT IdUsuario FROM USUARIOS WHERE IdUsuario = ?;"),
-                                  {id})
-                    .isEmpty();
-        if (existe && EsAdministrador(id)) {
-            // Only his password changes; empty fields keep it.
-            if (!txtpassword->text().isEmpty()) {
-                const QString hash = credentials::hashPassword(txtpassword->text());
-                if (hash.isEmpty())
-                    throw db::Error(0, QStringLiteral("No se pudo proteger la contraseña"));
-                BdPrincipal.execute(QStringLiteral("UPDATE USUARIOS SET Pass = ? WHERE IdUsuario = ?;"), {hash, id});
-            }
-            accept();
+        if (GrabarUsuario(version_, txtUsuario->text(), txtpassword->text()) == EstadoGrabacion::Cambiada) {
+            // Nothing written: the form keeps what was typed, unless the stored user is read again.
+            if (PreguntarReleerRegistro(this))
+                Cargar();
             return;
         }
-        // An existing user whose password fields stay empty keeps the stored password.
-        const bool cambiaClave = !existe || !txtpassword->text().isEmpty();
-        QString hash;
-        if (cambiaClave) {
-            hash = credentials::hashPassword(txtpassword->text());
-            if (hash.isEmpty())
-                throw db::Error(0, QStringLiteral("No se pudo proteger la contraseña"));
-        }
-        if (!existe)
-            BdPrincipal.execute(QStringLiteral("INSERT INTO USUARIOS (Nombre, Pass, PalabraPaso, "
-                                               "Permiso) VALUES (?, ?, 'T', 1);"),
-                                {txtUsuario->text(), hash});
-        else if (cambiaClave)
-            BdPrincipal.execute(QStringLiteral("UPDATE USUARIOS SET Pass = ?, PalabraPaso = 'T', "
-                                               "Permiso = 1 WHERE IdUsuario = ?;"),
-                                {hash, id});
-        else
-            BdPrincipal.execute(QStringLiteral("UPDATE USUARIOS SET PalabraPaso = 'T', Permiso = 1 "
-                                               "WHERE IdUsuario = ?;"),
-                                {id});
     } catch (const db::Error &e) {
         ui::MsgBox(QString::number(e.number()) + QLatin1Char(' ') + e.description(), ui::vbCritical,
                    kAviso, this);

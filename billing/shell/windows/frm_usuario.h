@@ -1,4 +1,6 @@
 #pragma once
+#include "billing/data/versionfila.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -34,6 +36,8 @@ protected:
 private:
     // Fills or clears the fields for the Tag; false when the user is not in the table.
     bool Cargar();
+
+    VersionFila version_; // of the user the form edits, as it was read (a new user: none)
 };
 
 } // namespace billing

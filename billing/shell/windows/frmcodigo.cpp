@@ -1,8 +1,9 @@
 #include "billing/shell/windows/frmcodigo.h"
 
+#include "billing/data/ejecucionventana.h"
 #include "billing/data/programlog.h"
 #include "billing/data/programvalues.h"
-#include "common/credentials.h"
+#include "billing/shell/usuarios.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/processexit.h"
 #include "platform/ui/windows/dialoglayout.h"
@@ -19,36 +20,6 @@
 Q_LOGGING_CATEGORY(lcLogin, "zvk.login")
 
 namespace billing {
-
-ResultadoAcceso ComprobarAcceso(const QString &nombre, const QString &clave)
-{
-    const db::RecordSet usuarios = BdPrincipal.query(QStringLiteral("SELECT * FROM USUARIOS;"));
-    if (usuarios.isEmpty())
-        return ResultadoAcceso::SinUsuarios;
-    for (const db::Row &fila : usuarios) {
-        if (fila.isNull("Nombre") || fila.text("Nombre") != nombre)
-            continue;
-        switch (credentials::checkPassword(fila.text("Pass"), clave)) {
-        case credentials::PasswordCheck::Wrong:
-            return ResultadoAcceso::ClaveIncorrecta;
-        case credentials::PasswordCheck::RightRehash:
-            try {
-                const QString hash = credentials::hashPassword(clave);
-                if (!hash.isEmpty())
-                    BdPrincipal.execute(
-                        QStringLiteral("UPDATE USUARIOS SET Pass = ? WHERE IdUsuario = ?;"),
-                        {hash, fila.value("IdUsuario")});
-            } catch (const db::Error &e) {
-                // The old form still logs in; it is replaced at a later login.
-                qCWarning(lcLogin) << "password hash not stored:" << e.message();
-            }
-            [[fallthrough]];
-        case credentials::PasswordCheck::Right:
-            return ResultadoAcceso::Correcto;
-        }
-    }
-    return ResultadoAcceso::NoRegistrado;
-}
 
 FrmCodigo::FrmCodigo(QWidget *parent) : QDialog(parent)
 {
@@ -138,13 +109,9 @@ void FrmCodigo::CmdAceptar_Click()
     } catch (const LogError &e) {
         qCWarning(lcLogin) << e.description();
     }
-    ResultadoAcceso resultado;
-    try {
-        resultado = ComprobarAcceso(nombre, TxtPass->text());
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, QStringLiteral("Aviso"), this);
+    ResultadoAcceso resultado{};
+    if (!EjecutarEnVentana(this, [&] { resultado = ComprobarAcceso(nombre, TxtPass->text()); }))
         return;
-    }
     QString fallo;
     switch (resultado) {
     case ResultadoAcceso::SinUsuarios:

@@ -6,19 +6,6 @@ class QPushButton;
 
 namespace billing {
 
-// One login attempt against the users table of the main database.
-enum class ResultadoAcceso {
-    SinUsuarios,     // the table has no rows: nothing is said, nothing counted
-    Correcto,        // UsuarioActual may be set
-    ClaveIncorrecta, // the first row of that name has another password
-    NoRegistrado,    // no row has exactly that name
-};
-
-// Checks `nombre` (exactly, with regard to case and blanks) and `clave` against USUARIOS on
-// BdPrincipal; the first row of the name decides. A password stored in an older form
-// (scrambled) that matches is replaced by a password hash. Database errors reach the caller.
-ResultadoAcceso ComprobarAcceso(const QString &nombre, const QString &clave);
-
 // The login dialog: it ends with a user logged in (UsuarioActual set) or with the end of the
 // program (Cancel, Esc, its close box, the fifth failed attempt). Every press of "Aceptar"
 // writes one line to the program log.

@@ -1,14 +1,13 @@
 #include "billing/shell/windows/frmpermisos.h"
 
 #include "common/aviso.h"
+#include "billing/data/ejecucionventana.h"
 #include "billing/shell/usuarios.h"
 #include "billing/shell/windows/frm_usuario.h"
 
 #include "billing/shell/windows/nombresventanas.h"
 #include "billing/widgets/listfill.h"
 #include "billing/widgets/listview.h"
-#include "billing/data/programvalues.h"
-#include "common/credentials.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windows/dialoglayout.h"
 
@@ -27,8 +26,6 @@ namespace {
 const QString kAviso = QStringLiteral("Aviso");
 
 } // namespace
-
-bool PuedeAdministrarUsuarios() { return UsuarioActual == QLatin1String("Administrador"); }
 
 // ---- FrmPermisos ---------------------------------------------------------------------------
 
@@ -98,10 +95,7 @@ QWidget *FrmPermisos::Crear(QWidget *parent)
 void FrmPermisos::CargarUsuarios()
 {
     ListView1->clearRows();
-    CargarListaDesdeSql(ListView1,
-                        QStringLiteral("Select idusuario,nombre from usuarios where nombre <> "
-                                       "'Administrador' order by nombre;"),
-                        0, nullptr, 1, false, false);
+    CargarListaDesdeSql(ListView1, kSqlUsuariosListados, 0, nullptr, 1, false, false);
 }
 
 void FrmPermisos::AnadirUsuario()
@@ -146,24 +140,15 @@ void FrmPermisos::EliminarUsuario()
                    ui::vbYesNo | ui::vbQuestion, kAviso, this)
         != ui::vbYes)
         return;
-    try {
-        BdPrincipal.execute(QStringLiteral("DELETE FROM USUARIOS WHERE IdUsuario = ?;"),
-                            {ListView1->tag(fila).toLongLong()});
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, kAviso, this);
-    }
+    EjecutarEnVentana(this, [&] { BorrarUsuario(ListView1->tag(fila).toLongLong()); });
     CargarUsuarios();
 }
 
 void FrmPermisos::CambiarClaveAdministrador()
 {
     qint64 id = 0;
-    try {
-        id = IdAdministrador();
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, kAviso, this);
+    if (!EjecutarEnVentana(this, [&] { id = IdAdministrador(); }))
         return;
-    }
     if (id == 0) {
         Aviso(QStringLiteral("El usuario no ha sido localizado en la base de datos"), this);
         return;

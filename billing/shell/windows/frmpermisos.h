@@ -8,9 +8,6 @@ namespace billing {
 
 class ListView;
 
-// Whether the logged-in user may administer users: only "Administrador".
-bool PuedeAdministrarUsuarios();
-
 // The user list "Administración de permisos". The built-in "Administrador" is never listed;
 // "Contraseña" changes his own password (only "Administrador" opens the window).
 // Opened through Crear(), which refuses every user but "Administrador".

@@ -2,6 +2,7 @@
 
 #include "billing/shell/arranque.h"
 #include "billing/shell/version.h"
+#include "common/reinicioprograma.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -13,7 +14,9 @@
 namespace billing {
 
 namespace {
-int gDuracion = 5000;
+constexpr int kDuracion = 5000;
+int gDuracion = kDuracion;
+const bool reiniciable = (AlReiniciarPrograma([] { gDuracion = kDuracion; }), true);
 
 QLabel *etiqueta(QWidget *padre, const QString &nombre, const QString &texto, int puntos,
                  bool negrita = false)

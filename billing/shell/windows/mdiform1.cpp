@@ -591,10 +591,7 @@ bool MDIForm1::Form_Load()
     if (!CargarIniEnVariables())
         return false;
     setWindowTitle(QStringLiteral("ZVK Brenovia"));
-    try {
-        AbrirBaseDatos(RutaBaseDatos);
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.message(), ui::vbCritical, QStringLiteral("Aviso"));
+    if (!EjecutarEnVentana(nullptr, [] { AbrirBaseDatos(RutaBaseDatos); })) {
         ui::exitProcess(1);
         return false;
     }

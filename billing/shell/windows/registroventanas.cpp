@@ -1,5 +1,6 @@
 #include "billing/shell/windows/registroventanas.h"
 
+#include "common/reinicioprograma.h"
 #include "platform/ui/waitcursor.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ Registro &registro()
     static Registro r;
     return r;
 }
+const bool reiniciable = (AlReiniciarPrograma([] { registro() = Registro(); }), true);
 
 QWidget *crear(const QString &nombre, QWidget *padre)
 {

@@ -105,22 +105,26 @@ TEST_F(EFactura, NotesHoldingControlCharactersAreWrittenWithBlanksInTheirPlace)
     esValido(fichero);
 }
 
-// A schema the document cannot be built from, or a file it cannot be saved as: the run ends
-// with its error box and rollback, and leaves no electronic invoice at all.
+// A schema the document cannot be built from, or a file it cannot be saved as (found when the
+// confirmed run names its files for the commit): the run ends with its error box and
+// rollback, and leaves no electronic invoice at all.
 TEST_F(EFactura, ADocumentThatCannotBeBuiltOrSavedFailsTheRunAndLeavesNoFile)
 {
     const struct {
         const char *caso;
         std::function<void()> preparar;
+        bool pregunta; // the run gets as far as its question
     } casos[] = {
         {"a schema without XML-CCI",
          [&] {
              dir.write(QStringLiteral("efactura.xsd"), "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
                                                        "<xs:element name=\"Otro\" type=\"xs:string\"/></xs:schema>");
-         }},
-        {"a schema that does not parse", [&] { dir.write(QStringLiteral("efactura.xsd"), "<xs:schema"); }},
+         },
+         false},
+        {"a schema that does not parse", [&] { dir.write(QStringLiteral("efactura.xsd"), "<xs:schema"); }, false},
         {"a file that cannot be written",
-         [&] { QDir().mkpath(datos + QStringLiteral("/E-Facturas2026/00000001.xml") + billing::kSufijoTemporal); }},
+         [&] { QDir().mkpath(datos + QStringLiteral("/E-Facturas2026/00000001.xml") + billing::kSufijoTemporal); },
+         true},
     };
     test::Cliente c;
     c.id = 1;
@@ -132,6 +136,8 @@ TEST_F(EFactura, ADocumentThatCannotBeBuiltOrSavedFailsTheRunAndLeavesNoFile)
         SCOPED_TRACE(caso.caso);
         dir.write(QStringLiteral("efactura.xsd"), esquemaBueno);
         caso.preparar();
+        if (caso.pregunta)
+            test::messageBoxes().answer(ui::vbOK);
         test::messageBoxes().answer(ui::vbOK);
         EXPECT_EQ(ejecutar(electronica()), Fin::Error);
         const ui::MessageBoxRequest &caja = test::messageBoxes().shown().back();

@@ -406,20 +406,26 @@ TEST_F(Preparacion, ADateOfTheRangeThatIsNoDateFailsTheSelection)
     EXPECT_EQ(test::messageBoxes().texts(), QStringList{"Error de proceso 13\nNo coinciden los tipos"});
 }
 
-TEST_F(Preparacion, ARunThatCannotHaveTheWriteLockFailsBeforeItChangesAnything)
+TEST_F(Preparacion, ARunThatCannotHaveTheWriteLockWhenConfirmedFailsAndChangesNothing)
 {
+    clienteConAlbaran();
+    const QString antes = volcado();
     db::Database otra = db::Database::open(base);
-    otra.begin(); // another program writing
+    otra.begin(); // another program writing all along
     otra.execute(QStringLiteral("INSERT INTO CONCEPTOS (IdConcepto, Texto) VALUES (1, 'x')"));
-    filaInforme();
+    // It computes and prints while the other writes; its writing cannot begin.
+    test::messageBoxes().answer(ui::vbOK);
     test::messageBoxes().answer(ui::vbOK);
     EXPECT_EQ(ejecutar(entrada(SalidaFacturacion::Impresora)), Fin::Error);
-    ASSERT_EQ(test::messageBoxes().shown().size(), 1u);
-    EXPECT_TRUE(test::messageBoxes().texts().front().startsWith(QStringLiteral("Error de proceso 5\n")))
-        << test::messageBoxes().texts().front().toStdString();
-    EXPECT_FALSE(QFileInfo::exists(datos + QStringLiteral("/E-Facturas2026")));
-    EXPECT_EQ(informes(QStringLiteral("SELECT TextoAlbaran FROM INFORMES")), QStringList{"anterior"});
+    ASSERT_EQ(test::messageBoxes().shown().size(), 2u);
+    EXPECT_TRUE(test::messageBoxes().texts().front().startsWith(QStringLiteral("El proceso va a proceder")));
+    EXPECT_TRUE(test::messageBoxes().texts().back().startsWith(QStringLiteral("Error de proceso 5\n")))
+        << test::messageBoxes().texts().back().toStdString();
+    EXPECT_TRUE(test::messageBoxes().texts().back().contains(QStringLiteral("no se ha guardado nada")));
     otra.rollback();
+    EXPECT_EQ(volcado(), antes);
+    EXPECT_EQ(ficheros(QStringLiteral("Facturas2026")), QStringList());
+    EXPECT_EQ(ventana.siguienteNumero, QStringLiteral("1"));
 }
 
 } // namespace

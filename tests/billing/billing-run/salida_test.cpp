@@ -679,9 +679,9 @@ void Salida::matarEnCualquierMomento(const QString &salida, int muertes)
 
 // The points where the run is killed, every phase of it: before and after each kind of file
 // (the report rows, the PDF copies or electronic invoices under their temporary names, the
-// prints, the files put in place, the e-mail files, the archive images), just before and just
-// after the commit, and the first and the last of the per-invoice ones. Four clients, the
-// third billed by e-mail.
+// prints, the files put in place, the e-mail files, the archive images), inside the writing
+// that follows the confirmation, just before and just after the commit, and the first and the
+// last of the per-invoice ones. Four clients, the third billed by e-mail.
 struct PuntoDeMuerte {
     const char *salida; // the child's output: "impresora" or "efactura"
     billing::PuntoFacturacion punto;
@@ -697,6 +697,8 @@ const PuntoDeMuerte kPuntosDeMuerte[] = {
     {"impresora", P::CopiaEscrita, 4, "antes"},
     {"impresora", P::SalidaHecha, 1, "antes"},
     {"impresora", P::AntesDeGrabar, 1, "antes"},
+    {"impresora", P::FacturaGrabada, 1, "antes"},
+    {"impresora", P::FacturaGrabada, 4, "antes"},
     {"impresora", P::Grabado, 1, "después"},
     {"impresora", P::EmailEscrito, 1, "después"},
     {"impresora", P::ImagenArchivada, 1, "después"},
@@ -709,6 +711,7 @@ const PuntoDeMuerte kPuntosDeMuerte[] = {
     {"efactura", P::EFacturaEscrita, 4, "antes"},
     {"efactura", P::SalidaHecha, 1, "antes"},
     {"efactura", P::AntesDeGrabar, 1, "antes"},
+    {"efactura", P::FacturaGrabada, 4, "antes"},
     {"efactura", P::Grabado, 1, "después"},
     {"efactura", P::EmailEscrito, 1, "después"},
     {"efactura", P::ImagenArchivada, 1, "después"},

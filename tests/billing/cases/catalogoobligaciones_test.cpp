@@ -10,6 +10,16 @@
 
 namespace {
 
+// A save as the detail makes it, over the row read just before (or a new one): the stored
+// code, or none when nothing was stored.
+std::optional<std::int64_t> guardar(bool nuevo, std::int64_t id, const QString &texto)
+{
+    billing::VersionFila version =
+        nuevo ? billing::CatalogoObligaciones::Nueva() : billing::CatalogoObligaciones::Version(id);
+    const auto g = billing::CatalogoObligaciones::Guardar(version, texto);
+    return g.estado == billing::EstadoGrabacion::Grabada ? std::optional(g.id) : std::nullopt;
+}
+
 using billing::BdPrincipal;
 using billing::CatalogoObligaciones;
 
@@ -44,7 +54,7 @@ TEST_F(Catalogo, DescriptionsAreStoredTrimmedCutToFiftyNineAndFollowedByOneBlank
     };
     std::int64_t anterior = 0;
     for (const auto &c : casos) {
-        const auto id = CatalogoObligaciones::Guardar(true, 0, c.escrito);
+        const auto id = guardar(true, 0, c.escrito);
         ASSERT_TRUE(id);
         EXPECT_EQ(*id, anterior + 1) << "the next counter";
         anterior = *id;
@@ -54,7 +64,7 @@ TEST_F(Catalogo, DescriptionsAreStoredTrimmedCutToFiftyNineAndFollowedByOneBlank
     // Saving a stored description again never makes it longer.
     for (int i = 0; i < 3; ++i) {
         const QString leida = *CatalogoObligaciones::Descripcion(4);
-        EXPECT_EQ(CatalogoObligaciones::Guardar(false, 4, leida), std::optional<std::int64_t>(4));
+        EXPECT_EQ(guardar(false, 4, leida), std::optional<std::int64_t>(4));
     }
     EXPECT_EQ(sqlite(QStringLiteral("SELECT '[' || Descripcion || ']' FROM OBLIGACIONES WHERE IdObligacion = 4")),
               QStringLiteral("[Declaración trimestral de IVA ]"));
@@ -63,17 +73,28 @@ TEST_F(Catalogo, DescriptionsAreStoredTrimmedCutToFiftyNineAndFollowedByOneBlank
 
 TEST_F(Catalogo, ACodeNotInTheTableIsRefusedAndNothingIsStored)
 {
-    ASSERT_TRUE(CatalogoObligaciones::Guardar(true, 0, QStringLiteral("Renta")));
-    EXPECT_EQ(CatalogoObligaciones::Guardar(false, 9, QStringLiteral("Otra")), std::nullopt);
-    EXPECT_EQ(CatalogoObligaciones::Guardar(false, 0, QStringLiteral("Otra")), std::nullopt);
+    ASSERT_TRUE(guardar(true, 0, QStringLiteral("Renta")));
+    EXPECT_EQ(guardar(false, 9, QStringLiteral("Otra")), std::nullopt);
+    EXPECT_EQ(guardar(false, 0, QStringLiteral("Otra")), std::nullopt);
     EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) || ':' || GROUP_CONCAT('[' || Descripcion || ']') FROM OBLIGACIONES")),
               QStringLiteral("1:[Renta ]"));
     EXPECT_EQ(CatalogoObligaciones::Descripcion(9), std::nullopt);
 }
 
+TEST_F(Catalogo, AnObligationChangedByAnotherSeatIsNotWrittenOver)
+{
+    const auto id = guardar(true, 0, QStringLiteral("Renta"));
+    ASSERT_TRUE(id);
+    billing::VersionFila version = CatalogoObligaciones::Version(*id);
+    sqlite(QStringLiteral("UPDATE OBLIGACIONES SET Descripcion = 'Sociedades '"));
+    EXPECT_EQ(CatalogoObligaciones::Guardar(version, QStringLiteral("Renta anual")).estado,
+              billing::EstadoGrabacion::Cambiada);
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT Descripcion FROM OBLIGACIONES")), QStringLiteral("Sociedades"));
+}
+
 TEST_F(Catalogo, DeletingAnObligationLeavesTheClientObligationsThatUseIt)
 {
-    const auto id = CatalogoObligaciones::Guardar(true, 0, QStringLiteral("Renta"));
+    const auto id = guardar(true, 0, QStringLiteral("Renta"));
     BdPrincipal.execute(QStringLiteral("INSERT INTO CLIOBLIGACIONES (IdCliente, IdObligacion, Devengo, Nota) "
                                        "VALUES (12, ?, 'A', 'anual ')"),
                         {*id});

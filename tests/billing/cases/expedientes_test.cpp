@@ -62,17 +62,35 @@ TEST_F(RegistroExpedientes, DatesFollowTheRuleOfTheirColumn)
 
 TEST_F(RegistroExpedientes, ARowDeletedMeanwhileIsNotWrittenAgain)
 {
-    const auto e = Expedientes::Guardar(cliente(), 0, 12, textos("A", "Uno"));
+    billing::VersionFila version = Expedientes::Nuevo();
+    const auto e = Expedientes::Guardar(cliente(), version, 12, textos("A", "Uno")).expediente;
     ASSERT_TRUE(e);
     Expedientes::Eliminar(e->id);
-    EXPECT_FALSE(Expedientes::Guardar(cliente(), e->id, 12, textos("B", "Dos")));
+    const auto g = Expedientes::Guardar(cliente(), version, 12, textos("B", "Dos"));
+    EXPECT_EQ(g.estado, billing::EstadoGrabacion::Eliminada);
+    EXPECT_FALSE(g.expediente);
     EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM EXPEDIENTES")), QStringLiteral("0"));
+}
+
+TEST_F(RegistroExpedientes, AChangeOfAnotherSeatIsNotWrittenOverButItsOwnMarksAreNoChange)
+{
+    billing::VersionFila version = Expedientes::Nuevo();
+    const auto e = Expedientes::Guardar(cliente(), version, 12, textos("A", "Uno")).expediente;
+    ASSERT_TRUE(e);
+    // The finished mark the task ticks store, and the billed mark, are no edit of the record.
+    sqlite(QStringLiteral("UPDATE EXPEDIENTES SET SwAcabado = -1, SwFacturado = -1"));
+    EXPECT_EQ(Expedientes::Guardar(cliente(), version, 12, textos("A", "Dos")).estado, billing::EstadoGrabacion::Grabada);
+    sqlite(QStringLiteral("UPDATE EXPEDIENTES SET Descripcion = 'De otro'"));
+    EXPECT_EQ(Expedientes::Guardar(cliente(), version, 12, textos("A", "Tres")).estado,
+              billing::EstadoGrabacion::Cambiada);
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT Descripcion, SwAcabado FROM EXPEDIENTES")), QStringLiteral("De otro|-1"));
 }
 
 TEST_F(RegistroExpedientes, ASeriesAtTheColumnsLimitTakesNoFurtherNumber)
 {
     BdPrincipal.execute(QStringLiteral("INSERT INTO EXPEDIENTES (IdCliente, Numero, Serie) VALUES (1, 32767, '2024')"));
-    EXPECT_THROW(Expedientes::Guardar(cliente(), 0, 12, CamposExpediente()), db::Error);
+    billing::VersionFila version = Expedientes::Nuevo();
+    EXPECT_THROW(Expedientes::Guardar(cliente(), version, 12, CamposExpediente()), db::Error);
     EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM EXPEDIENTES")), QStringLiteral("1"));
 }
 
@@ -82,8 +100,10 @@ TEST_F(RegistroExpedientes, TwoConnectionsSavingAtOnceNeverShareANumber)
     constexpr int kPorConexion = 40;
     const auto guardar = [this](int cliente) {
         db::Database bd = db::Database::open(ruta);
-        for (int i = 0; i < kPorConexion; ++i)
-            Expedientes::Guardar(billing::VarianteDe(VentanaExpedientes::Cliente), 0, cliente, CamposExpediente(), bd);
+        for (int i = 0; i < kPorConexion; ++i) {
+            billing::VersionFila version = Expedientes::Nuevo();
+            Expedientes::Guardar(billing::VarianteDe(VentanaExpedientes::Cliente), version, cliente, CamposExpediente(), bd);
+        }
     };
     std::thread a(guardar, 1), b(guardar, 2);
     a.join();

@@ -17,9 +17,11 @@ ZVK_TEST_CHILD(guardarExpedientes)
 {
     test::clock().current = QDateTime(QDate(2024, 3, 10), QTime(9, 0));
     db::Database bd = db::Database::open(args.value(0));
-    for (int i = 0; i < kPorPrograma; ++i)
-        billing::Expedientes::Guardar(billing::VarianteDe(billing::VentanaExpedientes::Cliente), 0,
+    for (int i = 0; i < kPorPrograma; ++i) {
+        billing::VersionFila nuevo = billing::Expedientes::Nuevo();
+        billing::Expedientes::Guardar(billing::VarianteDe(billing::VentanaExpedientes::Cliente), nuevo,
                                       args.value(1).toInt(), billing::CamposExpediente(), bd);
+    }
     return 0;
 }
 

@@ -11,6 +11,14 @@
 
 namespace {
 
+// A save as the detail makes it, over the row read just before (or a new one).
+billing::ObligacionesCliente::Guardado guardar(bool nueva, qint64 id, const billing::DatosObligacionCliente &d)
+{
+    billing::VersionFila version =
+        nueva ? billing::ObligacionesCliente::Nueva() : billing::ObligacionesCliente::Version(id);
+    return billing::ObligacionesCliente::Guardar(version, d);
+}
+
 using billing::BdPrincipal;
 using billing::DatosObligacionCliente;
 using billing::ObligacionesCliente;
@@ -50,7 +58,7 @@ TEST_F(Obligaciones, ASaveNamesAnObligationAndAnAccrualCodeThatFit)
     };
     for (const auto &c : casos) {
         const DatosObligacionCliente d{12, c.obligacion, QString::fromUtf8(c.devengo), QStringLiteral("nota")};
-        const auto r = ObligacionesCliente::Guardar(true, 0, d);
+        const auto r = guardar(true, 0, d);
         EXPECT_EQ(r.resultado, c.resultado) << c.obligacion.value_or(-1) << ' ' << c.devengo;
         if (r.resultado != R::Guardada) {
             EXPECT_FALSE(ObligacionesCliente::Motivo(r.resultado, d).isEmpty());
@@ -72,7 +80,7 @@ TEST_F(Obligaciones, NotesAreStoredTrimmedCutToFiftyNineAndABlank)
         {QStringLiteral("  cada trimestre "), QStringLiteral("cada trimestre ")},
     };
     for (const auto &c : casos) {
-        const auto r = ObligacionesCliente::Guardar(true, 0, {12, 7, QStringLiteral("T"), c.nota});
+        const auto r = guardar(true, 0, {12, 7, QStringLiteral("T"), c.nota});
         ASSERT_EQ(r.resultado, R::Guardada);
         EXPECT_EQ(sqlite(QStringLiteral("SELECT '[' || Nota || ']' FROM CLIOBLIGACIONES WHERE IdCliObligacion = %1")
                              .arg(r.idCliObligacion)),
@@ -82,9 +90,9 @@ TEST_F(Obligaciones, NotesAreStoredTrimmedCutToFiftyNineAndABlank)
 
 TEST_F(Obligaciones, TheListJoinsTheCatalogueAndTheAccrualCodes)
 {
-    const auto a = ObligacionesCliente::Guardar(true, 0, {12, 7, QStringLiteral("T"), QString()});
-    const auto b = ObligacionesCliente::Guardar(true, 0, {12, 8, QStringLiteral("A"), QString()});
-    ObligacionesCliente::Guardar(true, 0, {13, 8, QStringLiteral("A"), QString()}); // another client
+    const auto a = guardar(true, 0, {12, 7, QStringLiteral("T"), QString()});
+    const auto b = guardar(true, 0, {12, 8, QStringLiteral("A"), QString()});
+    guardar(true, 0, {13, 8, QStringLiteral("A"), QString()}); // another client
     auto lista = ObligacionesCliente::DeCliente(12);
     ASSERT_EQ(lista.size(), 2u);
     EXPECT_EQ(lista[0].descripcion, QStringLiteral("IVA trimestral "));
@@ -101,11 +109,20 @@ TEST_F(Obligaciones, TheListJoinsTheCatalogueAndTheAccrualCodes)
 
 TEST_F(Obligaciones, ARowDeletedMeanwhileIsNotWrittenAgain)
 {
-    const auto a = ObligacionesCliente::Guardar(true, 0, {12, 7, QStringLiteral("T"), QString()});
+    const auto a = guardar(true, 0, {12, 7, QStringLiteral("T"), QString()});
     ObligacionesCliente::Eliminar(a.idCliObligacion);
-    EXPECT_EQ(ObligacionesCliente::Guardar(false, a.idCliObligacion, {12, 8, QStringLiteral("A"), QString()}).resultado,
+    EXPECT_EQ(guardar(false, a.idCliObligacion, {12, 8, QStringLiteral("A"), QString()}).resultado,
               R::NoExiste);
     EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM CLIOBLIGACIONES")), QStringLiteral("0"));
+}
+
+TEST_F(Obligaciones, ARowChangedByAnotherSeatIsNotWrittenOver)
+{
+    const auto a = guardar(true, 0, {12, 7, QStringLiteral("T"), QStringLiteral("mía")});
+    billing::VersionFila version = ObligacionesCliente::Version(a.idCliObligacion);
+    sqlite(QStringLiteral("UPDATE CLIOBLIGACIONES SET Nota = 'suya '"));
+    EXPECT_EQ(ObligacionesCliente::Guardar(version, {12, 8, QStringLiteral("A"), QString()}).resultado, R::Cambiada);
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT IdObligacion, Devengo, Nota FROM CLIOBLIGACIONES")), QStringLiteral("7|T|suya"));
 }
 
 } // namespace

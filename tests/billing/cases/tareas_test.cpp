@@ -79,11 +79,20 @@ TEST_F(TareasExpediente, PaymentReasonsAndAmountsForEditing)
     for (const auto &c : casos)
         EXPECT_EQ(billing::Aportaciones::ImporteEdicion(db::Money::fromDouble(c.importe)), QString::fromUtf8(c.texto));
     // A payment deleted meanwhile is stored as a new one.
-    const qint64 id = billing::Aportaciones::Guardar(0, {0, QDate(2024, 3, 1), QStringLiteral("a"), db::Money(5), 12, 1});
+    billing::VersionFila version = billing::Aportaciones::Nueva();
+    ASSERT_EQ(billing::Aportaciones::Guardar({0, QDate(2024, 3, 1), QStringLiteral("a"), db::Money(5), 12, 1}, version),
+              billing::EstadoGrabacion::Grabada);
+    const qint64 id = version.Clave().toInteger();
+    // A payment another seat changed since it was read is not written over.
+    sqlite(QStringLiteral("UPDATE APORTACIONES SET Importe = 7"));
+    EXPECT_EQ(billing::Aportaciones::Guardar({0, QDate(2024, 3, 2), QStringLiteral("b"), db::Money(6), 12, 1}, version),
+              billing::EstadoGrabacion::Cambiada);
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT Fecha, '[' || Motivo || ']', Importe FROM APORTACIONES")),
+              QStringLiteral("2024-03-01|[a ]|7"));
     billing::Aportaciones::Eliminar(id);
-    const qint64 otra =
-        billing::Aportaciones::Guardar(id, {0, QDate(2024, 3, 2), QStringLiteral("b"), db::Money(6), 12, 1});
-    EXPECT_NE(otra, id);
+    EXPECT_EQ(billing::Aportaciones::Guardar({0, QDate(2024, 3, 2), QStringLiteral("b"), db::Money(6), 12, 1}, version),
+              billing::EstadoGrabacion::Grabada);
+    EXPECT_NE(version.Clave().toInteger(), id);
     EXPECT_EQ(sqlite(QStringLiteral("SELECT Fecha, '[' || Motivo || ']', Importe FROM APORTACIONES")),
               QStringLiteral("2024-03-02|[b ]|6"));
 }

@@ -16,7 +16,14 @@ namespace {
 class TablaClientesTest : public test::BaseClientes {
 protected:
     TablaClientes clientes{BdPrincipal};
+    billing::VersionFila version_;
 
+    // The version of a new client, for one save.
+    billing::VersionFila &nueva()
+    {
+        version_ = TablaClientes::Nueva();
+        return version_;
+    }
     FichaCliente ficha(const QString &codigo)
     {
         FichaCliente f;
@@ -50,7 +57,7 @@ TEST_F(TablaClientesTest, ASavedRecordIsCutTrimmedAndNeverEmpty)
     f.codigoEnlace = QStringLiteral(" 12,34 ");
     f.cese = QStringLiteral("01/02/2024");
     f.cuenta = QStringLiteral("21000418450200051332");
-    ASSERT_EQ(clientes.Grabar(f, true).resultado, Resultado::Grabado);
+    ASSERT_EQ(clientes.Grabar(f, nueva()).resultado, Resultado::Grabado);
     const QString direccion = QStringLiteral("Calle ") + QString(44, u'x');
     EXPECT_EQ(columnas(7, QStringLiteral("nombre, \"Dirección\", quote(\"CódPostal\"), quote(Ciudad), Provincia, CIF, "
                                          "Grupo, Remesa, CodZVK, Cese")),
@@ -85,7 +92,7 @@ TEST_F(TablaClientesTest, TheBankAccountIsStoredInFourPartsAndReadBackWhole)
     for (const auto &c : casos) {
         FichaCliente f = ficha(QString::number(++codigo));
         f.cuenta = QString::fromUtf8(c.valor);
-        ASSERT_EQ(clientes.Grabar(f, true).resultado, Resultado::Grabado);
+        ASSERT_EQ(clientes.Grabar(f, nueva()).resultado, Resultado::Grabado);
         EXPECT_EQ(columnas(codigo, QStringLiteral("quote(Banco), quote(AGENCIA), quote(CCC), quote(Cuenta)")),
                   QString::fromUtf8(c.partes))
             << c.valor;
@@ -108,7 +115,7 @@ TEST_F(TablaClientesTest, EachOptionBoxIsStoredInItsColumnTheExemptionsCrossed)
     for (const auto &c : casos) {
         FichaCliente f = ficha(QString::number(++codigo));
         f.*c.caja = true;
-        ASSERT_EQ(clientes.Grabar(f, true).resultado, Resultado::Grabado);
+        ASSERT_EQ(clientes.Grabar(f, nueva()).resultado, Resultado::Grabado);
         EXPECT_EQ(columnas(codigo, QStringLiteral("Girar, SinIVA, SinIRPF, chkFacturaPorEmail")),
                   QString::fromUtf8(c.columnas));
         const FichaCliente leida = FichaCliente::DeFila(*clientes.Fila(codigo));
@@ -130,7 +137,7 @@ TEST_F(TablaClientesTest, TheCeaseDateIsStoredAsADateOrNull)
     for (const auto &c : casos) {
         FichaCliente f = ficha(QString::number(++codigo));
         f.cese = QString::fromUtf8(c.texto);
-        ASSERT_EQ(clientes.Grabar(f, true).resultado, Resultado::Grabado);
+        ASSERT_EQ(clientes.Grabar(f, nueva()).resultado, Resultado::Grabado);
         EXPECT_EQ(columnas(codigo, QStringLiteral("quote(Cese)")), QString::fromUtf8(c.guardada)) << c.texto;
     }
 }
@@ -167,7 +174,7 @@ TEST_F(TablaClientesTest, TheNextCodeFollowsTheHighestAboveZero)
 
 TEST_F(TablaClientesTest, ACodeThatIsNoneNegativeOrTakenWritesNothing)
 {
-    ASSERT_EQ(clientes.Grabar(ficha(QStringLiteral("7")), true).resultado, Resultado::Grabado);
+    ASSERT_EQ(clientes.Grabar(ficha(QStringLiteral("7")), nueva()).resultado, Resultado::Grabado);
     const struct {
         const char *codigo;
         Resultado resultado;
@@ -178,25 +185,33 @@ TEST_F(TablaClientesTest, ACodeThatIsNoneNegativeOrTakenWritesNothing)
     for (const auto &c : casos) {
         FichaCliente f = ficha(QString::fromUtf8(c.codigo));
         f.nombre = QStringLiteral("Otro");
-        EXPECT_EQ(clientes.Grabar(f, true).resultado, c.resultado) << c.codigo;
+        EXPECT_EQ(clientes.Grabar(f, nueva()).resultado, c.resultado) << c.codigo;
     }
     EXPECT_EQ(sqlite(QStringLiteral("SELECT IdCliente || ':' || nombre FROM CLIENTES")), QStringLiteral("7:Cliente 7"));
     // A new code is read from the first six characters of the field.
-    EXPECT_EQ(clientes.Grabar(ficha(QStringLiteral(" 1234567")), true).idCliente, 12345);
+    EXPECT_EQ(clientes.Grabar(ficha(QStringLiteral(" 1234567")), nueva()).idCliente, 12345);
 }
 
 TEST_F(TablaClientesTest, AnEditWritesTheRowItFindsAgainAndLeavesTheOtherColumns)
 {
     BdPrincipal.execute(QStringLiteral("INSERT INTO CLIENTES (IdCliente, nombre, \"NúmMovil\", Papel) "
                                        "VALUES (8, 'Viejo', '600111222', -1)"));
-    FichaCliente f = FichaCliente::DeFila(*clientes.Fila(8));
+    billing::VersionFila version = clientes.Version(8);
+    FichaCliente f = FichaCliente::DeFila(*version.Fila());
     f.nombre = QStringLiteral("Nuevo ");
-    ASSERT_EQ(clientes.Grabar(f, false).resultado, Resultado::Grabado);
+    ASSERT_EQ(clientes.Grabar(f, version).resultado, Resultado::Grabado);
     EXPECT_EQ(columnas(8, QStringLiteral("nombre, \"NúmMovil\", Papel")), QStringLiteral("Nuevo|600111222|-1"));
+    EXPECT_EQ(version.Fila()->text("nombre"), QStringLiteral("Nuevo"));
+
+    // Another seat changed the client since it was read: nothing is written.
+    BdPrincipal.execute(QStringLiteral("UPDATE CLIENTES SET Provincia = 'Huesca' WHERE IdCliente = 8"));
+    f.nombre = QStringLiteral("Tercero");
+    EXPECT_EQ(clientes.Grabar(f, version).resultado, Resultado::Cambiado);
+    EXPECT_EQ(columnas(8, QStringLiteral("nombre, Provincia")), QStringLiteral("Nuevo|Huesca"));
 
     // Another user deleted the client meanwhile: nothing is written, the failure is told.
     BdPrincipal.execute(QStringLiteral("DELETE FROM CLIENTES WHERE IdCliente = 8"));
-    EXPECT_EQ(test::errorNumber([&] { clientes.Grabar(f, false); }), db::Error::NoCurrentRow);
+    EXPECT_EQ(test::errorNumber([&] { clientes.Grabar(f, version); }), db::Error::NoCurrentRow);
     EXPECT_EQ(sqlite(QStringLiteral("SELECT count(*) FROM CLIENTES")), QStringLiteral("0"));
     EXPECT_EQ(BdPrincipal.transactionDepth(), 0);
 }

@@ -15,6 +15,14 @@ using Resultado = TablaTelefonos::Resultado;
 class Telefonos : public test::BaseClientes {
 protected:
     TablaTelefonos tabla{billing::BdPrincipal};
+    billing::VersionFila version_;
+
+    // The version of a new contact, for one save.
+    billing::VersionFila &nuevo()
+    {
+        version_ = TablaTelefonos::Nuevo();
+        return version_;
+    }
 };
 
 TEST(TiposDeContacto, TheFirstLetterInCapitalsIsTheStoredTypeAndOtherTypesShowTheirLetter)
@@ -47,7 +55,7 @@ TEST_F(Telefonos, TextsOverFiftyCharactersAreRefusedAndNothingIsWritten)
     };
     for (const auto &c : casos) {
         sqlite(QStringLiteral("DELETE FROM CLITELEFONOS"));
-        EXPECT_EQ(tabla.Grabar(5, {QStringLiteral("Teléfono"), c.numero, c.descripcion, false}, std::nullopt),
+        EXPECT_EQ(tabla.Grabar(5, {QStringLiteral("Teléfono"), c.numero, c.descripcion, false}, nuevo()),
                   c.resultado);
         EXPECT_EQ(sqlite(QStringLiteral("SELECT count(*) FROM CLITELEFONOS")),
                   c.resultado == Resultado::Grabado ? QStringLiteral("1") : QStringLiteral("0"));
@@ -58,11 +66,12 @@ TEST_F(Telefonos, TextsOverFiftyCharactersAreRefusedAndNothingIsWritten)
 
 TEST_F(Telefonos, AnEditOfAContactDeletedMeanwhileWritesNothing)
 {
-    ASSERT_EQ(tabla.Grabar(5, {QStringLiteral("FAX"), QStringLiteral("915"), {}, true}, std::nullopt), Resultado::Grabado);
+    ASSERT_EQ(tabla.Grabar(5, {QStringLiteral("FAX"), QStringLiteral("915"), {}, true}, nuevo()), Resultado::Grabado);
     const qint64 id = tabla.Lista(5).at(0).idTelefono;
+    billing::VersionFila version = tabla.Version(id);
     EXPECT_TRUE(tabla.Eliminar(id));
     EXPECT_FALSE(tabla.Eliminar(id));
-    EXPECT_EQ(tabla.Grabar(5, {QStringLiteral("FAX"), QStringLiteral("916"), {}, false}, id), Resultado::NoExiste);
+    EXPECT_EQ(tabla.Grabar(5, {QStringLiteral("FAX"), QStringLiteral("916"), {}, false}, version), Resultado::NoExiste);
     EXPECT_EQ(sqlite(QStringLiteral("SELECT count(*) FROM CLITELEFONOS")), QStringLiteral("0"));
     EXPECT_FALSE(tabla.Fila(id).has_value());
 }

@@ -3,6 +3,7 @@
 #include "common/settingsfile.h"
 #include "platform/db/database.h"
 #include "platform/fs/paths.h"
+#include "tests/support/avisos.h"
 #include "tests/support/basedatosfacturacion.h"
 #include "tests/support/dbclient.h"
 #include "tests/support/dbtables.h"
@@ -395,6 +396,18 @@ TEST_F(ComprobacionTest, AFailedColumnAdditionAsksAbortRetryIgnore)
     ComprobarBaseDatos(ruta, 2024);
     EXPECT_EQ(test::messageBoxes().shown().size(), 3u);
     EXPECT_EQ(Database::open(ruta).scalar(QStringLiteral("SELECT COUNT(*) FROM USUARIOS")).toInteger(), 2);
+}
+
+TEST_F(ComprobacionTest, AFileThatCannotBeOpenedIsLeftUncheckedAndTheReasonLogged)
+{
+    test::AvisosDeCategoria avisos("zvk.data.schemacheck");
+    const QString perdida = dir.file(QStringLiteral("no/existe/Tarvelo.mdb"));
+    ComprobarBaseDatos(perdida, 2024);
+    EXPECT_TRUE(test::messageBoxes().shown().empty());
+    EXPECT_FALSE(QFileInfo::exists(perdida));
+    ASSERT_EQ(avisos.lineas.size(), 1);
+    EXPECT_TRUE(avisos.lineas[0].startsWith(QStringLiteral("warning: opening the file to check failed: ")))
+        << avisos.lineas[0].toStdString();
 }
 
 TEST_F(ComprobacionTest, TheTemporaryDatabaseHasItsTwoTables)

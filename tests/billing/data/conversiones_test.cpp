@@ -111,9 +111,7 @@ TEST(Conversiones, MonthNames)
     EXPECT_EQ(NombreMes(9), QStringLiteral("Septiembre"));
     EXPECT_EQ(NombreMes(0), QStringLiteral(" "));
     EXPECT_EQ(NombreMes(13), QStringLiteral(" "));
-    CargarMeses();
-    EXPECT_EQ(Meses[1], QStringLiteral("Enero"));
-    EXPECT_EQ(Meses[12], QStringLiteral("Diciembre"));
+    EXPECT_EQ(NombreMes(12), QStringLiteral("Diciembre"));
 }
 
 } // namespace

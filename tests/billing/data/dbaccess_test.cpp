@@ -1,5 +1,6 @@
 #include "billing/data/dbaccess.h"
 #include "billing/data/programvalues.h"
+#include "platform/db/networkfs.h"
 #include "platform/ui/processexit.h"
 #include "tests/support/dbtables.h"
 #include "tests/support/scripted.h"
@@ -166,6 +167,42 @@ TEST_F(DbAccess, NameIsFoundWithoutRegardToCaseAndTheExitClosesTheConnection)
     EXPECT_FALSE(test::exits().exited());
     ui::runExitCleanups();
     EXPECT_FALSE(BdPrincipal.isOpen());
+}
+
+TEST_F(DbAccess, ADatabaseOnANetworkShareIsWarnedAboutOncePerRun)
+{
+    BdPrincipal.close();
+    QStringList consultadas;
+    db::setFileSystemTypeLookup([&](const QString &ruta) -> std::optional<std::int64_t> {
+        consultadas << ruta;
+        return ruta.endsWith(QStringLiteral("Tarvelo.mdb")) ? 0x6969 : 0xEF53; // NFS; ext4
+    });
+    const QString aviso = billing::AvisoBaseEnRed(ruta, QStringLiteral("NFS"));
+    EXPECT_TRUE(aviso.startsWith(QStringLiteral("La base de datos ") + ruta
+                                 + QStringLiteral(" está en una carpeta de red (NFS).")))
+        << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(QStringLiteral("varios puestos")));
+    EXPECT_TRUE(aviso.contains(QStringLiteral("servidor PostgreSQL")));
+    test::messageBoxes().expect(aviso);
+    billing::AbrirBaseDatos(ruta);
+    EXPECT_TRUE(BdPrincipal.isOpen()) << "the database is opened all the same";
+    EXPECT_EQ(test::messageBoxes().shown().back().icon, ui::vbExclamation);
+    EXPECT_EQ(consultadas, QStringList{ruta});
+    // Opened again in the same run (another login, a change of year): no second box.
+    billing::AbrirBaseDatos(ruta);
+    EXPECT_EQ(test::messageBoxes().shown().size(), 1u);
+    // A database on a local disk is not warned about.
+    const QString local = dir.file(QStringLiteral("Local.mdb"));
+    db::Database::create(local).close();
+    billing::AbrirBaseDatos(local);
+    EXPECT_EQ(test::messageBoxes().shown().size(), 1u);
+    db::setFileSystemTypeLookup({});
+    const QStringList log = QString::fromUtf8(dir.read(QStringLiteral("BRENOVIA.LOG")))
+                                .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(log.size(), 1) << log.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(log[0].endsWith(QStringLiteral(" | Aviso: la base de datos ") + ruta
+                                + QStringLiteral(" está en una carpeta de red (NFS)")))
+        << log[0].toStdString();
 }
 
 } // namespace

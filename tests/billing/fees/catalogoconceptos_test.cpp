@@ -63,23 +63,35 @@ TEST_F(Conceptos, ASaveRefusesACodeInUseOnNewAndOnAChangeAndWritesNothing)
 {
     concepto(1, "Uno");
     concepto(2, "Dos");
-    EXPECT_EQ(CatalogoConceptos::Grabar(0, QStringLiteral("2"), QStringLiteral("Otro"), {}), std::nullopt);
-    EXPECT_EQ(CatalogoConceptos::Grabar(1, QStringLiteral("2"), QStringLiteral("Uno cambiado"), {}), std::nullopt);
-    EXPECT_EQ(CatalogoConceptos::Grabar(0, QStringLiteral("abc"), QStringLiteral("Otro"), {}), std::nullopt);
-    EXPECT_EQ(CatalogoConceptos::Grabar(0, QStringLiteral("40000"), QStringLiteral("Otro"), {}), std::nullopt);
-    EXPECT_EQ(CatalogoConceptos::Grabar(9, QStringLiteral("9"), QStringLiteral("Nadie"), {}), std::nullopt)
-        << "a concept gone meanwhile is not made again";
+    // The code stored by a save over the concept of `actual` (below 1: a new concept); -1 when refused.
+    const auto grabar = [](qint32 actual, const char *codigo, const char *texto, const char *corto = "") {
+        billing::VersionFila version = actual < 1 ? CatalogoConceptos::Nuevo() : CatalogoConceptos::Version(actual);
+        const auto g = CatalogoConceptos::Grabar(QString::fromUtf8(codigo), QString::fromUtf8(texto),
+                                                 QString::fromUtf8(corto), version);
+        return g.resultado == CatalogoConceptos::Resultado::Grabado ? int(g.codigo) : -1;
+    };
+    EXPECT_EQ(grabar(0, "2", "Otro"), -1);
+    EXPECT_EQ(grabar(1, "2", "Uno cambiado"), -1);
+    EXPECT_EQ(grabar(0, "abc", "Otro"), -1);
+    EXPECT_EQ(grabar(0, "40000", "Otro"), -1);
+    EXPECT_EQ(grabar(9, "9", "Nadie"), -1) << "a concept gone meanwhile is not made again";
     EXPECT_EQ(sqlite(QStringLiteral("SELECT IdConcepto || '|' || Texto FROM CONCEPTOS ORDER BY rowid")),
               QStringLiteral("1|Uno\n2|Dos"));
 
-    EXPECT_EQ(CatalogoConceptos::Grabar(1, QStringLiteral("1"), QStringLiteral("  Uno bis "), QStringLiteral("")),
-              qint16(1)) << "its own code is no duplicate";
-    EXPECT_EQ(CatalogoConceptos::Grabar(2, QStringLiteral("5"), QStringLiteral("Cinco"), QStringLiteral("C")),
-              qint16(5));
-    EXPECT_EQ(CatalogoConceptos::Grabar(0, QStringLiteral(" 6 "), QString(), QString()), qint16(6));
+    EXPECT_EQ(grabar(1, "1", "  Uno bis "), 1) << "its own code is no duplicate";
+    EXPECT_EQ(grabar(2, "5", "Cinco", "C"), 5);
+    EXPECT_EQ(grabar(0, " 6 ", ""), 6);
     EXPECT_EQ(sqlite(QStringLiteral("SELECT IdConcepto || '|' || Texto || '|' || TextoCorto FROM CONCEPTOS "
                                     "ORDER BY rowid")),
               QStringLiteral("1|Uno bis| \n5|Cinco|C\n6| |"));
+
+    // A concept another seat changed since it was read is not written over.
+    billing::VersionFila version = CatalogoConceptos::Version(5);
+    sqlite(QStringLiteral("UPDATE CONCEPTOS SET TextoCorto = 'CI' WHERE IdConcepto = 5"));
+    EXPECT_EQ(CatalogoConceptos::Grabar(QStringLiteral("5"), QStringLiteral("Mío"), {}, version).resultado,
+              CatalogoConceptos::Resultado::Cambiado);
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT Texto || '|' || TextoCorto FROM CONCEPTOS WHERE IdConcepto = 5")),
+              QStringLiteral("Cinco|CI"));
 }
 
 TEST_F(Conceptos, TheConceptOfACodeIsItsFirstRow)
@@ -105,16 +117,18 @@ TEST_F(Conceptos, FeesAreKeyedByTheirCounter)
     EXPECT_NE(lista[0].honorario.id, lista[1].honorario.id);
     EXPECT_EQ(lista[1].textoConcepto, QStringLiteral("Nóminas"));
 
+    billing::VersionFila version = HonorariosCliente::Version(lista[1].honorario.id);
+    billing::VersionFila ida = HonorariosCliente::Version(lista[0].honorario.id);
     billing::Honorario h = lista[1].honorario;
     h.importe = db::Money::fromUnits(125000);
     h.devengo = QStringLiteral("T");
-    EXPECT_EQ(HonorariosCliente::Grabar(h), h.id);
+    EXPECT_EQ(HonorariosCliente::Grabar(h, version), billing::EstadoGrabacion::Grabada);
+    EXPECT_EQ(version.Clave().toInteger(), h.id);
     HonorariosCliente::Eliminar(lista[0].honorario.id);
     EXPECT_EQ(sqlite(QStringLiteral("SELECT IdCliente || '|' || Devengo || '|' || Importe FROM HONORARIOS "
                                     "ORDER BY rowid")),
               QStringLiteral("1|T|12.5\n2|M|10"));
-    h.id = lista[0].honorario.id;
-    EXPECT_EQ(HonorariosCliente::Grabar(h), 0) << "a fee gone is not written";
+    EXPECT_EQ(HonorariosCliente::Grabar(h, ida), billing::EstadoGrabacion::Eliminada) << "a fee gone is not written";
     EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM HONORARIOS")), QStringLiteral("2"));
 }
 

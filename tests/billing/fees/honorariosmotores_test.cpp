@@ -29,9 +29,15 @@ protected:
 
 TEST_P(HonorariosMotores, FeesAreKeptByTheirRowNumber)
 {
-    const qint64 a = HonorariosCliente::Grabar({0, 12, 5, QStringLiteral("M"), db::Money::fromUnits(1234500), false, {}});
-    const qint64 b = HonorariosCliente::Grabar({0, 12, 7, QStringLiteral("T"), db::Money::fromUnits(-100), true, QStringLiteral("ACT")});
-    HonorariosCliente::Grabar({0, 13, 5, QStringLiteral("A"), db::Money(1), false, {}});
+    // The number a new fee is stored under.
+    const auto nuevo = [](const Honorario &h) {
+        billing::VersionFila version = HonorariosCliente::Nuevo();
+        return HonorariosCliente::Grabar(h, version) == billing::EstadoGrabacion::Grabada ? version.Clave().toInteger()
+                                                                                            : qint64(-1);
+    };
+    const qint64 a = nuevo({0, 12, 5, QStringLiteral("M"), db::Money::fromUnits(1234500), false, {}});
+    const qint64 b = nuevo({0, 12, 7, QStringLiteral("T"), db::Money::fromUnits(-100), true, QStringLiteral("ACT")});
+    nuevo({0, 13, 5, QStringLiteral("A"), db::Money(1), false, {}});
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 2);
     const auto lista = HonorariosCliente::Leer(12);
@@ -42,10 +48,16 @@ TEST_P(HonorariosMotores, FeesAreKeptByTheirRowNumber)
     EXPECT_TRUE(lista[1].honorario.suplido);
     EXPECT_EQ(lista[1].textoConcepto, QString());
 
+    billing::VersionFila version = HonorariosCliente::Version(b);
     Honorario h = *HonorariosCliente::LeerHonorario(b);
     EXPECT_EQ(h.clave, QStringLiteral("ACT"));
     h.importe = db::Money(50);
-    EXPECT_EQ(HonorariosCliente::Grabar(h), b);
+    EXPECT_EQ(HonorariosCliente::Grabar(h, version), billing::EstadoGrabacion::Grabada);
+    EXPECT_EQ(HonorariosCliente::LeerHonorario(b)->importe, db::Money(50));
+    // Changed by another seat since it was read: not written over.
+    BdPrincipal.execute(QStringLiteral("UPDATE HONORARIOS SET Devengo = 'A' WHERE IdConcepto = 7"));
+    h.importe = db::Money(60);
+    EXPECT_EQ(HonorariosCliente::Grabar(h, version), billing::EstadoGrabacion::Cambiada);
     EXPECT_EQ(HonorariosCliente::LeerHonorario(b)->importe, db::Money(50));
     HonorariosCliente::Eliminar(a);
     EXPECT_FALSE(HonorariosCliente::LeerHonorario(a));

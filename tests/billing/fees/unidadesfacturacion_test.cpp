@@ -71,7 +71,8 @@ TEST_F(Unidades, RefusedValuesWriteNothing)
         {{"ACT", "202401", QString(101, u'1'), "1"}, U::Resultado::EnlaceLargo},
     };
     for (const auto &c : casos) {
-        EXPECT_EQ(U::Grabar(0, c.datos).resultado, c.resultado) << c.datos.unidades.toStdString();
+        billing::VersionFila nueva = U::Nueva();
+        EXPECT_EQ(U::Grabar(c.datos, nueva).resultado, c.resultado) << c.datos.unidades.toStdString();
         EXPECT_FALSE(U::Motivo(c.resultado).isEmpty());
     }
     EXPECT_EQ(filas(), QString());
@@ -79,10 +80,11 @@ TEST_F(Unidades, RefusedValuesWriteNothing)
 
 TEST_F(Unidades, ValuesAreStoredTrimmedWithTheSpanishNumber)
 {
-    const auto nueva = U::Grabar(0, {" act ", " 13-24 ", " 000042 ", " 1.234,5 "});
+    billing::VersionFila version = U::Nueva();
+    const auto nueva = U::Grabar({" act ", " 13-24 ", " 000042 ", " 1.234,5 "}, version);
     ASSERT_EQ(nueva.resultado, U::Resultado::Grabada);
     EXPECT_EQ(filas(), QStringLiteral("1|act|13-24|000042|1234.5"));
-    ASSERT_EQ(U::Grabar(nueva.id, {"ACTAUT", "202401", "000042", "2,5"}).resultado, U::Resultado::Grabada);
+    ASSERT_EQ(U::Grabar({"ACTAUT", "202401", "000042", "2,5"}, version).resultado, U::Resultado::Grabada);
     EXPECT_EQ(filas(), QStringLiteral("1|ACTAUT|202401|000042|2.5"));
     const auto leida = U::Leer(nueva.id);
     ASSERT_TRUE(leida);
@@ -91,9 +93,14 @@ TEST_F(Unidades, ValuesAreStoredTrimmedWithTheSpanishNumber)
 
 TEST_F(Unidades, ARowGoneMeanwhileIsNeitherWrittenAgainNorDeleted)
 {
-    const qint64 id = U::Grabar(0, {"ACT", "202401", "000042", "7"}).id;
+    billing::VersionFila version = U::Nueva();
+    const qint64 id = U::Grabar({"ACT", "202401", "000042", "7"}, version).id;
+    // Changed by another seat (the import of a month, say): not written over.
+    datos(QStringLiteral("UPDATE UNIDADES SET UNIDADES = 9;"));
+    EXPECT_EQ(U::Grabar({"ACT", "202401", "000042", "8"}, version).resultado, U::Resultado::Cambiada);
+    EXPECT_EQ(filas(), QStringLiteral("1|ACT|202401|000042|9"));
     datos(QStringLiteral("DELETE FROM UNIDADES;"));
-    EXPECT_EQ(U::Grabar(id, {"ACT", "202401", "000042", "8"}).resultado, U::Resultado::NoExiste);
+    EXPECT_EQ(U::Grabar({"ACT", "202401", "000042", "8"}, version).resultado, U::Resultado::NoExiste);
     EXPECT_FALSE(U::Eliminar(id));
     EXPECT_FALSE(U::Leer(id));
     EXPECT_EQ(filas(), QString());

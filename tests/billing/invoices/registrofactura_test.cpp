@@ -68,7 +68,8 @@ TEST_F(Registro, SavesTheLastMatchingRowAsTypedAndKeepsTheStoredSeries)
     v.Remesa = 3;
     v.Cobrada = true;
     v.Serie = QStringLiteral("  ");
-    RegistroFactura::Grabar(bd, 2024, {15, QString()}, false, v);
+    billing::VersionFila version = RegistroFactura::Version(bd, 2024, {15, QString()});
+    EXPECT_EQ(RegistroFactura::Grabar(bd, 2024, {15, QString()}, false, v, version), billing::EstadoGrabacion::Grabada);
     EXPECT_EQ(bases({15, QString()}), QStringList({"200", "33.33"}));
     const db::Row r = RegistroFactura::Filas(bd, 2024, {15, QString()}).last();
     EXPECT_EQ(r.text("Serie"), QStringLiteral(" "));
@@ -80,18 +81,49 @@ TEST_F(Registro, SavesTheLastMatchingRowAsTypedAndKeepsTheStoredSeries)
     EXPECT_TRUE(r.logical("Cobrada"));
 
     v.Serie = QStringLiteral("A");
-    RegistroFactura::Grabar(bd, 2024, {15, QStringLiteral("a")}, false, v);
+    version = RegistroFactura::Version(bd, 2024, {15, QStringLiteral("a")});
+    RegistroFactura::Grabar(bd, 2024, {15, QStringLiteral("a")}, false, v, version);
     EXPECT_EQ(RegistroFactura::Filas(bd, 2024, {15, QStringLiteral("A")}).first().text("Serie"), QStringLiteral("A "));
+}
+
+TEST_F(Registro, AnInvoiceChangedOrDeletedByAnotherSeatIsNotWrittenOver)
+{
+    billing::ValoresFactura v;
+    v.IdFactura = 15;
+    v.Base = dinero("99");
+    v.Serie = QStringLiteral("A");
+    const auto otro = [this](const char *sql) { bd.execute(QString::fromUtf8(sql)); };
+    // Marked collected elsewhere since it was read: refused, the mark kept.
+    billing::VersionFila version = RegistroFactura::Version(bd, 2024, {15, QStringLiteral("A")});
+    otro("UPDATE Facturas2024 SET Cobrada = -1 WHERE IdFactura = 15 AND Serie = 'A '");
+    EXPECT_EQ(RegistroFactura::Grabar(bd, 2024, {15, QStringLiteral("A")}, false, v, version),
+              billing::EstadoGrabacion::Cambiada);
+    EXPECT_EQ(bases({15, QStringLiteral("A")}), QStringList({"100"}));
+    // Deleted meanwhile: stored again as a new row, as for an invoice with no row.
+    version = RegistroFactura::Version(bd, 2024, {15, QStringLiteral("A")});
+    otro("DELETE FROM Facturas2024 WHERE IdFactura = 15 AND Serie = 'A '");
+    EXPECT_EQ(RegistroFactura::Grabar(bd, 2024, {15, QStringLiteral("A")}, false, v, version),
+              billing::EstadoGrabacion::Grabada);
+    EXPECT_EQ(bases({15, QStringLiteral("A")}), QStringList({"99"}));
+    // None when read, but stored by another seat since: not doubled.
+    version = RegistroFactura::Version(bd, 2024, {16, QStringLiteral("A")});
+    EXPECT_FALSE(version.Existia());
+    otro("INSERT INTO Facturas2024 (IdFactura, Serie, Base) VALUES (16, 'A ', 1)");
+    v.IdFactura = 16;
+    EXPECT_EQ(RegistroFactura::Grabar(bd, 2024, {16, QStringLiteral("A")}, false, v, version),
+              billing::EstadoGrabacion::Cambiada);
+    EXPECT_EQ(bases({16, QStringLiteral("A")}), QStringList({"1"}));
 }
 
 TEST_F(Registro, ANewRowNeedsANumber)
 {
     billing::ValoresFactura v;
     v.Serie = QStringLiteral("C");
-    EXPECT_THROW(RegistroFactura::Grabar(bd, 2024, {0, QString()}, true, v), std::invalid_argument);
+    billing::VersionFila version;
+    EXPECT_THROW(RegistroFactura::Grabar(bd, 2024, {0, QString()}, true, v, version), std::invalid_argument);
     EXPECT_EQ(bd.scalar(QStringLiteral("SELECT COUNT(*) FROM Facturas2024")).toInteger(), 6);
     v.IdFactura = 40;
-    RegistroFactura::Grabar(bd, 2024, {0, QString()}, true, v);
+    RegistroFactura::Grabar(bd, 2024, {0, QString()}, true, v, version);
     EXPECT_EQ(bases({40, QStringLiteral("C")}), QStringList({"0"}));
     EXPECT_TRUE(RegistroFactura::NumeroExiste(bd, QStringLiteral("Facturas2024"), 40));
     EXPECT_FALSE(RegistroFactura::NumeroExiste(bd, QStringLiteral("Facturas2023"), 40));

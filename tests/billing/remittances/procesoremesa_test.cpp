@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ using ui::vbYes;
 
 const QString kSummaryStart = QStringLiteral("El proceso ha generado el fichero ");
 
-struct Anfitrion : billing::AnfitrionInforme {
+struct Anfitrion : billing::AnfitrionRemesa {
     std::vector<PeticionInforme> peticiones;
     QList<qint64> remitidas; // FACTURAS while the report is shown
     void MostrarInforme() override
@@ -351,6 +352,38 @@ TEST_F(Remesa, NoToTheSummaryStillAsksToMarkAndMarksOnlyTheRemittedSeries)
     ASSERT_TRUE(ejecutar(c, vbNo, vbYes));
     EXPECT_TRUE(anfitrion.peticiones.empty());
     EXPECT_EQ(cobradas(), QStringLiteral("70:A"));
+}
+
+TEST_F(Remesa, AHostThatAnswersTheQuestionsItselfIsAskedInTheRunsOrderAndNoBoxShows)
+{
+    factura({1});
+    factura({2, nullptr, 30, "1234.50", 0, 0, true});
+    struct Contestador : Anfitrion {
+        QStringList preguntas;
+        bool ProcederConCobradas() override
+        {
+            preguntas << QStringLiteral("cobradas");
+            return true;
+        }
+        bool QuiereRelacion(const QString &fichero, db::Money total, std::int64_t recibos) override
+        {
+            preguntas << QFileInfo(fichero).fileName() + u' ' + total.format(u"#,##0.00") + u' '
+                    + QString::number(recibos);
+            return true;
+        }
+        bool MarcarCobradas() override
+        {
+            preguntas << QStringLiteral("marcar");
+            return true;
+        }
+    } contestador;
+    CamposRemesa c = campos();
+    ASSERT_TRUE(ProcesoRemesa(contestador).Ejecutar(c));
+    EXPECT_TRUE(test::messageBoxes().shown().empty());
+    EXPECT_EQ(contestador.preguntas,
+              (QStringList{QStringLiteral("cobradas"), QStringLiteral("remesa.n19 1.240,17 2"), QStringLiteral("marcar")}));
+    EXPECT_EQ(contestador.peticiones.size(), 1u);
+    EXPECT_EQ(cobradas(), QStringLiteral("1:\n2:"));
 }
 
 TEST_F(Remesa, EmptyOutputIsRecibosDatInTheCurrentFolder)

@@ -1,5 +1,6 @@
 #include "billing/data/programvalues.h"
 #include "billing/widgets/listfill.h"
+#include "tests/support/avisos.h"
 #include "tests/support/dbtables.h"
 #include "tests/support/scripted.h"
 #include "tests/support/tempdir.h"
@@ -104,10 +105,14 @@ TEST_F(SqlList, EmptyResultFailingStatementAndKeptColumns)
     EXPECT_EQ(lista.columns(), 5);
     EXPECT_EQ(lista.rows(), 0);
 
-    billing::CargarListaDesdeSql(&lista, QStringLiteral("SELECT * FROM NOEXISTE"), 0, nullptr, 0,
-                                 false, false);
-    EXPECT_EQ(lista.columns(), 0);
-    EXPECT_EQ(lista.rows(), 0);
+    {
+        test::AvisosDeCategoria avisos("zvk.widgets.lists");
+        billing::CargarListaDesdeSql(&lista, QStringLiteral("SELECT * FROM NOEXISTE"), 0, nullptr, 0,
+                                     false, false);
+        EXPECT_EQ(lista.columns(), 0);
+        EXPECT_EQ(lista.rows(), 0);
+        EXPECT_EQ(avisos.lineas, QStringList{QStringLiteral("warning: list not filled: no such table: NOEXISTE [1]")});
+    }
 
     lista.addColumn(QStringLiteral("Número"), 900);
     lista.addColumn(QStringLiteral("Fecha"), ancho);

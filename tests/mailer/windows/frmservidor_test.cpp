@@ -285,7 +285,8 @@ TEST_F(Servidor, ARunAfterGuardarUsesTheNewServer)
     QString error;
     ASSERT_TRUE(smtp.start(&error)) << error.toStdString();
     inst.unDocumento();
-    inst.servidorCorreo(test::freeLoopbackPort(), QStringLiteral("vieja")); // a closed port, the old password
+    const test::ClosedLoopbackPort cerrado;
+    inst.servidorCorreo(cerrado.port(), QStringLiteral("vieja")); // a closed port, the old password
     ASSERT_TRUE(AbrirOrigen());
     PrepararBaseTemporal();
     CargarConfiguracionCorreo();

@@ -1,5 +1,6 @@
 #include "platform/db/collation.h"
 #include "platform/db/database.h"
+#include "platform/db/networkfs.h"
 #include "tests/support/child.h"
 #include "tests/support/dbclient.h"
 #include "tests/support/dbtables.h"
@@ -477,6 +478,52 @@ TEST_F(DatabaseTest, RegisteredFunctionsReachEveryNewConnection)
     EXPECT_EQ(test::errorNumber([&] { other.scalar(QStringLiteral("SELECT Mitad(NULL)")); }, &description),
               SQLITE_ERROR);
     EXPECT_TRUE(description.contains(QStringLiteral("No coinciden los tipos")));
+}
+
+TEST_F(DatabaseTest, AWriteRefusedByAnotherSeatsLockSaysNothingWasSaved)
+{
+    db.createTable(QStringLiteral("C"), {{"Id", "COUNTER"}, {"Nombre", "TEXT(50)"}});
+    db.execute(QStringLiteral("INSERT INTO C (Nombre) VALUES ('antes')"));
+    test::DbClient otro(path);
+    ASSERT_TRUE(otro.isOpen()) << otro.error().toStdString();
+    ASSERT_EQ(otro.run(QStringLiteral("BEGIN IMMEDIATE")), QStringLiteral("ok"));
+    sqlite3_busy_timeout(db.handle(), 0); // the refusal without the wait
+    try {
+        db.execute(QStringLiteral("UPDATE C SET Nombre = 'después'"));
+        FAIL();
+    } catch (const db::Error &e) {
+        EXPECT_EQ(e.number(), SQLITE_BUSY);
+        EXPECT_EQ(e.message().toStdString(),
+                  "La base de datos está bloqueada por otro usuario: no se ha guardado nada. Vuelva a intentarlo "
+                  "dentro de un momento (database is locked) [5]");
+    }
+    ASSERT_EQ(otro.run(QStringLiteral("COMMIT")), QStringLiteral("ok"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Nombre FROM C")).toText(), QStringLiteral("antes"));
+    // Once the other seat is done, the same write goes through.
+    EXPECT_EQ(db.execute(QStringLiteral("UPDATE C SET Nombre = 'después'")), 1);
+}
+
+TEST(NetworkFileSystem, IsToldByTheTypeTheFileSystemReports)
+{
+    const struct {
+        std::int64_t tipo;
+        const char *nombre;
+    } casos[] = {
+        {0x6969, "NFS"},           {0x517B, "SMB/CIFS"}, {0xFF534D42, "SMB/CIFS"}, {0xFE534D42, "SMB/CIFS"},
+        {0x01021997, "9P"},        {0x00C36400, "Ceph"}, {0xEF53, ""} /* ext4 */,   {0x01021994, ""} /* tmpfs */,
+        {0x58465342, ""} /* xfs */, {0x65735546, ""} /* FUSE: local disks too */,
+    };
+    for (const auto &c : casos) {
+        const db::FileSystemTypeLookup anterior =
+            db::setFileSystemTypeLookup([&c](const QString &) { return std::optional<std::int64_t>(c.tipo); });
+        EXPECT_EQ(db::networkFileSystem(QStringLiteral("/datos/Tarvelo.mdb")).toStdString(), c.nombre) << c.tipo;
+        db::setFileSystemTypeLookup(anterior);
+    }
+    // A type that cannot be read is no network file system.
+    db::setFileSystemTypeLookup([](const QString &) { return std::nullopt; });
+    EXPECT_EQ(db::networkFileSystem(QStringLiteral("/datos/Tarvelo.mdb")), QString());
+    db::setFileSystemTypeLookup({});
+    EXPECT_EQ(db::networkFileSystem(QStringLiteral("/no/existe/Tarvelo.mdb")), QString());
 }
 
 } // namespace

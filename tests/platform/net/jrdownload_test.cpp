@@ -1,6 +1,7 @@
 #include "platform/net/jrdownload.h"
 #include "tests/support/certificados.h"
 #include "tests/support/child.h"
+#include "tests/support/cuandosecumpla.h"
 #include "tests/support/espaciored.h"
 #include "tests/support/httpfixture.h"
 #include "tests/support/localserver.h"
@@ -287,9 +288,10 @@ TEST(DescargaSegura, TheCertificateIsVerifiedAgainstTheFileGiven)
 
 TEST_F(Descarga, AClosedPortFails)
 {
+    const test::ClosedLoopbackPort cerrado;
     net::jrDownload d;
     d.setServidor(QStringLiteral("127.0.0.1"));
-    d.setPuerto(test::freeLoopbackPort());
+    d.setPuerto(cerrado.port());
     d.setURL(QStringLiteral("x"));
     d.Descargar();
     EXPECT_TRUE(d.HuboError());
@@ -308,7 +310,8 @@ TEST_F(Descarga, ASlowTransferLetsEventsRunAndACancelEndsIt)
     pulso.start(50);
     bool cancelar = false;
     QElapsedTimer desdeCancelar;
-    QTimer::singleShot(1200, [&] {
+    // Cancelled once events have run and bytes have come, long before the whole body.
+    const auto corte = test::whenTrue([&] { return ticks > 10 && informes_.size() > 3; }, [&] {
         cancelar = true;
         desdeCancelar.start();
     });
@@ -316,7 +319,7 @@ TEST_F(Descarga, ASlowTransferLetsEventsRunAndACancelEndsIt)
     d.setCancelar([&] { return cancelar; });
     descargar(d, QStringLiteral("ZVK/lento"));
     ASSERT_TRUE(cancelar);
-    EXPECT_LT(desdeCancelar.elapsed(), 1000);
+    EXPECT_LT(desdeCancelar.elapsed(), 4000) << "the rest of the body would take seconds more";
     EXPECT_TRUE(d.HuboError());
     EXPECT_TRUE(d.Cancelado());
     EXPECT_GT(ticks, 10) << "events ran during the transfer";

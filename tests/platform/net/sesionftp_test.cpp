@@ -71,8 +71,9 @@ TEST_F(Ftp, FailuresAreReported)
                                    QStringLiteral("zvkfacturacion/no.md6"), &datos, &error));
     EXPECT_FALSE(sesion_.Descargar(QStringLiteral("usuario@127.0.0.1"), QStringLiteral("usuario"),
                                    QStringLiteral("clave"), QStringLiteral("x"), &datos, &error));
+    const test::ClosedLoopbackPort sinServidor;
     net::SesionFTP cerrado;
-    cerrado.setPuerto(test::freeLoopbackPort());
+    cerrado.setPuerto(sinServidor.port());
     EXPECT_FALSE(cerrado.Descargar(QStringLiteral("127.0.0.1"), QStringLiteral("usuario"), QStringLiteral("clave"),
                                    QStringLiteral("x"), &datos, &error));
     EXPECT_FALSE(cerrado.Cancelado());

@@ -51,9 +51,12 @@ TEST(ChildProgram, StopsWithSigtermOrElseSigkill)
             QThread::msleep(10);
         QElapsedTimer t;
         t.start();
-        hijo.stop(400);
-        EXPECT_EQ(t.elapsed() >= 400, ignoraTerm) << t.elapsed() << " ms";
-        EXPECT_LT(t.elapsed(), 3000);
+        // A program that heeds SIGTERM ends long before a generous grace; one that ignores it
+        // is killed once a short one has passed.
+        const int gracia = ignoraTerm ? 400 : 10000;
+        hijo.stop(gracia);
+        EXPECT_EQ(t.elapsed() >= gracia, ignoraTerm) << t.elapsed() << " ms";
+        EXPECT_LT(t.elapsed(), gracia + 3000);
         EXPECT_FALSE(hijo.running());
         EXPECT_EQ(hijo.processId(), 0);
         EXPECT_TRUE(termina(pid));

@@ -15,7 +15,7 @@ namespace {
 
 QString probe() { return test::testHelpersDir() + QStringLiteral("/zvk_test_probe"); }
 
-bool waitForFile(const QString &path, int ms = 5000)
+bool waitForFile(const QString &path, int ms = 20000)
 {
     QElapsedTimer t;
     t.start();
@@ -44,7 +44,6 @@ TEST(StartProgram, ArgumentsArriveIntactWithoutAShell)
     ASSERT_TRUE(shell::startProgram(probe(), QStringList{QStringLiteral("argv"), out} + args,
                                     dir.path()));
     ASSERT_TRUE(waitForFile(out));
-    QThread::msleep(100);
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QStringList got = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));

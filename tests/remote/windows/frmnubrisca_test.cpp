@@ -284,11 +284,12 @@ protected:
     DosVentanas() : shellFalso(new test::ShellConVisor), shell(std::unique_ptr<shell::ShellService>(shellFalso))
     {
         PuertosNubrisca pt;
-        pt.relevo.vnc = test::freeLoopbackPort();
-        pt.relevo.auxiliar = test::freeLoopbackPort();
-        pt.relevo.sesion = test::freeLoopbackPort();
-        pt.relevo.sesion2 = test::freeLoopbackPort();
-        pt.ficheros = test::freeLoopbackPort();
+        const std::vector<quint16> libres = test::freeLoopbackPorts(5);
+        pt.relevo.vnc = libres[0];
+        pt.relevo.auxiliar = libres[1];
+        pt.relevo.sesion = libres[2];
+        pt.relevo.sesion2 = libres[3];
+        pt.ficheros = libres[4];
         PuertosNubrisca pc;
         pc.relevo.vnc = servidorVnc.puerto();
         pc.relevo.auxiliar = servidorAuxiliar.puerto();

@@ -2,6 +2,7 @@
 #include "platform/ui/twips.h"
 #include "common/settingsfile.h"
 #include "tests/support/certificados.h"
+#include "tests/support/cuandosecumpla.h"
 #include "tests/support/httpfixture.h"
 #include "tests/support/modal.h"
 #include "tests/updater/productoprueba.h"
@@ -233,7 +234,13 @@ TEST_F(VentanaConLista, IdleEscEndsTheProgramAndEscDuringADownloadCancelsIt)
     d.Servicio().BusquedaDeActualizaciones();
     ASSERT_TRUE(d.opcMenu(frm_Principal::kDescargar)->isEnabled());
     bool cancelVisto = false;
-    QTimer::singleShot(600, [&] {
+    const auto pedido = [&] {
+        for (const QJsonObject &p : http.requests())
+            if (p[QStringLiteral("path")].toString() == QStringLiteral("/OTRO/ZLIB/ZLBGRANDE.DLL"))
+                return true;
+        return false;
+    };
+    const auto corte = test::whenTrue(pedido, [&] { // the large module is on its way
         cancelVisto = d.CmdCancelar()->isVisibleTo(&d) && d.barra()->isVisibleTo(&d);
         QTest::keyClick(d.Lv(), Qt::Key_Escape);
     });

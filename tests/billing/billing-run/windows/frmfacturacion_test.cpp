@@ -522,7 +522,6 @@ TEST_F(Ventana, AfterPreBillingClosesHoweverItClosesTheNextWindowBills)
 
 TEST_F(Ventana, IsRegisteredForTheMainWindowAndOpensAfreshEachTime)
 {
-    billing::OlvidarRegistros();
     billing::RegistrarFacturacion();
     EXPECT_TRUE(billing::VentanaRegistrada(QStringLiteral("FrmFacturación")));
     for (bool prefacturacion : {true, false}) {
@@ -544,7 +543,6 @@ TEST_F(Ventana, IsRegisteredForTheMainWindowAndOpensAfreshEachTime)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(billing::VentanaCargada(QStringLiteral("FrmFacturación")), nullptr);
     }
-    billing::OlvidarRegistros();
 }
 
 // A new installation: the rate the settings window shows, unapplied, is the one the first

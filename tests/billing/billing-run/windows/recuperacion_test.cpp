@@ -63,8 +63,6 @@ protected:
         billing::BdPrincipal.close();
         ASSERT_TRUE(QFile::copy(base, original));
         ASSERT_TRUE(QFile::copy(temporal, temporalOriginal));
-        billing::OlvidarRegistros();
-        billing::OlvidarInstancias();
         billing::RegistrarShell();
         billing::RegistrarFacturacion();
         billing::RegistrarVentana(QStringLiteral("FrmClientes"), [](QWidget *) { return new QWidget; });
@@ -74,8 +72,6 @@ protected:
     void TearDown() override
     {
         cerrarPrograma();
-        billing::OlvidarRegistros();
-        billing::frmSplash::EstablecerDuracion(5000);
         test::Facturacion::TearDown();
     }
 

@@ -3,6 +3,7 @@
 #include "tests/billing/cases/windows/clientesexpedientes.h"
 
 #include "billing/cases/windows/frm_aportaciones.h"
+#include "billing/data/versionfila.h"
 #include "tests/support/modal.h"
 
 #include <QPushButton>
@@ -161,6 +162,37 @@ TEST_F(Aportaciones, ChangesOfTheCaseFileAreSavedWhenThePaymentsClose)
     EXPECT_EQ(sqlite(QStringLiteral("SELECT Descripcion FROM EXPEDIENTES")), QStringLiteral("Renta cambiada"));
     EXPECT_FALSE(grabarActivo());
     EXPECT_EQ(billing::IdClienteActual, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Aportaciones, APaymentAnotherSeatChangedSinceItWasOpenedIsNotWrittenOver)
+{
+    abrirDetalle();
+    pagos([this](frm_aportaciones &p) {
+        fila(p.ListView1, 2);
+        pulsar(p, "EDITAR");
+        ASSERT_TRUE(p.PanelVisible());
+        teclear(p.Velnod1[2], QStringLiteral("1300"));
+        sqlite(QStringLiteral("UPDATE APORTACIONES SET Motivo = 'Cambiado ' WHERE Importe = 1234.5"));
+        // No: nothing written, the fields keep what was typed and the mark.
+        test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbNo);
+        QTest::keyClick(p.Velnod1[2], Qt::Key_F9);
+        EXPECT_TRUE(p.PanelVisible());
+        EXPECT_TRUE(p.boton(QStringLiteral("GRABAR"))->isEnabled());
+        EXPECT_EQ(p.Velnod1[2]->value().toString().toDouble(), 1300);
+        // Yes: the stored payment is shown again.
+        test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbYes);
+        QTest::keyClick(p.Velnod1[2], Qt::Key_F9);
+        EXPECT_TRUE(p.PanelVisible());
+        EXPECT_EQ(billing::ValorCampo(p.Velnod1[1]), QStringLiteral("CAMBIADO"));
+        EXPECT_EQ(p.Velnod1[2]->value().toString().toDouble(), 1234.5);
+        teclas(&p, Qt::Key_Escape);
+        teclas(&p, Qt::Key_Escape);
+    });
+    EXPECT_EQ(guardadas(), QStringLiteral("2024-03-05|[Cambiado ]|1234.5 / 2024-03-01|[primera ]|0.5"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "billing/cases/windows/frm_aportaciones.h"
 #include "billing/cases/windows/frmexpedientes2.h"
 #include "billing/cases/windows/frmimportarexpediente.h"
+#include "billing/data/versionfila.h"
 #include "billing/widgets/panelacciones.h"
 #include "billing/widgets/partesregistro.h"
 #include "billing/widgets/piccabeza.h"
@@ -355,6 +356,35 @@ TEST_F(Genericos, TheDetailFollowsTheWindowsSize)
     g->resize(ui::twipsToPixelsX(15000), ui::twipsToPixelsY(10500));
     QCoreApplication::processEvents();
     comprobar("made larger");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Genericos, ACaseFileAnotherSeatChangedSinceItWasOpenedIsNotWrittenOver)
+{
+    plantillas(1);
+    abrirGenericos();
+    g->ListView1->selectRow(1);
+    accion(billing::AccionRegistro::Modificar);
+    ASSERT_EQ(g->SSTab1->currentIndex(), ControladorRegistros::kPestanaDetalle);
+    teclear(campoG(1), QStringLiteral("Renta "));
+    sqlite(QStringLiteral("UPDATE EXPEDIENTES SET Codigo = 'P9' WHERE Codigo = 'P1'"));
+    // No: nothing written, the detail keeps what was typed and its mark.
+    test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbNo);
+    tecla(Qt::Key_F9);
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT Codigo || '|' || Descripcion FROM EXPEDIENTES")), QStringLiteral("P9|Plantilla 1"));
+    EXPECT_EQ(g->SSTab1->currentIndex(), ControladorRegistros::kPestanaDetalle);
+    EXPECT_TRUE(disponible(billing::AccionRegistro::Grabar));
+    const QString tecleado = campoG(1)->value().toString();
+    EXPECT_TRUE(tecleado.startsWith(QStringLiteral("Renta "))) << tecleado.toStdString();
+    // Yes: the stored case file is shown again.
+    test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbYes);
+    tecla(Qt::Key_F9);
+    EXPECT_EQ(campoG(0)->value().toString().trimmed(), QStringLiteral("P9"));
+    EXPECT_EQ(campoG(1)->value().toString().trimmed(), QStringLiteral("Plantilla 1"));
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT Codigo || '|' || Descripcion FROM EXPEDIENTES")), QStringLiteral("P9|Plantilla 1"));
 }
 
 } // namespace

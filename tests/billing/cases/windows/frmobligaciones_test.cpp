@@ -5,6 +5,7 @@
 
 #include "billing/cases/windows/registroexpedientes.h"
 #include "billing/data/programvalues.h"
+#include "billing/data/versionfila.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "billing/widgets/controladorregistros.h"
 #include "billing/widgets/listview.h"
@@ -470,8 +471,34 @@ TEST_F(Catalogo, IsOneInstanceShownWithoutWaiting)
     EXPECT_EQ(billing::VentanaCargada(QStringLiteral("FrmObligaciones")), primera);
     EXPECT_EQ(marco.subWindowList().size(), 1);
     billing::EstablecerMarco(nullptr);
-    billing::OlvidarInstancias();
-    billing::OlvidarRegistros();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Catalogo, AnObligationAnotherSeatChangedSinceItWasOpenedIsNotWrittenOver)
+{
+    cinco();
+    FrmObligaciones w;
+    mostrar(w);
+    w.ListView1->selectRow(2);
+    QTest::mouseClick(w.PanelXP1->LblMenu(1), Qt::LeftButton);
+    ASSERT_EQ(w.SSTab1->currentIndex(), 1);
+    w.txtObligacion->setText(QStringLiteral("IVA mensual"));
+    sqlite(QStringLiteral("UPDATE OBLIGACIONES SET Descripcion = 'IVA (modelo 303) ' WHERE IdObligacion = 7"));
+    // No: nothing written, the detail keeps what was typed and its mark.
+    test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbNo);
+    QTest::keyClick(w.txtObligacion, Qt::Key_F9);
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT '[' || Descripcion || ']' FROM OBLIGACIONES WHERE IdObligacion = 7")),
+              QStringLiteral("[IVA (modelo 303) ]"));
+    EXPECT_EQ(w.SSTab1->currentIndex(), 1);
+    EXPECT_EQ(w.txtObligacion->text(), QStringLiteral("IVA mensual"));
+    EXPECT_TRUE(w.PanelXP1->LblMenu(3)->isEnabled());
+    // Yes: the stored obligation is shown again.
+    test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbYes);
+    QTest::keyClick(w.txtObligacion, Qt::Key_F9);
+    EXPECT_EQ(w.txtObligacion->text(), QStringLiteral("IVA (modelo 303) "));
 }
 
 } // namespace

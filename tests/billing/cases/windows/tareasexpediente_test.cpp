@@ -142,6 +142,13 @@ TEST_F(TareasExpediente, StoringUnderATakenNumberMovesTheOthersApart)
             test::messageBoxes().expect(QStringLiteral("La tarea no se ha grabado: falta su descripción."));
         tecla(Qt::Key_F9);
         EXPECT_EQ(tareas(), QString::fromUtf8(c.despues));
+        if (!*c.descripcion) {
+            // Not stored: the task detail stays with what was typed and its mark.
+            EXPECT_TRUE(tarea().Visible());
+            EXPECT_TRUE(grabarActivo());
+            EXPECT_EQ(billing::ValorCampo(campoTarea(0)), QString::number(c.numero));
+            continue;
+        }
         EXPECT_FALSE(tarea().Visible()) << "the save closes the task detail";
         EXPECT_TRUE(detalle().fraLista->isEnabled());
     }
@@ -195,6 +202,12 @@ TEST_F(TareasExpediente, ATaskOfAFinishedCaseFileIsNotChanged)
     tecla(Qt::Key_F9);
     EXPECT_EQ(test::messageBoxes().shown().back().title, QStringLiteral("Aviso"));
     EXPECT_EQ(tareas(), QStringLiteral("Hecha1"));
+    // The refused change stays on screen until the user drops it.
+    EXPECT_TRUE(tarea().Visible());
+    EXPECT_TRUE(grabarActivo());
+    test::messageBoxes().expect(QStringLiteral("¿Grabar cambios antes de salir?"), ui::vbNo);
+    QTest::mouseClick(tarea().Command2Exp, Qt::LeftButton);
+    EXPECT_FALSE(tarea().Visible());
     // A new task is refused the same way.
     tarea3("AÑADIR");
     teclear(campoTarea(1), QStringLiteral("Nueva"));

@@ -5,6 +5,7 @@
 #include "tests/billing/clients/windows/ventanaclientes.h"
 
 #include "billing/clients/windows/paginacontactos.h"
+#include "billing/data/versionfila.h"
 #include "platform/ui/colors.h"
 
 #include <QComboBox>
@@ -376,6 +377,39 @@ TEST_F(Contactos, SendingMailOpensOneMailtoAddressThatAddsNoFields)
     EXPECT_EQ(url.scheme(), QStringLiteral("mailto"));
     EXPECT_FALSE(url.hasQuery());
     EXPECT_EQ(url.toEncoded(), QByteArray("mailto:a@b.es%3Fbcc%3Dx@y.es%26subject%3Dhola"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Contactos, AContactAnotherSeatChangedSinceItWasOpenedIsNotWrittenOver)
+{
+    abrirContactos(QStringLiteral("INSERT INTO CLITELEFONOS (IdEmpresa, Tipo, Descripcion, Numero) VALUES "
+                                  "(1, 'T', 'Uno', '1')"));
+    enfocar(p().ListView1);
+    tecla(Qt::Key_Return);
+    ASSERT_TRUE(p().FraDatosTele->isVisible());
+    p().TxtTelefono[2]->selectAll();
+    escribir(QStringLiteral("Centralita"));
+    sqlite(QStringLiteral("UPDATE CLITELEFONOS SET Numero = '976 11 22 33'"));
+    // No: nothing written, the detail keeps what was typed.
+    test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbNo);
+    aceptar();
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT Descripcion || '|' || Numero FROM CLITELEFONOS")),
+              QStringLiteral("Uno|976 11 22 33"));
+    EXPECT_TRUE(p().FraDatosTele->isVisible());
+    EXPECT_EQ(p().TxtTelefono[2]->text(), QStringLiteral("Centralita"));
+    // Yes: the stored contact is shown again, which then saves.
+    test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbYes);
+    aceptar();
+    EXPECT_TRUE(p().FraDatosTele->isVisible());
+    EXPECT_EQ(p().TxtTelefono[0]->text(), QStringLiteral("976 11 22 33"));
+    EXPECT_EQ(p().TxtTelefono[2]->text(), QStringLiteral("Uno"));
+    p().TxtTelefono[2]->setText(QStringLiteral("Centralita"));
+    aceptar();
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT Descripcion || '|' || Numero FROM CLITELEFONOS")),
+              QStringLiteral("Centralita|976 11 22 33"));
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
+#include "billing/data/versionfila.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,8 +129,22 @@ TEST_F(VentanaNotas, TypedTextSurvivesAResizeAndTwoSavesStoreOneTrailingBlank)
     EXPECT_EQ(nota(), QStringLiteral("1:otra|"));
     teclaNotas(Qt::Key_End, Qt::ControlModifier);
     escribirNotas(QStringLiteral("x"));
+    // The note another seat stored since it was read is not written over: No keeps the text
+    // typed and its mark, Yes reads the stored note again.
+    test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbNo);
     teclaNotas(Qt::Key_G, Qt::ControlModifier);
-    EXPECT_EQ(nota(), QStringLiteral("1:Recargo de envío x |"));
+    EXPECT_EQ(nota(), QStringLiteral("1:otra|"));
+    EXPECT_EQ(n->txt[0]->toPlainText(), QStringLiteral("Recargo de envío x"));
+    EXPECT_TRUE(n->NotaModificada);
+    EXPECT_TRUE(n->boton(1)->isEnabled());
+    test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbYes);
+    teclaNotas(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(n->txt[0]->toPlainText(), QStringLiteral("otra"));
+    EXPECT_FALSE(n->NotaModificada);
+    teclaNotas(Qt::Key_End, Qt::ControlModifier);
+    escribirNotas(QStringLiteral("x"));
+    teclaNotas(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(nota(), QStringLiteral("1:otrax |"));
     EXPECT_FALSE(n->txt[0]->toPlainText().contains(u'\a'));
 }
 

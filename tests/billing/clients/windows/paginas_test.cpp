@@ -4,6 +4,8 @@
 // window's popup entries.
 #include "tests/billing/clients/windows/ventanaclientes.h"
 
+#include "billing/data/versionfila.h"
+#include "platform/db/error.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/keys.h"
 
@@ -44,7 +46,16 @@ public:
             ventana_.MarcarCambios(); // a loader whose fill runs its change handler
     }
     void AlEntrar() override { anotar(QStringLiteral("AlEntrar")); }
-    void Grabar() override { anotar(QStringLiteral("Grabar")); }
+    // Saves as a page does: the mark cleared, unless the save is to fail.
+    void Grabar() override
+    {
+        anotar(QStringLiteral("Grabar"));
+        if (fallo == Fallo::Error)
+            throw db::Error(5, QStringLiteral("La base de datos está bloqueada por otro usuario"));
+        if (fallo == Fallo::Ninguno)
+            ventana_.QuitarCambios();
+    }
+    enum class Fallo { Ninguno, Rehusado, Error } fallo = Fallo::Ninguno;
     void Nuevo() override { anotar(QStringLiteral("Nuevo")); }
     void Eliminar() override { anotar(QStringLiteral("Eliminar")); }
     QWidget *BarraPestana() override { return barra_; }
@@ -210,6 +221,45 @@ TEST_F(Paginas, LeavingAPageWithChangesAsksSaveForEveryPageButFive)
     EXPECT_EQ(visto(QStringLiteral("Grabar")), QStringList());
 }
 
+TEST_F(Paginas, APageWhoseSaveFailsStaysShownWithItsMarkAndWhatItHolds)
+{
+    clientes(2);
+    abrir();
+    using Fallo = PaginaGrabadora::Fallo;
+    for (const Fallo fallo : {Fallo::Rehusado, Fallo::Error}) {
+        pagina(pc::Albaranes);
+        paginas[pc::Albaranes]->campo()->setText(QStringLiteral("sin grabar"));
+        v->MarcarCambios();
+        paginas[pc::Albaranes]->fallo = fallo;
+        todo();
+        test::messageBoxes().expect(QStringLiteral("¿Desea guardar los cambios realizados?"), ui::vbYes);
+        if (fallo == Fallo::Error)
+            test::messageBoxes().expect(QStringLiteral("La base de datos está bloqueada por otro usuario [5]"));
+        pagina(pc::Honorarios);
+        // Nothing of the page change ran: no reset, no entry, the page and its mark as they were.
+        EXPECT_EQ(todo(), QStringList{"2.Grabar"});
+        EXPECT_EQ(v->PaginaActual(), pc::Albaranes);
+        EXPECT_TRUE(grabarActivo());
+        EXPECT_EQ(paginas[pc::Albaranes]->campo()->text(), QStringLiteral("sin grabar"));
+        // Another client chosen in the list: the client shown stays, and its row in the list.
+        test::messageBoxes().expect(QStringLiteral("¿Desea guardar los cambios?"), ui::vbYes);
+        if (fallo == Fallo::Error)
+            test::messageBoxes().expect(QStringLiteral("La base de datos está bloqueada por otro usuario [5]"));
+        clic(2);
+        EXPECT_EQ(v->IdClienteFicha(), 1);
+        EXPECT_EQ(v->lvClientes->selectedRow(), 1);
+        EXPECT_EQ(v->PaginaActual(), pc::Albaranes);
+        EXPECT_TRUE(grabarActivo());
+        EXPECT_EQ(visto(QStringLiteral("Cargar")), QStringList());
+    }
+    // Once the save goes through, the page change goes on.
+    paginas[pc::Albaranes]->fallo = Fallo::Ninguno;
+    test::messageBoxes().expect(QStringLiteral("¿Desea guardar los cambios realizados?"), ui::vbYes);
+    pagina(pc::Honorarios);
+    EXPECT_EQ(v->PaginaActual(), pc::Honorarios);
+    EXPECT_FALSE(grabarActivo());
+}
+
 TEST_F(Paginas, F9SavesAsGrabarOnlyWhileItIsEnabledOnTheRecordAndPages2347And9)
 {
     clientes(2);
@@ -221,13 +271,17 @@ TEST_F(Paginas, F9SavesAsGrabarOnlyWhileItIsEnabledOnTheRecordAndPages2347And9)
         tecla(Qt::Key_F9);
         EXPECT_EQ(visto(QStringLiteral("Grabar")), QStringList()) << p;
         v->MarcarCambios();
+        if (p == 0)
+            test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbNo);
         tecla(Qt::Key_F9);
         const bool graba = QStringList{"0", "2", "3", "4", "7", "9"}.contains(QString::number(p));
         EXPECT_EQ(visto(QStringLiteral("Grabar")),
                   graba && p != 0 ? QStringList{QString::number(p)} : QStringList())
             << p;
-        if (p == 0) { // the record was written again over the other change
-            EXPECT_EQ(sqlite(QStringLiteral("SELECT nombre FROM CLIENTES WHERE IdCliente = 1")), QStringLiteral("Cliente 1"));
+        if (p == 0) { // the record changed by another seat since it was read is not written over
+            EXPECT_EQ(sqlite(QStringLiteral("SELECT nombre FROM CLIENTES WHERE IdCliente = 1")),
+                      QStringLiteral("Cambiado fuera"));
+            EXPECT_EQ(test::messageBoxes().shown().back().text, billing::TextoRegistroCambiado());
         }
         v->QuitarCambios();
     }

@@ -33,14 +33,8 @@ protected:
     void SetUp() override
     {
         Programa::SetUp();
-        billing::OlvidarPaginasClientes();
         billing::RegistrarClientes();
         ruta = baseConfigurada(2026);
-    }
-    void TearDown() override
-    {
-        Programa::TearDown();
-        billing::OlvidarPaginasClientes();
     }
 
     // Runs statements on the database before the window opens.

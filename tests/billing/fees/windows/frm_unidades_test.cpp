@@ -5,6 +5,7 @@
 #include "billing/fees/windows/frm_unidades.h"
 
 #include "billing/data/programvalues.h"
+#include "billing/data/versionfila.h"
 #include "billing/fees/windows/modelounidades.h"
 #include "billing/fees/windows/registrodatosfacturacion.h"
 #include "billing/shell/windows/registroventanas.h"
@@ -46,7 +47,6 @@ protected:
     void TearDown() override
     {
         BdPrincipal.close();
-        billing::OlvidarRegistros();
         test::ScriptedTest::TearDown();
     }
     static void datos(const QString &sql) { BdPrincipal.executeScript(sql); }
@@ -191,6 +191,36 @@ TEST_F(Registro, EachCommandOpensANewWindow)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<Frm_Unidades *>(w) && w->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Registro, ARowAnotherSeatChangedSinceItWasOpenedIsNotWrittenOver)
+{
+    datos(QStringLiteral("INSERT INTO UNIDADES (CLAVE, PERIODOYYYYMM, EMPRESAZVK, UNIDADES) VALUES "
+                         "('NOM', '202401', '000012', 2);"));
+    Frm_Unidades w;
+    mostrar(w);
+    w.ListView1->selectRow(1);
+    QTest::keyClick(w.ListView1, Qt::Key_Return);
+    ASSERT_EQ(w.SSTab1->currentIndex(), 1);
+    const auto &t = w.Modelo().txtUnidades;
+    reemplazar(t[ModeloUnidades::kUnidades], QStringLiteral("5"));
+    test::runTool(QStringLiteral("sqlite3"), {ruta, QStringLiteral("UPDATE UNIDADES SET UNIDADES = 3")});
+    // No: nothing written, the detail keeps what was typed and its mark.
+    test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbNo);
+    QTest::keyClick(t[ModeloUnidades::kUnidades], Qt::Key_F9);
+    EXPECT_EQ(filas(), QStringLiteral("NOM|202401|000012|3"));
+    EXPECT_EQ(w.SSTab1->currentIndex(), 1);
+    EXPECT_EQ(t[ModeloUnidades::kUnidades]->text(), QStringLiteral("5"));
+    EXPECT_TRUE(w.PanelXP1->LblMenu(3)->isEnabled());
+    // Yes: the stored row is shown again.
+    test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbYes);
+    QTest::keyClick(t[ModeloUnidades::kUnidades], Qt::Key_F9);
+    EXPECT_EQ(t[ModeloUnidades::kUnidades]->text(), QStringLiteral("3"));
+    EXPECT_EQ(filas(), QStringLiteral("NOM|202401|000012|3"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "billing/fees/windows/frmconceptos.h"
 
 #include "billing/data/programvalues.h"
+#include "billing/data/versionfila.h"
 #include "billing/fees/windows/registrodatosfacturacion.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "billing/widgets/controladorregistros.h"
@@ -45,7 +46,6 @@ protected:
     void TearDown() override
     {
         BdPrincipal.close();
-        billing::OlvidarRegistros();
         test::ScriptedTest::TearDown();
     }
     static void concepto(int codigo, const char *texto)
@@ -259,6 +259,26 @@ TEST_F(Conceptos, ADuplicateCodeIsRefusedOnNewAndOnAChangeAndNothingIsWritten)
     EXPECT_EQ(tabla(), QStringLiteral("9|Uno\n2|Dos"));
 }
 
+TEST_F(Conceptos, AFailingDatabaseIsShownAsSuchNotAsACodeThatExists)
+{
+    concepto(1, "Uno");
+    BdPrincipal.execute(QStringLiteral("CREATE TRIGGER sin_altas BEFORE INSERT ON CONCEPTOS "
+                                       "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+    frmConceptos w;
+    mostrar(w);
+    clic(w.PanelXP1->LblMenu(0));
+    teclear(w.txt[1], QStringLiteral("Otro"));
+    test::messageBoxes().answer(ui::vbOK);
+    QTest::keyClick(w.txt[1], Qt::Key_F9);
+    ASSERT_EQ(test::messageBoxes().shown().size(), 1u);
+    const ui::MessageBoxRequest &m = test::messageBoxes().shown().back();
+    EXPECT_TRUE(m.text.contains(QStringLiteral("disco lleno"))) << m.text.toStdString();
+    EXPECT_EQ(m.icon, ui::vbCritical);
+    EXPECT_EQ(m.title, QStringLiteral("Aviso"));
+    EXPECT_EQ(w.SSTab1->currentIndex(), 1) << "the window stays on the detail";
+    EXPECT_EQ(tabla(), QStringLiteral("1|Uno"));
+}
+
 TEST_F(Conceptos, DeletingAUsedConceptLeavesItsFeesTheirCode)
 {
     concepto(4, "Nóminas");
@@ -329,7 +349,6 @@ TEST_F(Conceptos, LeavingTheDetailDropsChangesWithoutAQuestionAndEscCloses)
 
 TEST_F(Conceptos, EachCommandOpensAnotherWindow)
 {
-    billing::OlvidarRegistros();
     billing::RegistrarDatosFacturacion();
     ASSERT_TRUE(billing::VentanaRegistrada(QStringLiteral("frmConceptos")));
     ASSERT_TRUE(billing::AbrirVentana(QStringLiteral("frmConceptos"), billing::Apertura::NuevaSinEsperar, nullptr));
@@ -343,6 +362,37 @@ TEST_F(Conceptos, EachCommandOpensAnotherWindow)
     for (frmConceptos *c : abiertas)
         c->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Conceptos, AConceptAnotherSeatChangedSinceItWasOpenedIsNotWrittenOver)
+{
+    concepto(1, "Uno");
+    frmConceptos w;
+    mostrar(w);
+    w.ListView1->selectRow(1);
+    QTest::keyClick(w.ListView1, Qt::Key_Return);
+    ASSERT_EQ(w.txt[1]->text(), QStringLiteral("Uno"));
+    reemplazar(w.txt[1], QStringLiteral("Asesoría"));
+    sqlite(QStringLiteral("UPDATE CONCEPTOS SET TextoCorto = 'Ases.' WHERE IdConcepto = 1"));
+    // No: nothing written, the detail keeps what was typed and its mark.
+    test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbNo);
+    QTest::keyClick(w.txt[1], Qt::Key_F9);
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT Texto || '|' || TextoCorto FROM CONCEPTOS")), QStringLiteral("Uno|Ases."));
+    EXPECT_EQ(w.SSTab1->currentIndex(), 1);
+    EXPECT_EQ(w.txt[1]->text(), QStringLiteral("Asesoría"));
+    EXPECT_EQ(estado(w).mid(2, 1), QStringLiteral("1")) << "Grabar stays enabled";
+    // Yes: the stored concept is shown again, which then saves.
+    test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbYes);
+    QTest::keyClick(w.txt[1], Qt::Key_F9);
+    EXPECT_EQ(w.txt[1]->text(), QStringLiteral("Uno"));
+    EXPECT_EQ(w.txt[2]->text(), QStringLiteral("Ases."));
+    reemplazar(w.txt[1], QStringLiteral("Asesoría"));
+    QTest::keyClick(w.txt[1], Qt::Key_F9);
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT Texto || '|' || TextoCorto FROM CONCEPTOS")), QStringLiteral("Asesoría|Ases."));
 }
 
 } // namespace

@@ -268,7 +268,6 @@ TEST_F(HonorarioMasivo, ThePickerFillsTheConceptAndItsText)
 
 TEST_F(HonorarioMasivo, TheMenuCommandShowsTheWindowModally)
 {
-    billing::OlvidarRegistros();
     billing::RegistrarDatosFacturacion();
     bool mostrada = false;
     test::whenModal(QStringLiteral("FrmHonorarioMasivo"), [&](QWidget *v) {
@@ -277,7 +276,6 @@ TEST_F(HonorarioMasivo, TheMenuCommandShowsTheWindowModally)
     });
     EXPECT_TRUE(billing::AbrirVentana(QStringLiteral("FrmHonorarioMasivo"), billing::Apertura::Modal, nullptr));
     EXPECT_TRUE(mostrada);
-    billing::OlvidarRegistros();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "billing/fees/windows/paginaalbaranes.h"
 
 #include "billing/clients/windows/controlpestanas.h"
+#include "billing/data/versionfila.h"
 #include "billing/fees/windows/registrodatosfacturacion.h"
 #include "billing/widgets/camposvelnod.h"
 #include "billing/widgets/etiquetaboton.h"
@@ -380,6 +381,35 @@ TEST_F(Albaranes, AWorkingYearChangeKeepsTheUnsavedRecordOfThePageShown)
     EXPECT_EQ(v->windowTitle(), QStringLiteral("Ficha de Ana"));
     EXPECT_EQ(pag().SSTab2Abaranes->tabText(0), QStringLiteral("2027"));
     EXPECT_EQ(sqlite(QStringLiteral("SELECT nombre FROM CLIENTES WHERE IdCliente = 1")), QStringLiteral("Ana"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Albaranes, ANoteAnotherSeatChangedSinceItWasOpenedIsNotWrittenOver)
+{
+    fixture();
+    abrirAlbaranes();
+    abrirFila(1); // note 1, 100
+    teclear(3, QStringLiteral("60,00    "));
+    sqlite(QStringLiteral("UPDATE ALBARANES2026 SET Texto = 'Cambiado fuera' WHERE IdAlbaran = 1"));
+    // No: nothing written, the detail keeps what was typed and its mark.
+    test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbNo);
+    tecla(Qt::Key_F9);
+    EXPECT_EQ(notas(2026).split(u'\n').at(0), QStringLiteral("1|1|2026-05-10|Cambiado fuera|100|0|0"));
+    EXPECT_EQ(pestana(), PaginaAlbaranes::kDetalle);
+    EXPECT_TRUE(grabarActivo());
+    EXPECT_EQ(billing::ValorCampo(campo(3)), QStringLiteral("60"));
+    // Yes: the stored note is shown again, which then saves.
+    test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbYes);
+    tecla(Qt::Key_F9);
+    EXPECT_EQ(pag().txtAlba4->toPlainText(), QStringLiteral("Cambiado fuera"));
+    EXPECT_EQ(billing::ValorCampo(campo(3)), QStringLiteral("100"));
+    EXPECT_FALSE(grabarActivo());
+    teclear(3, QStringLiteral("60,00    "));
+    tecla(Qt::Key_F9);
+    EXPECT_EQ(notas(2026).split(u'\n').at(0), QStringLiteral("1|1|2026-05-10|Cambiado fuera|60|0|0"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // printed receipt: its RECIBOS row, the viewer's request and the report rendered from it.
 #include "billing/fees/windows/paginaentregas.h"
 
+#include "billing/data/versionfila.h"
 #include "billing/fees/windows/registrodatosfacturacion.h"
 #include "billing/widgets/partesregistro.h"
 #include "common/windows/frmreporte.h"
@@ -467,6 +468,34 @@ TEST_F(Recibos, WithoutASelectedRowThereIsNothingToPrint)
         EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM RECIBOS")), QStringLiteral("0"));
     }
     EXPECT_TRUE(billing::BdPrincipal.isOpen());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Entregas, APaymentAnotherSeatChangedSinceItWasOpenedIsNotWrittenOver)
+{
+    fixture();
+    abrirEntregas();
+    abrirFila(2); // payment 1
+    teclear(kDescripcion, QStringLiteral("Cambiada aquí"));
+    sqlite(QStringLiteral("UPDATE ENTREGASACUENTA SET Importe = 1000 WHERE IdEntrega = 1"));
+    // No: nothing written, the detail keeps what was typed and its mark.
+    test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbNo);
+    QTest::mouseClick(pag().cmdgrabarentrega, Qt::LeftButton);
+    EXPECT_EQ(entregas().split(u'\n').at(0), QStringLiteral("1|1|Provisión de fondos |2026-03-15|1000|0"));
+    EXPECT_TRUE(pag().PicEntregas->isVisible());
+    EXPECT_TRUE(grabarActivo());
+    EXPECT_EQ(campo(kDescripcion)->value().toString().trimmed(), QStringLiteral("Cambiada aquí"));
+    // Yes: the stored payment is shown again, which then saves.
+    test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbYes);
+    QTest::mouseClick(pag().cmdgrabarentrega, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(campo(kImporte)->value().toDouble(), 1000);
+    EXPECT_EQ(campo(kDescripcion)->value().toString().trimmed(), QStringLiteral("PROVISIÓN DE FONDOS"));
+    teclear(kDescripcion, QStringLiteral("Cambiada aquí"));
+    QTest::mouseClick(pag().cmdgrabarentrega, Qt::LeftButton);
+    EXPECT_EQ(entregas().split(u'\n').at(0), QStringLiteral("1|1|Cambiada aquí |2026-03-15|1000|0"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "billing/clients/windows/controlpestanas.h"
 #include "billing/data/conversiones.h"
+#include "billing/data/versionfila.h"
 #include "platform/ui/twips.h"
 #include "billing/fees/windows/registrodatosfacturacion.h"
 #include "tests/billing/clients/windows/ventanaclientes.h"
@@ -98,7 +99,7 @@ protected:
     void clicOpcion(int opcion) { QTest::mouseClick(pag().Option[size_t(opcion - 1)], Qt::LeftButton); }
 };
 
-TEST_F(Honorarios, StoredCodesOpenTheirPeriodAndAreSavedBackAsThePartSays)
+TEST_F(Honorarios, StoredCodesOpenTheirPeriodAndSaveBackInCapitalsAnyOtherAsMonthly)
 {
     const struct {
         const char *guardado;
@@ -141,7 +142,7 @@ TEST_F(Honorarios, EveryOptionAndMonthGivesItsCode)
         clicOpcion(7);
         ASSERT_TRUE(pag().Combo1->isVisible());
         pag().Combo1->setCurrentIndex(mes - 1);
-        EXPECT_EQ(pag().Option[6]->text(), Meses[size_t(mes)]);
+        EXPECT_EQ(pag().Option[6]->text(), NombreMes(mes));
         tecla(Qt::Key_F9);
         EXPECT_EQ(sqlite(QStringLiteral("SELECT Devengo FROM HONORARIOS")), QString::number(mes)) << mes;
     }
@@ -338,6 +339,33 @@ TEST_F(Honorarios, LeavingThePageWithChangesAndAnsweringYesSavesTheFee)
     pulsar("GRABAR");
     EXPECT_EQ(filas(), QStringLiteral("1|8|M|99.9|0|"));
     EXPECT_EQ(rejilla(), QStringList({"8|Contabilidad|M|99,90|Falso"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Honorarios, AFeeAnotherSeatChangedSinceItWasOpenedIsNotWrittenOver)
+{
+    honorario(3, QStringLiteral("M"));
+    abrirHonorarios();
+    abrirFila(0);
+    reemplazar(pag().txtImporte, QStringLiteral("60,00"));
+    sqlite(QStringLiteral("UPDATE HONORARIOS SET CLAVE = 'NOM'"));
+    // No: nothing written, the detail keeps what was typed and its mark.
+    test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbNo);
+    tecla(Qt::Key_F9);
+    EXPECT_EQ(filas(), QStringLiteral("1|3|M|10|0|NOM"));
+    EXPECT_EQ(pestana(), PaginaHonorarios::kDetalle);
+    EXPECT_TRUE(grabarActivo());
+    EXPECT_EQ(pag().txtImporte->text(), QStringLiteral("60,00"));
+    // Yes: the stored fee is shown again, which then saves.
+    test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbYes);
+    tecla(Qt::Key_F9);
+    EXPECT_EQ(pag().txtImporte->text(), QStringLiteral("10"));
+    reemplazar(pag().txtImporte, QStringLiteral("60,00"));
+    tecla(Qt::Key_F9);
+    EXPECT_EQ(filas(), QStringLiteral("1|3|M|60|0|NOM"));
 }
 
 } // namespace

@@ -150,10 +150,22 @@ TEST_F(Registro, F9SavesOnlyWhileGrabarIsEnabled)
     EXPECT_EQ(sqlite3(QStringLiteral("SELECT Base FROM Facturas2024 WHERE IdFactura = 2")), QStringLiteral("999"));
     teclear(13, QStringLiteral("12.25"));
     EXPECT_TRUE(grabar());
+    // The invoice another seat changed since it was read is not written over: No keeps what
+    // was typed with its mark, Yes shows the stored invoice again.
+    test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbNo);
+    QTest::keyClick(w->Velnod1[3], Qt::Key_F9);
+    EXPECT_TRUE(grabar());
+    EXPECT_EQ(visto(13), QStringLiteral("12,25"));
+    EXPECT_EQ(sqlite3(QStringLiteral("SELECT Base, IFNULL(ACuenta, 0) <> 12.25 FROM Facturas2024 WHERE IdFactura = 2")),
+              QStringLiteral("999|1"));
+    test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbYes);
+    QTest::keyClick(w->Velnod1[3], Qt::Key_F9);
+    EXPECT_FALSE(grabar());
+    teclear(13, QStringLiteral("12.25"));
     QTest::keyClick(w->Velnod1[3], Qt::Key_F9);
     EXPECT_FALSE(grabar());
     EXPECT_EQ(sqlite3(QStringLiteral("SELECT Base, ACuenta FROM Facturas2024 WHERE IdFactura = 2")),
-              QStringLiteral("250.5|12.25"));
+              QStringLiteral("999|12.25"));
     // Back to the list, the list is filled again.
     QTest::mouseClick(w->LblMenu[F::VolverALista], Qt::LeftButton);
     EXPECT_EQ(w->ListView1->selectedRow(), 3);
@@ -229,6 +241,39 @@ TEST_F(Registro, AFailingSaveIsShownAndSavesNothing)
     EXPECT_EQ(test::messageBoxes().shown().back().icon, ui::vbCritical);
     EXPECT_TRUE(grabar());
     EXPECT_EQ(sqlite3(QStringLiteral("SELECT Base FROM Facturas2024 WHERE IdFactura = 2")), QStringLiteral("250.5"));
+}
+
+// A save answered Yes on leaving the record that does not take place (the invoice changed by
+// another seat meanwhile) keeps the record, its change and its mark, and the year and month
+// tabs it was shown under.
+TEST_F(Registro, LeavingTheRecordWhenItsSaveFailsKeepsItShownWithItsChange)
+{
+    const QString pregunta = QStringLiteral("¿Desea guardar los cambios?");
+    const struct {
+        const char *como;
+        std::function<void()> salir;
+    } casos[] = {
+        {"Volver", [this] { QTest::mouseClick(w->LblMenu[F::VolverALista], Qt::LeftButton); }},
+        {"another month", [this] { w->SSTab2->setCurrentIndex(w->SSTab2->currentIndex() - 1); }},
+        {"another year", [this] { w->SSTab1->setCurrentIndex(1); }},
+    };
+    detalle(3);
+    const int anio = w->SSTab1->currentIndex(), mes = w->SSTab2->currentIndex();
+    teclear(3, QStringLiteral("300.25"));
+    billing::BdPrincipal.execute(QStringLiteral("UPDATE Facturas2024 SET Remesa = 9 WHERE IdFactura = 2"));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.como);
+        test::messageBoxes().expect(pregunta, ui::vbYes);
+        test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbNo);
+        c.salir();
+        EXPECT_EQ(w->sTab->currentIndex(), F::PestanaDetalle);
+        EXPECT_EQ(w->SSTab1->currentIndex(), anio);
+        EXPECT_EQ(w->SSTab2->currentIndex(), mes);
+        EXPECT_TRUE(grabar());
+        EXPECT_EQ(visto(3), QStringLiteral("300,25"));
+    }
+    EXPECT_EQ(sqlite3(QStringLiteral("SELECT Base, Remesa FROM Facturas2024 WHERE IdFactura = 2")),
+              QStringLiteral("250.5|9"));
 }
 
 // Leaving the record with a changed amount asks first: by "Volver a lista de facturas" and by a

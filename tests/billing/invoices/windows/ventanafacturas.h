@@ -63,8 +63,6 @@ protected:
     void SetUp() override
     {
         billing::Valores.reset();
-        billing::OlvidarRegistros();
-        billing::OlvidarInstancias();
         billing::RegistrarFacturas();
         gGraficos.clear();
         gConsultas.clear();
@@ -86,8 +84,6 @@ protected:
     {
         delete principal;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        billing::OlvidarInstancias();
-        billing::OlvidarRegistros();
         billing::Valores.reset();
         test::ScriptedTest::TearDown();
     }

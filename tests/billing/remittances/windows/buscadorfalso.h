@@ -15,7 +15,6 @@ public:
     {
         billing::RegistrarVentana(QStringLiteral("frm_buscador"), [this](QWidget *) { return this; });
     }
-    ~BuscadorFalso() override { billing::OlvidarRegistros(); }
     void setTag(const QString &select) override { tag = select; }
     void Solover(bool soloVer) override { soloVerPedido = soloVer; }
     void setEleccion(billing::EleccionBuscador *e) override { eleccion = e; }

@@ -400,7 +400,6 @@ TEST_F(VentanaAsiento, IsRegisteredForTheMainWindow)
 {
     billing::RegistrarRemesas();
     EXPECT_TRUE(billing::VentanaRegistrada(QStringLiteral("FrmAsientoContable")));
-    billing::OlvidarRegistros();
 }
 
 } // namespace

@@ -349,7 +349,6 @@ TEST_F(VentanaRemesas, IsRegisteredForTheMainWindow)
 {
     billing::RegistrarRemesas();
     EXPECT_TRUE(billing::VentanaRegistrada(QStringLiteral("FrmRemesas")));
-    billing::OlvidarRegistros();
 }
 
 } // namespace

@@ -76,16 +76,9 @@ protected:
     void SetUp() override
     {
         BaseInformes::SetUp();
-        billing::OlvidarRegistros();
-        billing::OlvidarInstancias();
         billing::RegistrarInformes();
     }
-    void TearDown() override
-    {
-        billing::OlvidarInstancias();
-        billing::OlvidarRegistros();
-        BaseInformes::TearDown();
-    }
+    void TearDown() override { BaseInformes::TearDown(); }
 };
 
 // Shows a window and makes it the active one, so that its fields take the focus.

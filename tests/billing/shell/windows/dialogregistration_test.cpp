@@ -16,7 +16,6 @@ namespace {
 TEST(DialogRegistration, SettingsBackupAndAboutOpenByNameModallyAndStartAfreshEachTime)
 {
     test::TempProgramDir program;
-    billing::OlvidarRegistros();
     billing::RegistrarShell();
     for (const char *name : {"frmOpciones", "frm_proceso_copia_zip", "FrmAcercaDe"}) {
         SCOPED_TRACE(name);
@@ -30,7 +29,6 @@ TEST(DialogRegistration, SettingsBackupAndAboutOpenByNameModallyAndStartAfreshEa
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(billing::VentanaCargada(QString::fromLatin1(name)), nullptr);
     }
-    billing::OlvidarRegistros();
 }
 
 } // namespace

@@ -4,12 +4,14 @@
 #include "billing/shell/windows/registroshell.h"
 
 #include "billing/data/programvalues.h"
+#include "billing/data/versionfila.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "control/windows/velnod.h"
 #include "tests/support/dbtables.h"
 #include "tests/support/modal.h"
 #include "tests/support/scripted.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/tool.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -199,6 +201,36 @@ TEST_F(Editor, StoredTextsLongerThanTheirFieldSurviveAChangeAndSave)
     });
 }
 
+TEST_F(Editor, ARecordChangedByAnotherSeatSinceTheListWasReadIsNotWrittenOver)
+{
+    open(kEmpleados, false, [&](frm_buscador &b) {
+        b.lv_datos->selectRow(rowWithKey(b, 7));
+        b.cmdModificar->click();
+        clear(b.Velnod1[1]);
+        type(b.Velnod1[1], QStringLiteral("Beatriz Gil"));
+        test::runTool(QStringLiteral("sqlite3"),
+                      {BdPrincipal.path(), QStringLiteral("UPDATE EMPLEADOS SET Email = 'nuevo@despacho.es' WHERE IdEmpleado = 7")});
+        // No keeps the panel with what was typed; nothing is written.
+        test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbNo);
+        b.cmdGuardar->click();
+        EXPECT_TRUE(b.registroVisible());
+        EXPECT_EQ(b.Velnod1[1]->property("Value").toString().trimmed(), QStringLiteral("Beatriz Gil"));
+        EXPECT_EQ(stored("Empleado", 7), QStringLiteral("Bea Gil"));
+        // Yes shows the record as stored now, which then saves.
+        test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbYes);
+        b.cmdGuardar->click();
+        EXPECT_TRUE(b.registroVisible());
+        EXPECT_EQ(b.Velnod1[2]->property("Value").toString().trimmed(), QStringLiteral("nuevo@despacho.es"));
+        clear(b.Velnod1[1]);
+        type(b.Velnod1[1], QStringLiteral("Beatriz Gil"));
+        b.cmdGuardar->click();
+        EXPECT_FALSE(b.registroVisible());
+        b.cmdCerrar->click();
+    });
+    EXPECT_EQ(stored("Empleado", 7), QStringLiteral("Beatriz Gil"));
+    EXPECT_EQ(stored("Email", 7), QStringLiteral("nuevo@despacho.es"));
+}
+
 TEST_F(Editor, ViewOnlyInvoiceChoiceReturnsTheChosenKeyForOneShowing)
 {
     test::createTable(BdPrincipal, QStringLiteral("CLIENTES"),
@@ -353,7 +385,6 @@ TEST_F(Editor, OpensFromTheWindowRegistryWithTheStatementInItsTag)
     EXPECT_TRUE(billing::AbrirVentana(QStringLiteral("frm_buscador"), billing::Apertura::Modal, nullptr,
                                       [](QWidget *w) { w->setProperty("Tag", kEmpleados); }));
     EXPECT_TRUE(shown);
-    billing::OlvidarRegistros();
 }
 
 TEST_F(Editor, TakesItsStatementThroughItsInterface)
@@ -369,7 +400,6 @@ TEST_F(Editor, TakesItsStatementThroughItsInterface)
         [](billing::VentanaBuscador &b) { b.setTag(kEmpleados); }));
     EXPECT_EQ(rows, 3);
     EXPECT_EQ(frm_buscador::instancia().Tag(), kEmpleados);
-    billing::OlvidarRegistros();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // the registry and from the main window's commands.
 #include "billing/shell/windows/interfacesventanas.h"
 #include "tests/billing/shell/windows/programa.h"
+#include "tests/support/avisos.h"
 
 #include <QDialog>
 #include <QMenu>
@@ -17,32 +18,8 @@ using billing::VentanaFacturasEmitidas;
 using billing::VentanaListaFacturas;
 
 // The warnings of the window registry's category logged while it lives.
-class AvisosDeVentanas {
-public:
-    AvisosDeVentanas()
-    {
-        activos_ = this;
-        anterior_ = qInstallMessageHandler(&AvisosDeVentanas::recoger);
-    }
-    ~AvisosDeVentanas()
-    {
-        qInstallMessageHandler(anterior_);
-        activos_ = nullptr;
-    }
-    QStringList lineas;
-
-private:
-    static void recoger(QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto)
-    {
-        if (qstrcmp(contexto.category, "zvk.windows") == 0) {
-            activos_->lineas << (tipo == QtWarningMsg ? QStringLiteral("warning: ") : QStringLiteral("other: ")) + texto;
-            return;
-        }
-        if (anterior_)
-            anterior_(tipo, contexto, texto);
-    }
-    static inline AvisosDeVentanas *activos_ = nullptr;
-    static inline QtMessageHandler anterior_ = nullptr;
+struct AvisosDeVentanas : test::AvisosDeCategoria {
+    AvisosDeVentanas() : test::AvisosDeCategoria("zvk.windows") {}
 };
 
 // An issued-invoices window as its subsystem builds it.
@@ -55,11 +32,8 @@ public:
 
 class Seams : public test::ScriptedTest {
 protected:
-    void SetUp() override { billing::OlvidarRegistros(); }
     void TearDown() override
     {
-        billing::OlvidarInstancias();
-        billing::OlvidarRegistros();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         test::ScriptedTest::TearDown();
     }

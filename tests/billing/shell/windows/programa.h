@@ -41,8 +41,6 @@ protected:
     void SetUp() override
     {
         billing::Valores.reset();
-        billing::OlvidarRegistros();
-        billing::OlvidarInstancias();
         billing::RegistrarShell();
         billing::frmSplash::EstablecerDuracion(1);
         ui::setApplicationTitle(QStringLiteral("ZVK Brenovia"));
@@ -51,9 +49,6 @@ protected:
     {
         delete billing::MDIForm1::actual();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        billing::OlvidarInstancias();
-        billing::OlvidarRegistros();
-        billing::frmSplash::EstablecerDuracion(5000);
         billing::Valores.reset();
         ui::setApplicationTitle(QString()); // as before the program set it
         ScriptedTest::TearDown();

@@ -1,6 +1,8 @@
 // The window registry: shared and new instances, modal and modeless openings in the frame.
 #include "billing/shell/windows/registroventanas.h"
 
+#include "billing/data/programvalues.h"
+#include "billing/shell/windows/frm_buscador.h"
 #include "tests/support/modal.h"
 #include "tests/support/scripted.h"
 
@@ -20,7 +22,6 @@ class Registro : public test::ScriptedTest {
 protected:
     void SetUp() override
     {
-        billing::OlvidarRegistros();
         marco = std::make_unique<QMdiArea>();
         marco->resize(800, 600);
         marco->show();
@@ -29,7 +30,6 @@ protected:
     void TearDown() override
     {
         billing::EstablecerMarco(nullptr);
-        billing::OlvidarRegistros();
         marco.reset();
         test::ScriptedTest::TearDown();
     }
@@ -154,6 +154,22 @@ TEST_F(Registro, ProceduresRunByName)
     EXPECT_TRUE(billing::ProcedimientoRegistrado(QStringLiteral("mnu_mover_albaranes_pdtes")));
     EXPECT_TRUE(billing::EjecutarProcedimiento(QStringLiteral("mnu_mover_albaranes_pdtes")));
     EXPECT_EQ(veces, 1);
+}
+
+// What the next test, like a program that has just started, finds after the program's reset.
+TEST_F(Registro, TheProgramsResetForgetsRegistrationsInstancesTheFrameAndTheSharedEditor)
+{
+    billing::RegistrarVentana(QStringLiteral("FrmRemesas"), [](QWidget *padre) { return new QDialog(padre); });
+    billing::RegistrarProcedimiento(QStringLiteral("mnu_mover_albaranes_pdtes"), [] {});
+    const std::unique_ptr<QWidget> cargada(billing::CargarVentana(QStringLiteral("FrmRemesas"), nullptr));
+    ASSERT_NE(cargada, nullptr);
+    const QPointer<billing::frm_buscador> editor = &billing::frm_buscador::instancia();
+    billing::ReiniciarPrograma();
+    EXPECT_FALSE(billing::VentanaRegistrada(QStringLiteral("FrmRemesas")));
+    EXPECT_FALSE(billing::ProcedimientoRegistrado(QStringLiteral("mnu_mover_albaranes_pdtes")));
+    EXPECT_EQ(billing::VentanaCargada(QStringLiteral("FrmRemesas")), nullptr);
+    EXPECT_EQ(billing::Marco(), nullptr);
+    EXPECT_TRUE(editor.isNull()) << "the shared editor is made afresh";
 }
 
 } // namespace

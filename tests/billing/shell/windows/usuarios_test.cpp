@@ -1,10 +1,12 @@
 // User administration: the user list and the user form on a real users table.
+#include "billing/data/versionfila.h"
 #include "billing/widgets/listview.h"
 #include "billing/widgets/etiquetaboton.h"
 #include "billing/shell/windows/frm_usuario.h"
 #include "billing/shell/windows/frmpermisos.h"
 #include "common/credentials.h"
 #include "tests/billing/shell/windows/programa.h"
+#include "tests/support/tool.h"
 
 #include <QAction>
 #include <QToolBar>
@@ -200,6 +202,33 @@ TEST_F(Usuarios, EditingChangesOnlyThePasswordAndNeverShowsTheStoredOne)
     test::messageBoxes().expect(QStringLiteral("El usuario no ha sido localizado en la base de datos"));
     w.ModificarUsuario();
     EXPECT_NE(fila(w, QStringLiteral("Diego")), 0) << "not refilled after a change of password";
+}
+
+TEST_F(Usuarios, APasswordChangedByAnotherSeatWhileTheFormIsOpenIsNotWrittenOver)
+{
+    anadir(QStringLiteral("Diego"), QStringLiteral("viejo"));
+    FrmPermisos w;
+    w.ListView1->selectRow(fila(w, QStringLiteral("Diego")));
+    const QString suya = credentials::hashPassword(QStringLiteral("suya"));
+    test::whenModal(QStringLiteral("frm_usuario"), [&](QWidget *v) {
+        auto *f = static_cast<frm_usuario *>(v);
+        QTest::keyClicks(f->txtpassword, QStringLiteral("mia"));
+        QTest::keyClicks(f->txtRpassword, QStringLiteral("mia"));
+        test::runTool(QStringLiteral("sqlite3"), {BdPrincipal.path(), QStringLiteral("UPDATE USUARIOS SET Pass = '%1' "
+                                                                                   "WHERE Nombre = 'Diego'").arg(suya)});
+        // No: the form stays with what was typed; Yes: the user read again, the fields emptied.
+        test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbNo);
+        QTest::mouseClick(f->cmdValidar, Qt::LeftButton);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->txtpassword->text(), QStringLiteral("mia"));
+        test::messageBoxes().expect(billing::TextoRegistroCambiado(), ui::vbYes);
+        QTest::mouseClick(f->cmdValidar, Qt::LeftButton);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_TRUE(f->txtpassword->text().isEmpty());
+        f->reject();
+    });
+    w.ModificarUsuario();
+    EXPECT_EQ(filasDe(QStringLiteral("Diego")).first().text("Pass"), suya);
 }
 
 TEST_F(Usuarios, TheAdministratorChangesHisOwnPasswordAndNothingElseOfHim)
