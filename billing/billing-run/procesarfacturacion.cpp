@@ -343,20 +343,20 @@ void ProcesarFacturacion::CompletarAnteriores()
 void ProcesarFacturacion::Preparar()
 {
     Estado &e = *estado_;
-    // 2. Line order: fee lines first when the setting is 1; what is no number counts as 0.
+    // Line order: fee lines first when the setting is 1; what is no number counts as 0.
     honorariosPrimero_ =
         text::toDouble(Ini(QStringLiteral("PRIMERAIMPRESION"), QStringLiteral("HONORARIOS"),
                            QStringLiteral("0")))
             .value_or(0)
         == 1;
 
-    // 3. Nothing is written to the main database until the run is confirmed: no other
+    // Nothing is written to the main database until the run is confirmed: no other
     // workstation waits for it meanwhile.
     e.unoPorFactura = entrada_.Option5;
     anfitrion_.EnfocarCerrar();
     e.cifOrdenante = Ini(kFacturacion, QStringLiteral("CIFOrdenante"));
 
-    // 7. Folders of the invoice date's year.
+    // The electronic-invoice and archive folders of the invoice date's year.
     bool valida = false;
     const QString anio = ValidarFecha(entrada_.Text[5], false, valida).right(4);
     e.carpetaEFacturas = rutaEn(CarpetaDeDatos(), QStringLiteral("E-Facturas") + anio);
@@ -382,7 +382,7 @@ void ProcesarFacturacion::Preparar()
     } catch (const db::Error &) {
     }
 
-    // 8. The report rows of the last run go, outside the transaction. The file is rebuilt at
+    // The report rows of the last run go, outside the transaction. The file is rebuilt at
     // every settings load, so it need not survive a crash of the system.
     e.temporal = db::Database::open(fs::programFile(QStringLiteral("TEMPORAL.MDB")));
     e.temporal.execute(QStringLiteral("PRAGMA synchronous = OFF"));
@@ -392,7 +392,7 @@ void ProcesarFacturacion::Preparar()
 
     e.espera.emplace();
 
-    // 10. Rates and the first number, read as the number their text starts with.
+    // Rates and the first number, read as the number their text starts with.
     // A missing VAT setting is the rate the settings window shows for it.
     const auto tipo = [&](const char *clave, const QString &defecto) {
         return db::Money::fromDouble(text::val(Ini(kFacturacion, QString::fromLatin1(clave), defecto)));
@@ -400,10 +400,10 @@ void ProcesarFacturacion::Preparar()
     tipoIva_ = tipo("TipoIVA", kTipoIVAPorDefecto);
     tipoIrpf_ = tipo("TipoIRPF", QStringLiteral("0"));
 
-    // 11. Client bounds.
+    // The first and last client code of the run (all clients, or the block typed).
     std::tie(e.desde, e.hasta) = limitesClientes(entrada_);
 
-    // 12. The working year's delivery notes, the fees of the month (the work tables are
+    // The working year's delivery notes, the fees of the month (the work tables are
     // emptied when the run writes).
     const int ejercicio = Ejercicio();
     if (ejercicio == 0)
@@ -422,13 +422,13 @@ void ProcesarFacturacion::Preparar()
         e.honorarios = e.devengo->Calcular(e.desde, e.hasta);
     }
 
-    // 13. The dates of the notes.
+    // The range of delivery-note dates, when the run takes the notes between two dates.
     if (!entrada_.Option3) {
         e.fechaDesde = fechaDeCampo(entrada_.Text[2], kPrimerDia);
         e.fechaHasta = fechaDeCampo(entrada_.Text[3], kUltimoDia);
     }
 
-    // 14. One row per client, in client order: the stored notes the selection takes, summed
+    // One row per client, in client order: the stored notes the selection takes, summed
     // by the database, with the fee lines of the month.
     const QString albaranes = db::quoteName(TablaAlbaranes);
     const db::RecordSet resumen = BdPrincipal.query(
@@ -484,7 +484,7 @@ void ProcesarFacturacion::Preparar()
 
     e.miNombre = Ini(kFacturacion, QStringLiteral("Ordenante"));
 
-    // 15. The stored notes the selection takes, as they are now.
+    // The stored notes the selection takes, as they are now.
     if (!resumen_.empty()) {
         for (const db::Row &f : BdPrincipal.query(QStringLiteral("SELECT ") + kColumnasAlbaran + QStringLiteral(" FROM ")
                                                       + albaranes + QStringLiteral(" AS A WHERE ") + kSeleccion,
