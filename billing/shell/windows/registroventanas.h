@@ -5,8 +5,8 @@
 // window or procedure is not registered stays disabled. The names are the constants of
 // nombresventanas.h.
 //
-//   billing::RegistrarVentana("FrmRemesas", [](QWidget *padre) { return new FrmRemesas(padre); });
-//   billing::RegistrarProcedimiento("mnu_mover_albaranes_pdtes", &MoverAlbaranesPendientes);
+//   billing::RegistrarVentana(kFrmRemesas, [](QWidget *padre) { return new FrmRemesas(padre); });
+//   billing::RegistrarProcedimiento(kMoverAlbaranesPendientes, &MoverAlbaranesPendientes);
 //
 // A window has at most one shared instance at a time: it is created by the first command that
 // needs it and lives until the window is destroyed (a window that should start afresh at every
@@ -18,9 +18,9 @@
 // What a window offers other windows is an interface it implements (interfacesventanas.h),
 // reached by the window's name:
 //
-//   if (auto *facturas = billing::VentanaComo<VentanaFacturasEmitidas>("FrmFacturasEmitidas"))
+//   if (auto *facturas = billing::VentanaComo<VentanaFacturasEmitidas>(kFrmFacturasEmitidas))
 //       facturas->quitar_filtro();
-//   billing::AbrirVentanaComo<VentanaListaFacturas>("FrmListaFacturas", Apertura::Modal, this,
+//   billing::AbrirVentanaComo<VentanaListaFacturas>(kFrmListaFacturas, Apertura::Modal, this,
 //                                                   [](VentanaListaFacturas &l) { l.setOption9(true); });
 #include <QString>
 #include <QStringList>
