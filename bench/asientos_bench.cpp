@@ -1,10 +1,11 @@
 // A journal entry of many invoices with a three-line template, from the invoice rows read to
 // the bytes of the accounting import file: through the template, the entry's lists and the
-// file writer, against a bare loop of snprintf writing the same bytes;
-// each into a file. Prints the first (cold) and best rounds and the ratios. Target: at its best
-// the layer costs at most 3 times the bare loop.
+// file writer, against a bare loop of snprintf writing the same bytes; both put the file in
+// place as the writer does (a temporary file beside it, fdatasync, rename). The two sides in
+// turn. Goal: the layer costs at most 3 times the bare loop.
 //
-//   bench_asientos [invoices]        (20 000 when not given)
+//   bench_asientos [invoices] [rounds]        (20 000 invoices, 7 rounds when not given)
+#include "bench/plainwrite.h"
 #include "bench/rounds.h"
 #include "billing/remittances/ficherocontaplus.h"
 #include "billing/remittances/generadorasiento.h"
@@ -21,13 +22,11 @@
 namespace {
 
 constexpr int DefaultInvoices = 20000;
-constexpr int Rounds = 5;
+constexpr int DefaultRounds = 7;
+constexpr double Goal = 3;
 const QDate kFecha(2026, 12, 21);
 
-double seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench::seconds;
 
 std::vector<billing::FacturaAsiento> invoices(int n)
 {
@@ -137,9 +136,8 @@ double throughBareLoop(const std::vector<billing::FacturaAsiento> &f, const QStr
             p += 289;
         }
     }
-    FILE *file = std::fopen(path.toLocal8Bit().constData(), "wb");
-    std::fwrite(buf.data(), 1, buf.size(), file);
-    std::fclose(file);
+    if (!bench::writeReplacing(path, buf.data(), buf.size()))
+        std::exit(1);
     const double t = seconds(start);
     *out = QByteArray(buf.data(), qsizetype(buf.size()));
     return t;
@@ -150,23 +148,26 @@ double throughBareLoop(const std::vector<billing::FacturaAsiento> &f, const QStr
 int main(int argc, char **argv)
 {
     const int n = bench::sizeArgument(argc, argv, 1, "invoices", DefaultInvoices);
-    if (n < 0)
+    const int rounds = bench::sizeArgument(argc, argv, 2, "rounds", DefaultRounds);
+    if (n < 0 || rounds < 0)
         return 2;
     QTemporaryDir dir;
     const std::vector<billing::FacturaAsiento> f = invoices(n);
     bench::Rounds layer, bare;
     QByteArray a, b;
-    for (int round = 0; round < Rounds; ++round) {
-        layer.add(round, throughLayer(f, dir.filePath(QStringLiteral("a.txt")), &a));
-        bare.add(round, throughBareLoop(f, dir.filePath(QStringLiteral("b.txt")), &b));
-    }
+    for (int round = 0; round < rounds; ++round)
+        bench::alternate(
+            round, [&] { layer.add(throughLayer(f, dir.filePath(QStringLiteral("a.txt")), &a)); },
+            [&] { bare.add(throughBareLoop(f, dir.filePath(QStringLiteral("b.txt")), &b)); });
     if (a != b) {
         std::fprintf(stderr, "the two sides wrote different bytes\n");
         return 1;
     }
-    std::printf("invoices: %d, lines: %d (%lld bytes)\n", n, 3 * n, static_cast<long long>(a.size()));
-    std::printf("  layer:     first %.4f s, best %.4f s\n", layer.first, layer.best);
-    std::printf("  bare loop: first %.4f s, best %.4f s\n", bare.first, bare.best);
-    std::printf("  ratio: first %.2f, best %.2f (goal <= 3)\n", layer.first / bare.first, layer.best / bare.best);
+    char title[96];
+    std::snprintf(title, sizeof title, "journal entry file, %d lines, %lld bytes", 3 * n, static_cast<long long>(a.size()));
+    bench::printTitle(title, n, "invoices", rounds);
+    bench::printSide("bare loop, temporary file, rename", bare);
+    bench::printSide("template, entry lists, file writer", layer);
+    bench::printRatio("layer/bare", layer, bare, Goal);
     return 0;
 }

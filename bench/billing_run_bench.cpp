@@ -1,10 +1,10 @@
 // A billing run over many clients: the run class prepares, numbers, computes and writes every
 // invoice with its marks and report rows and commits, without any report output; beside it,
 // in the same program, the same rows written through the bare SQLite C API with prepared
-// statements, one transaction per file. Prints the first (cold) and best round of each and
-// their ratio. Target: at its best the run costs at most 3 times the bare API.
+// statements, one transaction per file, the report rows with every column the run writes.
+// The two sides in turn. Goal: the run costs at most 3 times the bare API.
 //
-//   bench_billing_run [clients]        (5 000 clients with 3 notes each when not given)
+//   bench_billing_run [clients] [rounds]      (5 000 clients with 3 notes each, 7 rounds when not given)
 #include "bench/rounds.h"
 #include "billing/billing-run/procesarfacturacion.h"
 #include "billing/data/comprobacionbbdd.h"
@@ -28,12 +28,10 @@ namespace {
 
 constexpr int DefaultClients = 5000;
 constexpr int NotesPerClient = 3;
-constexpr int Rounds = 3;
+constexpr int DefaultRounds = 7;
+constexpr double Goal = 3;
 
-double seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench::seconds;
 
 // The run up to its invoices, committed at once: no output, no question.
 class SoloGrabar final : public billing::ProcesarFacturacion {
@@ -174,15 +172,17 @@ double throughBareApi(const Fixture &f)
         sqlite3_int64 id, client;
         std::string date, text;
         double amount;
+        bool supplied;
     };
     std::vector<Note> notes;
     {
-        Statement s(db, "SELECT IdAlbaran, IdCliente, Fecha, Texto, Importe FROM \"FACTURACIÓN\" ORDER BY IdCliente, "
-                        "IdAlbaran");
+        Statement s(db, "SELECT IdAlbaran, IdCliente, Fecha, Texto, Importe, Suplido FROM \"FACTURACIÓN\" ORDER BY "
+                        "IdCliente, IdAlbaran");
         while (sqlite3_step(*s) == SQLITE_ROW)
             notes.push_back({sqlite3_column_int64(*s, 0), sqlite3_column_int64(*s, 1),
                              reinterpret_cast<const char *>(sqlite3_column_text(*s, 2)),
-                             reinterpret_cast<const char *>(sqlite3_column_text(*s, 3)), sqlite3_column_double(*s, 4)});
+                             reinterpret_cast<const char *>(sqlite3_column_text(*s, 3)), sqlite3_column_double(*s, 4),
+                             sqlite3_column_int(*s, 5) != 0});
     }
 
     Statement invoice(db, "INSERT INTO Facturas2026 (IdFactura, Fecha, IdCliente, Base, Suplido, TipoIVA, IVA, "
@@ -190,10 +190,13 @@ double throughBareApi(const Fixture &f)
                           "VALUES (?,?,?,?,0,21,?,15,?,?,?,0,1,0,' ')");
     Statement markWork(db, "UPDATE \"FACTURACIÓN\" SET Facturado = -1, IdFactura = ?, ORDEN = ? WHERE IdAlbaran = ?");
     Statement markNote(db, "UPDATE Albaranes2026 SET Facturado = -1, IdFactura = ? WHERE IdAlbaran = ?");
-    Statement client(db, "SELECT nombre, \"Dirección\", Ciudad, CIF FROM CLIENTES WHERE IdCliente = ?");
-    Statement row(tmp, "INSERT INTO INFORMES (TIPOREGISTRO, NumeroFactura, Fecha, IdCliente, NombreCliente, "
-                       "DomicilioCliente, CiudadCliente, CifCliente, Base, IVA, IRPF, Liquido, FechaAlbaran, "
-                       "TextoAlbaran, ImporteAlbaran) VALUES (?,?,'31/03/2026',?,?,?,?,?,?,?,?,?,?,?,?)");
+    Statement client(db, "SELECT nombre, \"Dirección\", Ciudad, \"CódPostal\", Provincia, CIF, Banco, AGENCIA, CCC, "
+                         "Girar, chkFacturaPorEmail FROM CLIENTES WHERE IdCliente = ?");
+    Statement row(tmp, "INSERT INTO INFORMES (TIPOREGISTRO, NumeroFactura, Fecha, Periodo, IdCliente, NombreCliente, "
+                       "DomicilioCliente, CiudadCliente, CPCliente, ProvinciaCliente, CifCliente, CuentaCliente, FORMAPAGO, "
+                       "MiNombre, MiCif, EntregasACuenta, TotalSuplidos, Base, TipoIVA, IVA, TipoIRPF, IRPF, Liquido, "
+                       "FechaOrdenAlbaran, FechaAlbaran, TextoAlbaran, ImporteAlbaran, SuplidoAlbaran, CONTROL1, SERIE) "
+                       "VALUES (?,?,'31/03/2026','Ninguno',?,?,?,?,?,?,?,?,?,'',' ',0,?,?,21,?,15,?,?,?,?,?,?,?,?,' ')");
     size_t n = 0;
     int number = 1;
     for (const Client &c : clients) {
@@ -210,11 +213,19 @@ double throughBareApi(const Fixture &f)
         invoice.run();
         sqlite3_bind_int64(*client, 1, c.id);
         sqlite3_step(*client);
-        const std::string name = reinterpret_cast<const char *>(sqlite3_column_text(*client, 0));
-        const std::string address = reinterpret_cast<const char *>(sqlite3_column_text(*client, 1));
-        const std::string city = reinterpret_cast<const char *>(sqlite3_column_text(*client, 2));
-        const std::string cif = reinterpret_cast<const char *>(sqlite3_column_text(*client, 3));
+        std::string fields[9];
+        for (int k = 0; k < 9; ++k) {
+            const unsigned char *t = sqlite3_column_text(*client, k);
+            fields[k] = t ? reinterpret_cast<const char *>(t) : "";
+        }
+        const bool debit = sqlite3_column_int(*client, 9) != 0;
+        const bool byMail = sqlite3_column_int(*client, 10) != 0;
         sqlite3_reset(*client);
+        const std::string account = fields[6] + "-" + fields[7] + "-" + fields[8] + "-**********";
+        const std::string payment = debit ? "CARGO EN CUENTA " + account : "CHEQUE NOMINATIVO/PAGARÉ";
+        double supplied = 0;
+        for (size_t k = n; k < notes.size() && notes[k].client == c.id; ++k)
+            supplied += notes[k].supplied ? notes[k].amount : 0;
         char code[16];
         std::snprintf(code, sizeof code, "%06lld", static_cast<long long>(c.id));
         for (bool first = true; n < notes.size() && notes[n].client == c.id; ++n, first = false) {
@@ -226,20 +237,29 @@ double throughBareApi(const Fixture &f)
             sqlite3_bind_int(*markNote, 1, number);
             sqlite3_bind_int64(*markNote, 2, note.id);
             markNote.run();
-            sqlite3_bind_text(*row, 1, first ? "PRINCIPAL" : "SECUNDARIO", -1, SQLITE_STATIC);
-            sqlite3_bind_int(*row, 2, number);
-            sqlite3_bind_text(*row, 3, code, -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(*row, 4, name.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(*row, 5, address.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(*row, 6, city.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(*row, 7, cif.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_double(*row, 8, base);
-            sqlite3_bind_double(*row, 9, vat);
-            sqlite3_bind_double(*row, 10, withholding);
-            sqlite3_bind_double(*row, 11, net);
-            sqlite3_bind_text(*row, 12, note.date.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(*row, 13, note.text.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_double(*row, 14, note.amount);
+            // The note's date as "yyyymmdd" and "dd/mm/yyyy" from its stored "yyyy-mm-dd".
+            const std::string &iso = note.date;
+            const std::string order = iso.substr(0, 4) + iso.substr(5, 2) + iso.substr(8, 2);
+            const std::string shown = iso.substr(8, 2) + "/" + iso.substr(5, 2) + "/" + iso.substr(0, 4);
+            int k = 0;
+            sqlite3_bind_text(*row, ++k, first ? "PRINCIPAL" : "SECUNDARIO", -1, SQLITE_STATIC);
+            sqlite3_bind_int(*row, ++k, number);
+            sqlite3_bind_text(*row, ++k, code, -1, SQLITE_TRANSIENT);
+            for (int f = 0; f < 6; ++f)
+                sqlite3_bind_text(*row, ++k, fields[f].c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(*row, ++k, account.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(*row, ++k, payment.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(*row, ++k, supplied);
+            sqlite3_bind_double(*row, ++k, base);
+            sqlite3_bind_double(*row, ++k, vat);
+            sqlite3_bind_double(*row, ++k, withholding);
+            sqlite3_bind_double(*row, ++k, net);
+            sqlite3_bind_text(*row, ++k, order.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(*row, ++k, shown.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(*row, ++k, note.text.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(*row, ++k, note.amount);
+            sqlite3_bind_double(*row, ++k, note.supplied ? -1 : 0);
+            sqlite3_bind_text(*row, ++k, byMail ? "EMAIL" : "PAPEL", -1, SQLITE_STATIC);
             row.run();
         }
         ++number;
@@ -257,7 +277,8 @@ double throughBareApi(const Fixture &f)
 int main(int argc, char **argv)
 {
     const int clients = bench::sizeArgument(argc, argv, 1, "clients", DefaultClients);
-    if (clients < 0)
+    const int rounds = bench::sizeArgument(argc, argv, 2, "rounds", DefaultRounds);
+    if (clients < 0 || rounds < 0)
         return 2;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -276,17 +297,15 @@ int main(int argc, char **argv)
     f.make(clients);
 
     bench::Rounds run, bare;
-    for (int round = 0; round < Rounds; ++round) {
-        run.add(round, throughRun(f));
-        bare.add(round, throughBareApi(f));
-    }
+    for (int round = 0; round < rounds; ++round)
+        bench::alternate(round, [&] { run.add(throughRun(f)); }, [&] { bare.add(throughBareApi(f)); });
     std::printf("billing run, %d clients x %d notes: %d invoices, %d work-table copies, %d marks by key in each of "
-                "two tables, %d report rows\n",
+                "two tables, %d report rows of 30 columns\n",
                 clients, NotesPerClient, clients, clients * NotesPerClient, clients * NotesPerClient,
                 clients * NotesPerClient);
-    std::printf("run class:   first %.3f s, best %.3f s\n", run.first, run.best);
-    std::printf("bare C API:  first %.3f s, best %.3f s\n", bare.first, bare.best);
-    std::printf("ratio:       first %.2f, best %.2f (target: best at most 3)\n", run.first / bare.first,
-                run.best / bare.best);
+    bench::printTitle("billing run", clients, "clients", rounds);
+    bench::printSide("bare C API", bare);
+    bench::printSide("run class", run);
+    bench::printRatio("run/bare", run, bare, Goal);
     return 0;
 }

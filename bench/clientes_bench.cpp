@@ -1,10 +1,11 @@
-// The client window on many clients: opening FrmClientes with its list filled, and one
-// keystroke in its search box (a refill of every client and the first one shown), each
-// against a bare fill of the same rows: the same query through the SQLite C API into an
-// empty plain QTreeWidget with the same texts. Prints the first (cold) round and the best
-// round of each and the ratios to the bare fill (target for the best: at most 2).
+// The client window on many clients: opening FrmClientes with its list filled, against a bare
+// fill of the same rows into a new plain QTreeWidget (the same query through the SQLite C
+// API, the same texts, the first row current); and one keystroke in its search box (the list
+// cleared and refilled with every client, the first one shown), against the same bare fill
+// into the plain tree of the last round, cleared first. Window and bare sides in turn.
+// Goal: each costs at most 2 times its bare side.
 //
-//   bench_clientes [clients]     (20 000 clients when not given)
+//   bench_clientes [clients] [rounds]     (20 000 clients, 7 rounds when not given)
 #include "bench/barefill.h"
 #include "bench/rounds.h"
 #include "billing/clients/windows/frmclientes.h"
@@ -13,7 +14,6 @@
 #include "billing/widgets/listview.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -23,7 +23,8 @@
 namespace {
 
 constexpr int kClientesPorDefecto = 20000;
-constexpr int kVueltas = 5;
+constexpr int kVueltas = 7;
+constexpr double kObjetivo = 2;
 const char *kSql = "SELECT IdCliente, nombre, Grupo FROM CLIENTES WHERE Cese IS NULL ORDER BY IdCliente";
 
 void crearClientes(db::Database &bd, int clientes)
@@ -38,22 +39,21 @@ void crearClientes(db::Database &bd, int clientes)
     t.commit();
 }
 
-// The bare fill: rows read with the C API, texts built as the window builds them.
-double plana(const QString &ruta, std::unique_ptr<QTreeWidget> &arbol)
+// The bare fill: rows read with the C API, texts built as the window builds them, into
+// `arbol` after clearing it.
+double plana(const QString &ruta, QTreeWidget &arbol)
 {
-    arbol = std::make_unique<QTreeWidget>();
-    arbol->setColumnCount(2);
-    QElapsedTimer reloj;
-    reloj.start();
-    bench::bareFill(ruta, kSql, *arbol, [](sqlite3_stmt *st) {
+    const auto inicio = std::chrono::steady_clock::now();
+    arbol.clear();
+    bench::bareFill(ruta, kSql, arbol, [](sqlite3_stmt *st) {
         const QString nombre = bench::columnText(st, 1);
         auto *item = new QTreeWidgetItem(QStringList{
             QString::number(sqlite3_column_int64(st, 0)).rightJustified(6, QLatin1Char('0')), nombre.trimmed() + u' '});
         item->setData(0, Qt::UserRole, sqlite3_column_int64(st, 0));
         return item;
     });
-    arbol->setCurrentItem(arbol->topLevelItem(0));
-    return reloj.nsecsElapsed() / 1e6;
+    arbol.setCurrentItem(arbol.topLevelItem(0));
+    return bench::seconds(inicio);
 }
 
 } // namespace
@@ -61,7 +61,8 @@ double plana(const QString &ruta, std::unique_ptr<QTreeWidget> &arbol)
 int main(int argc, char **argv)
 {
     const int clientes = bench::sizeArgument(argc, argv, 1, "clients", kClientesPorDefecto);
-    if (clientes < 0)
+    const int vueltas = bench::sizeArgument(argc, argv, 2, "rounds", kVueltas);
+    if (clientes < 0 || vueltas < 0)
         return 2;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -77,35 +78,45 @@ int main(int argc, char **argv)
     billing::BdPrincipal = db::Database::open(ruta);
     billing::VerSoloClientesEnAlta = true;
 
-    bench::Rounds tPlana, tApertura, tTecla;
+    bench::Rounds tPlana, tApertura, tRelleno, tTecla;
     std::unique_ptr<QTreeWidget> arbol;
     int filasVentana = 0, filasTecla = 0;
-    for (int i = 0; i < kVueltas; ++i) {
-        tPlana.add(i, plana(ruta, arbol));
-        QElapsedTimer reloj;
-        reloj.start();
-        auto ventana = std::make_unique<billing::FrmClientes>();
-        tApertura.add(i, reloj.nsecsElapsed() / 1e6);
-        filasVentana = ventana->lvClientes->rows();
+    for (int i = 0; i < vueltas; ++i) {
+        std::unique_ptr<billing::FrmClientes> ventana;
+        bench::alternate(
+            i,
+            [&] {
+                arbol = std::make_unique<QTreeWidget>();
+                arbol->setColumnCount(2);
+                tPlana.add(plana(ruta, *arbol));
+            },
+            [&] {
+                const auto inicio = std::chrono::steady_clock::now();
+                ventana = std::make_unique<billing::FrmClientes>();
+                tApertura.add(bench::seconds(inicio));
+                filasVentana = ventana->lvClientes->rows();
+            });
         ventana->TxtBuscaClientes->clear();
-        reloj.restart();
-        ventana->TxtBuscaClientes->insert(QStringLiteral("C")); // every client's name holds it
-        tTecla.add(i, reloj.nsecsElapsed() / 1e6);
-        filasTecla = ventana->lvClientes->rows();
+        bench::alternate(
+            i, [&] { tRelleno.add(plana(ruta, *arbol)); },
+            [&] {
+                const auto inicio = std::chrono::steady_clock::now();
+                ventana->TxtBuscaClientes->insert(QStringLiteral("C")); // every client's name holds it
+                tTecla.add(bench::seconds(inicio));
+                filasTecla = ventana->lvClientes->rows();
+            });
     }
     if (filasVentana != clientes || filasTecla != clientes || arbol->topLevelItemCount() != clientes) {
         std::fprintf(stderr, "wrong row count: %d / %d / %d\n", filasVentana, filasTecla, arbol->topLevelItemCount());
         return 1;
     }
-    std::printf("client window on %d clients (first round and best of %d), ms\n", clientes, kVueltas);
-    std::printf("                                          first      best\n");
-    std::printf("  bare fill (SQLite C API, QTreeWidget): %8.2f  %8.2f\n", tPlana.first, tPlana.best);
-    std::printf("  FrmClientes opened, list filled:       %8.2f  %8.2f\n", tApertura.first, tApertura.best);
-    std::printf("  one search keystroke (refill, shown):  %8.2f  %8.2f\n", tTecla.first, tTecla.best);
-    std::printf("  ratio opening / bare fill:             %8.2f  %8.2f   (target for the best <= 2)\n",
-                tApertura.first / tPlana.first, tApertura.best / tPlana.best);
-    std::printf("  ratio keystroke / bare fill:           %8.2f  %8.2f   (target for the best <= 2)\n",
-                tTecla.first / tPlana.first, tTecla.best / tPlana.best);
+    bench::printTitle("client window", clientes, "clients", vueltas);
+    bench::printSide("bare fill into a new tree", tPlana, "ms", 1000);
+    bench::printSide("FrmClientes opened, list filled", tApertura, "ms", 1000);
+    bench::printSide("bare fill, tree cleared first", tRelleno, "ms", 1000);
+    bench::printSide("one search keystroke (refill, shown)", tTecla, "ms", 1000);
+    bench::printRatio("opening/bare fill", tApertura, tPlana, kObjetivo);
+    bench::printRatio("keystroke/bare refill", tTecla, tRelleno, kObjetivo);
     billing::BdPrincipal.close();
     return 0;
 }

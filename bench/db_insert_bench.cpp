@@ -1,8 +1,9 @@
 // Inserts delivery-note rows in one transaction, through the database layer and through the
-// bare SQLite C API, and prints the first (cold) round and the best round of each, with the
-// ratios of the two. Target: at its best the layer costs at most 1.5 times the bare API.
+// bare SQLite C API, each into a new file, the two sides in turn (each goes first in every
+// other round); prints the wall-clock and processor time of each side.
+// Goal: the layer costs at most 1.5 times the bare API.
 //
-//   bench_db_insert [rows]        (100 000 rows when not given)
+//   bench_db_insert [rows] [rounds]        (100 000 rows, 7 rounds when not given)
 #include "bench/rounds.h"
 #include "platform/db/database.h"
 
@@ -18,7 +19,13 @@
 namespace {
 
 constexpr int DefaultRows = 100000;
-constexpr int Rounds = 3;
+constexpr int DefaultRounds = 7;
+constexpr double Goal = 1.5;
+
+// The wall-clock and processor seconds of one round.
+struct Times {
+    double wall = 0, cpu = 0;
+};
 
 const char *createSql =
     "CREATE TABLE ALBARANES2024 (IdAlbaran INTEGER PRIMARY KEY AUTOINCREMENT, IdCliente LONG, "
@@ -29,17 +36,13 @@ const char *insertSql =
     "INSERT INTO ALBARANES2024 (IdCliente, Fecha, Texto, Importe, Suplido, Facturado, IdFactura, "
     "Tipo, ORDEN) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
-double seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double throughLayer(const QString &path, int rows)
+Times throughLayer(const QString &path, int rows)
 {
     db::Database db = db::Database::create(path);
     db.executeScript(QString::fromUtf8(createSql));
     const QString sql = QString::fromUtf8(insertSql);
     const QDate first(2024, 1, 1);
+    const double cpu = bench::cpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     db::Transaction t(db);
     for (int i = 0; i < rows; ++i)
@@ -48,15 +51,16 @@ double throughLayer(const QString &path, int rows)
                          db::Money::fromUnits(1000000 + i), i % 10 == 0, false, 0, "H",
                          QStringLiteral("ORDEN")});
     t.commit();
-    return seconds(start);
+    return {bench::seconds(start), bench::cpuSeconds() - cpu};
 }
 
-double throughBareApi(const QString &path, int rows)
+Times throughBareApi(const QString &path, int rows)
 {
     sqlite3 *db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
     sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
     sqlite3_exec(db, createSql, nullptr, nullptr, nullptr);
+    const double cpu = bench::cpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_stmt *st = nullptr;
@@ -81,9 +85,9 @@ double throughBareApi(const QString &path, int rows)
     }
     sqlite3_finalize(st);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    const double s = seconds(start);
+    const Times t{bench::seconds(start), bench::cpuSeconds() - cpu};
     sqlite3_close(db);
-    return s;
+    return t;
 }
 
 } // namespace
@@ -91,22 +95,31 @@ double throughBareApi(const QString &path, int rows)
 int main(int argc, char **argv)
 {
     const int rows = bench::sizeArgument(argc, argv, 1, "rows", DefaultRows);
-    if (rows < 0)
+    const int rounds = bench::sizeArgument(argc, argv, 2, "rounds", DefaultRounds);
+    if (rows < 0 || rounds < 0)
         return 2;
     QTemporaryDir dir;
-    bench::Rounds layer, bare;
-    for (int round = 0; round < Rounds; ++round) {
+    bench::Rounds layer, bare, layerCpu, bareCpu;
+    for (int round = 0; round < rounds; ++round) {
         const QString n = QString::number(round);
-        bare.add(round, throughBareApi(dir.filePath(QStringLiteral("bare%1.mdb").arg(n)), rows));
-        layer.add(round, throughLayer(dir.filePath(QStringLiteral("layer%1.mdb").arg(n)), rows));
+        bench::alternate(
+            round,
+            [&] {
+                const Times t = throughBareApi(dir.filePath(QStringLiteral("bare%1.mdb").arg(n)), rows);
+                bare.add(t.wall);
+                bareCpu.add(t.cpu);
+            },
+            [&] {
+                const Times t = throughLayer(dir.filePath(QStringLiteral("layer%1.mdb").arg(n)), rows);
+                layer.add(t.wall);
+                layerCpu.add(t.cpu);
+            });
     }
-    std::printf("insert %d rows in one transaction (first round and best of %d)\n", rows, Rounds);
-    std::printf("                       first       best  first/best\n");
-    std::printf("  bare SQLite API:  %7.3f s  %7.3f s  %10.2f\n", bare.first, bare.best,
-                bare.first / bare.best);
-    std::printf("  database layer :  %7.3f s  %7.3f s  %10.2f\n", layer.first, layer.best,
-                layer.first / layer.best);
-    std::printf("  ratio layer/bare: %7.2f    %7.2f      (target for the best <= 1.50)\n",
-                layer.first / bare.first, layer.best / bare.best);
-    return layer.best / bare.best <= 1.5 ? 0 : 1;
+    bench::printTitle("insert in one transaction", rows, "rows", rounds);
+    bench::printSide("bare SQLite API, wall", bare);
+    bench::printSide("database layer, wall", layer);
+    bench::printSide("bare SQLite API, processor", bareCpu);
+    bench::printSide("database layer, processor", layerCpu);
+    bench::printRatio("layer/bare, processor", layerCpu, bareCpu, Goal);
+    return bench::printRatio("layer/bare, wall", layer, bare, Goal) ? 0 : 1;
 }

@@ -1,16 +1,15 @@
 // Filling a list of clients from SQL through CargarListaDesdeSql, against a plain QTreeWidget
-// filled with the same rows read through the bare SQLite C API. Prints the time per 1 000 rows
-// of each in the first (cold) round and in the best round, and their ratios (target for the
-// best: at most 2).
+// cleared and filled with the same texts from the same rows read through the bare SQLite C
+// API, its first row made current; the two sides in turn.
+// Goal: the list costs at most 1.1 times the plain fill.
 //
-//   bench_list_fill [clients]     (20 000 clients when not given)
+//   bench_list_fill [clients] [rounds]     (200 000 clients, 7 rounds when not given)
 #include "bench/barefill.h"
 #include "bench/rounds.h"
 #include "billing/widgets/listfill.h"
 #include "billing/data/programvalues.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <algorithm>
@@ -19,8 +18,9 @@
 
 namespace {
 
-constexpr int kClientesPorDefecto = 20000;
-constexpr int kVueltas = 5;
+constexpr int kClientesPorDefecto = 200000;
+constexpr int kVueltas = 7;
+constexpr double kObjetivo = 1.1;
 const char *kSql = "SELECT IdCliente, IdCliente, nombre, Ciudad, CIF FROM CLIENTES ORDER BY IdCliente";
 
 void crearClientes(db::Database &bd, int clientes)
@@ -39,8 +39,7 @@ void crearClientes(db::Database &bd, int clientes)
 
 double plana(const QString &ruta, QTreeWidget &arbol)
 {
-    QElapsedTimer reloj;
-    reloj.start();
+    const auto inicio = std::chrono::steady_clock::now();
     arbol.clear();
     bench::bareFill(ruta, kSql, arbol, [](sqlite3_stmt *st) {
         using bench::columnText;
@@ -51,15 +50,14 @@ double plana(const QString &ruta, QTreeWidget &arbol)
         return item;
     });
     arbol.setCurrentItem(arbol.topLevelItem(0));
-    return reloj.nsecsElapsed() / 1e6;
+    return bench::seconds(inicio);
 }
 
 double conLista(billing::ListView &lista)
 {
-    QElapsedTimer reloj;
-    reloj.start();
+    const auto inicio = std::chrono::steady_clock::now();
     billing::CargarListaDesdeSql(&lista, QString::fromLatin1(kSql));
-    return reloj.nsecsElapsed() / 1e6;
+    return bench::seconds(inicio);
 }
 
 } // namespace
@@ -67,7 +65,8 @@ double conLista(billing::ListView &lista)
 int main(int argc, char **argv)
 {
     const int clientes = bench::sizeArgument(argc, argv, 1, "clients", kClientesPorDefecto);
-    if (clientes < 0)
+    const int vueltas = bench::sizeArgument(argc, argv, 2, "rounds", kVueltas);
+    if (clientes < 0 || vueltas < 0)
         return 2;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -84,16 +83,16 @@ int main(int argc, char **argv)
     arbol.setColumnCount(4);
     billing::ListView lista;
     bench::Rounds tPlana, tLista;
-    for (int i = 0; i < kVueltas; ++i) {
-        tPlana.add(i, plana(ruta, arbol));
-        tLista.add(i, conLista(lista));
-    }
+    for (int i = 0; i < vueltas; ++i)
+        bench::alternate(i, [&] { tPlana.add(plana(ruta, arbol)); }, [&] { tLista.add(conLista(lista)); });
     if (lista.rows() != clientes || arbol.topLevelItemCount() != clientes) {
         std::fprintf(stderr, "wrong row count: %d / %d\n", lista.rows(), arbol.topLevelItemCount());
         return 1;
     }
-    bench::printListFills(("list fill of " + std::to_string(clientes) + " clients").c_str(), clientes, kVueltas,
-                          tPlana, "CargarListaDesdeSql", tLista, "list");
+    bench::printTitle("client list fill", clientes, "rows", vueltas);
+    bench::printSide("plain QTreeWidget + SQLite C API", tPlana);
+    bench::printSide("CargarListaDesdeSql", tLista);
+    bench::printRatio("list/plain", tLista, tPlana, kObjetivo);
     billing::BdPrincipal.close();
     return 0;
 }

@@ -4,10 +4,9 @@
 // reads the same invoices and states straight from the year's tables with one SELECT and draws
 // the same fields, line by line, with QPdfWriter.
 //
-//   bench_lista_facturas [invoices]      (default 20 000; one state row for every fourth)
+//   bench_lista_facturas [invoices] [rounds]      (20 000, one state row for every fourth; 7 rounds)
 //
-// Rounds alternate between the two sides; the first (cold) and the best round of each are
-// printed, and the ratio run/baseline of the best. Target: at most 3.
+// Rounds alternate which side goes first. Goal: the run costs at most 3 times the baseline.
 #include "bench/rounds.h"
 #include "billing/data/comprobacionbbdd.h"
 #include "billing/data/esquema.h"
@@ -33,14 +32,12 @@
 namespace {
 
 constexpr int kPorDefecto = 20000;
-constexpr int kRondas = 4;
+constexpr int kRondas = 7;
+constexpr double kObjetivo = 3;
 constexpr int kClientes = 400;
 constexpr int kAnio = 2024;
 
-double segundos(std::chrono::steady_clock::time_point desde)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count();
-}
+using bench::seconds;
 
 void llenar(const QString &ruta, int facturas)
 {
@@ -85,7 +82,7 @@ double ronda(const QString &plantilla, int &paginas)
     if (pdf.isEmpty())
         std::exit(1);
     paginas = doc.pageCount();
-    return segundos(inicio);
+    return seconds(inicio);
 }
 
 // ---- the baseline: one SELECT and a drawing loop -------------------------------------------
@@ -157,7 +154,7 @@ double base(const QString &ruta)
     }
     if (bytes.isEmpty())
         std::exit(1);
-    return segundos(inicio);
+    return seconds(inicio);
 }
 
 } // namespace
@@ -167,7 +164,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int facturas = bench::sizeArgument(argc, argv, 1, "invoices", kPorDefecto);
-    if (facturas < 0)
+    const int rondas = bench::sizeArgument(argc, argv, 2, "rounds", kRondas);
+    if (facturas < 0 || rondas < 0)
         return 2;
     report::Fonts::get();
 
@@ -182,21 +180,13 @@ int main(int argc, char **argv)
 
     bench::Rounds programa, linea;
     int paginas = 0;
-    for (int r = 0; r < kRondas; ++r) {
-        if (r % 2 == 0) {
-            programa.add(r, ronda(plantilla, paginas));
-            linea.add(r, base(ruta));
-        } else {
-            linea.add(r, base(ruta));
-            programa.add(r, ronda(plantilla, paginas));
-        }
-    }
-    std::printf("detailed invoice list, %d invoices of %d clients, %d pages (best of %d rounds)\n", facturas,
-                kClientes, paginas, kRondas);
-    std::printf("  baseline (one SELECT, QPdfWriter loop):        first %.3f s, best %.3f s\n", linea.first,
-                linea.best);
-    std::printf("  copy into the work tables + report engine:    first %.3f s, best %.3f s\n", programa.first,
-                programa.best);
-    std::printf("  ratio program/baseline: best %.2f (target <= 3)\n", programa.best / linea.best);
+    for (int r = 0; r < rondas; ++r)
+        bench::alternate(r, [&] { programa.add(ronda(plantilla, paginas)); }, [&] { linea.add(base(ruta)); });
+    char titulo[96];
+    std::snprintf(titulo, sizeof titulo, "detailed invoice list of %d clients, %d pages", kClientes, paginas);
+    bench::printTitle(titulo, facturas, "invoices", rondas);
+    bench::printSide("baseline (one SELECT, QPdfWriter loop)", linea);
+    bench::printSide("copy to the work tables + report engine", programa);
+    bench::printRatio("program/baseline", programa, linea, kObjetivo);
     return 0;
 }

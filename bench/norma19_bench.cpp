@@ -1,9 +1,11 @@
 // Writes a Norma 19 file of plain receipts and one of detailed receipts (three lines each)
 // through the writer, and the same bytes through a bare loop of snprintf and memcpy over
-// texts already in Windows-1252, each into a file; prints the first (cold) and best rounds
-// and the ratios. Target: at its best the writer costs at most 3 times the bare loop.
+// texts already in Windows-1252; both put the file in place as the writer does (a temporary
+// file beside it, fdatasync, rename). The two sides in turn.
+// Goal: the writer costs at most 3 times the bare loop.
 //
-//   bench_norma19 [receipts]        (20 000 when not given)
+//   bench_norma19 [receipts] [rounds]        (20 000 receipts, 7 rounds when not given)
+#include "bench/plainwrite.h"
 #include "bench/rounds.h"
 #include "billing/remittances/ficheronorma19.h"
 #include "platform/fs/paths.h"
@@ -18,16 +20,14 @@
 namespace {
 
 constexpr int DefaultReceipts = 20000;
-constexpr int Rounds = 5;
+constexpr int DefaultRounds = 7;
+constexpr double Goal = 3;
 
 using billing::DatosRemesa;
 using billing::FicheroNorma19;
 using billing::ReciboRemesa;
 
-double seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench::seconds;
 
 DatosRemesa header(bool detailed)
 {
@@ -176,9 +176,8 @@ double throughBareLoop(const std::vector<Bare> &r, bool detailed, const QString 
     std::snprintf(tmp, sizeof tmp, "%010lld      %010zu%010lld", total, r.size(), records + 4);
     put(p, tmp, 36); put(p, "", 38); end();
     buf.resize(size_t(p - buf.data()));
-    FILE *f = std::fopen(path.toLocal8Bit().constData(), "wb");
-    std::fwrite(buf.data(), 1, buf.size(), f);
-    std::fclose(f);
+    if (!bench::writeReplacing(path, buf.data(), buf.size()))
+        std::exit(1);
     const double t = seconds(start);
     *out = QByteArray(buf.data(), qsizetype(buf.size()));
     return t;
@@ -210,7 +209,8 @@ std::vector<Bare> bareInputs(const std::vector<ReciboRemesa> &r)
 int main(int argc, char **argv)
 {
     const int n = bench::sizeArgument(argc, argv, 1, "receipts", DefaultReceipts);
-    if (n < 0)
+    const int rounds = bench::sizeArgument(argc, argv, 2, "rounds", DefaultRounds);
+    if (n < 0 || rounds < 0)
         return 2;
     QTemporaryDir dir;
     for (bool detailed : {false, true}) {
@@ -218,20 +218,21 @@ int main(int argc, char **argv)
         const std::vector<Bare> b = bareInputs(r);
         bench::Rounds writer, bare;
         QByteArray w, l;
-        for (int round = 0; round < Rounds; ++round) {
-            writer.add(round, throughWriter(r, detailed, dir.filePath(QStringLiteral("w.n19")), &w));
-            bare.add(round, throughBareLoop(b, detailed, dir.filePath(QStringLiteral("b.n19")), &l));
-        }
+        for (int round = 0; round < rounds; ++round)
+            bench::alternate(
+                round, [&] { writer.add(throughWriter(r, detailed, dir.filePath(QStringLiteral("w.n19")), &w)); },
+                [&] { bare.add(throughBareLoop(b, detailed, dir.filePath(QStringLiteral("b.n19")), &l)); });
         if (w != l) {
             std::fprintf(stderr, "the two sides wrote different bytes\n");
             return 1;
         }
-        std::printf("%s receipts: %d (%lld bytes)\n", detailed ? "detailed" : "plain", n,
-                    static_cast<long long>(w.size()));
-        std::printf("  writer:    first %.4f s, best %.4f s\n", writer.first, writer.best);
-        std::printf("  bare loop: first %.4f s, best %.4f s\n", bare.first, bare.best);
-        std::printf("  ratio: first %.2f, best %.2f (goal <= 3)\n", writer.first / bare.first,
-                    writer.best / bare.best);
+        char title[96];
+        std::snprintf(title, sizeof title, "Norma 19 file of %s receipts, %lld bytes", detailed ? "detailed" : "plain",
+                      static_cast<long long>(w.size()));
+        bench::printTitle(title, n, "receipts", rounds);
+        bench::printSide("bare loop, temporary file, rename", bare);
+        bench::printSide("FicheroNorma19", writer);
+        bench::printRatio(detailed ? "writer/bare, detailed" : "writer/bare, plain", writer, bare, Goal);
     }
     return 0;
 }

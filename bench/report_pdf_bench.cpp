@@ -5,12 +5,11 @@
 // kept with its first row) and the same texts drawn with the engine's font settings (no
 // kerning, no shaping, no hinting).
 //
-//   bench_report_pdf [rows]      (default 2 000 rows)
+//   bench_report_pdf [rows] [rounds]      (2 000 rows, 7 rounds when not given)
 //
 // Prints the first (cold) round, run for each side in processes of its own (the best of a few,
-// against the load of the machine), beside the best of the rounds in one process, and the
-// ratio engine/baseline of both.
-// Target: the engine costs at most 3 times the baseline.
+// against the load of the machine), and the rounds in one process, the two sides in turn.
+// Goal: the engine costs at most 1.1 times the baseline.
 #include "bench/rounds.h"
 #include "platform/db/database.h"
 #include "platform/report/fonts.h"
@@ -36,8 +35,9 @@
 namespace {
 
 constexpr int DefaultRows = 2000;
-constexpr int Rounds = 5;
+constexpr int DefaultRounds = 7;
 constexpr int ColdProcesses = 3;
+constexpr double Goal = 1.1;
 
 const char *query = "SELECT H.IdCliente, C.Nombre, H.Concepto, H.Fecha, H.Importe FROM HONORARIOS H\n"
                     "JOIN CLIENTES C ON C.IdCliente = H.IdCliente ORDER BY H.IdCliente, H.Fecha";
@@ -85,10 +85,7 @@ constexpr double BodyTop = MarginTop + PageHeaderHeight;
 constexpr double BodyBottom = PageHeight - MarginBottom - PageFooterHeight;
 constexpr double MmPerPoint = 25.4 / 72.0;
 
-double seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench::seconds;
 
 QString makeDatabase(const QTemporaryDir &dir, int rows)
 {
@@ -371,7 +368,8 @@ int main(int argc, char **argv)
     }
 
     const int rows = bench::sizeArgument(argc, argv, 1, "rows", DefaultRows);
-    if (rows < 0)
+    const int rounds = bench::sizeArgument(argc, argv, 2, "rounds", DefaultRounds);
+    if (rows < 0 || rounds < 0)
         return 2;
     QTemporaryDir dir;
     const QString database = makeDatabase(dir, rows);
@@ -386,35 +384,35 @@ int main(int argc, char **argv)
         coldBaseline = std::min(coldBaseline, b);
         coldEngine = std::min(coldEngine, e);
     }
-    double engine = 1e9, baseline = 1e9;
+    bench::Rounds engine, baseline;
     int pages = 0;
-    for (int round = 0; round < Rounds; ++round) {
-        // Each side goes first in every other round.
+    for (int round = 0; round < rounds; ++round) {
         BaselineRound b;
         EngineRound e;
-        if (round % 2 == 0) {
-            b = baselineRound(database);
-            e = engineRound(database);
-        } else {
-            e = engineRound(database);
-            b = baselineRound(database);
-        }
+        bench::alternate(
+            round,
+            [&] {
+                b = baselineRound(database);
+                baseline.add(b.seconds);
+            },
+            [&] {
+                e = engineRound(database);
+                engine.add(e.seconds);
+            });
         if (round == 0 && !sameTexts(e.doc, b.pages)) {
             std::fprintf(stderr, "the baseline does not print what the engine prints\n");
             return 1;
         }
-        baseline = std::min(baseline, b.seconds);
-        engine = std::min(engine, e.seconds);
         pages = e.doc.pageCount();
     }
-    std::printf("report to PDF, %d rows grouped by client, %d pages (cold: first round in a new process, "
-                "best of %d processes; best: best of %d rounds)\n",
-                rows, pages, ColdProcesses, Rounds);
-    std::printf("  baseline (SQLite C API, same pages and fonts): cold %.3f s, best %.3f s\n",
-                coldBaseline, baseline);
-    std::printf("  report engine:                                 cold %.3f s, best %.3f s (%.1f pages/s)\n",
-                coldEngine, engine, pages / engine);
-    std::printf("  ratio engine/baseline: cold %.2f, best %.2f (target <= 3)\n", coldEngine / coldBaseline,
-                engine / baseline);
+    char title[96];
+    std::snprintf(title, sizeof title, "report to PDF, rows grouped by client, %d pages", pages);
+    bench::printTitle(title, rows, "rows", rounds);
+    std::printf("  cold, first round in a new process (best of %d processes): baseline %.3f s, engine %.3f s, "
+                "ratio %.2f\n",
+                ColdProcesses, coldBaseline, coldEngine, coldEngine / coldBaseline);
+    bench::printSide("baseline (SQLite C API, same pages)", baseline);
+    bench::printSide("report engine", engine);
+    bench::printRatio("engine/baseline", engine, baseline, Goal);
     return 0;
 }

@@ -1,15 +1,30 @@
 #pragma once
-// What the benchmarks share: the size given on the command line, and the first (cold) and best
-// times of the rounds of one side.
+// What the benchmarks share: the size and the number of rounds given on the command line,
+// the times of every round of one side, and one way of printing them: the goal, the size,
+// the first (cold) round and the minimum, median and maximum of the rounds.
 //
-//   const int rows = bench::sizeArgument(argc, argv, 1, "rows", 100000);
-//   if (rows < 0) return 2;
-//   bench::Rounds layer;  layer.add(round, seconds);  ... layer.first, layer.best
-//   bench::printListFills("list fill of 100 clients", 100, 5, plain, "CargarListaDesdeSql", layer, "list");
+//   const int rows = bench::sizeArgument(argc, argv, 1, "rows", 200000);
+//   const int rounds = bench::sizeArgument(argc, argv, 2, "rounds", 7);
+//   if (rows < 0 || rounds < 0) return 2;
+//   bench::Rounds ours, bare;
+//   for (int r = 0; r < rounds; ++r)
+//       bench::alternate(r, [&] { bare.add(bareRound()); }, [&] { ours.add(ourRound()); });
+//   bench::printTitle("list fill of the clients", rows, "rows", rounds);
+//   bench::printSide("bare fill", bare);
+//   bench::printSide("CargarListaDesdeSql", ours);
+//   bench::printRatio("list/bare", ours, bare, 1.1);
+//
+// Rounds alternate which side goes first, so that neither always meets a warm cache or a
+// quiet machine. A ratio is taken round by round (the two sides of one round ran next to
+// each other) and printed as its minimum, median and maximum; the goal is met when the
+// median is within it. Every figure is in the unit the caller adds (seconds unless said).
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -29,34 +44,84 @@ inline int sizeArgument(int argc, char **argv, int position, const char *what, i
     return int(n);
 }
 
-// The times of every round of one side.
+// Wall-clock seconds since `start`.
+inline double seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Seconds of processor time this process has used, all its threads together.
+inline double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The times of every round of one side, in the order they ran.
 struct Rounds {
-    double first = 0;
-    double best = 1e18;
-    void add(int round, double time)
+    std::vector<double> times;
+
+    void add(double time) { times.push_back(time); }
+    double first() const { return times.empty() ? 0 : times.front(); }
+    double min() const { return times.empty() ? 0 : *std::min_element(times.begin(), times.end()); }
+    double max() const { return times.empty() ? 0 : *std::max_element(times.begin(), times.end()); }
+    double median() const
     {
-        if (round == 0)
-            first = time;
-        best = std::min(best, time);
+        if (times.empty())
+            return 0;
+        std::vector<double> s = times;
+        std::sort(s.begin(), s.end());
+        const size_t n = s.size();
+        return n % 2 ? s[n / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
     }
 };
 
-// The comparison of a list fill with a plain QTreeWidget filled through the bare SQLite C API:
-// both sides' times (milliseconds per round) per 1 000 rows in the first round and in the best,
-// and the ratio ours/plain (target for the best: at most 2).
-inline void printListFills(const char *what, int rows, int rounds, const Rounds &plain, const char *oursName,
-                           const Rounds &ours, const char *ratioName)
+// Round `round` of a comparison: the two sides in turn, `a` first in even rounds.
+template <class A, class B>
+void alternate(int round, A a, B b)
 {
-    const double perThousand = 1000.0 / rows;
-    std::printf("%s (first round and best of %d), ms per 1000 rows\n", what, rounds);
-    std::printf("                                       first      best  first/best\n");
-    std::printf("  plain QTreeWidget + SQLite C API: %8.3f  %8.3f  %6.2f\n", plain.first * perThousand,
-                plain.best * perThousand, plain.first / plain.best);
-    std::printf("  %-34s%8.3f  %8.3f  %6.2f\n", (std::string(oursName) + ":").c_str(), ours.first * perThousand,
-                ours.best * perThousand, ours.first / ours.best);
-    std::printf("  %-34s%8.2f  %8.2f   (target for the best <= 2)\n",
-                (std::string("ratio ") + ratioName + "/plain:").c_str(), ours.first / plain.first,
-                ours.best / plain.best);
+    if (round % 2 == 0) {
+        a();
+        b();
+    } else {
+        b();
+        a();
+    }
+}
+
+// The ratios of `ours` to `base`, round by round.
+inline Rounds ratios(const Rounds &ours, const Rounds &base)
+{
+    Rounds r;
+    for (size_t i = 0; i < std::min(ours.times.size(), base.times.size()); ++i)
+        r.add(base.times[i] > 0 ? ours.times[i] / base.times[i] : 0);
+    return r;
+}
+
+inline void printTitle(const char *what, long long size, const char *unit, int rounds)
+{
+    std::printf("%s: %lld %s, %d rounds (cold: the first round)\n", what, size, unit, rounds);
+}
+
+// One side's times: "cold" and min/median/max, each multiplied by `scale` (1000 for ms).
+inline void printSide(const char *name, const Rounds &r, const char *unit = "s", double scale = 1)
+{
+    std::printf("  %-40s cold %9.4f   min/median/max %9.4f %9.4f %9.4f %s\n", (std::string(name) + ":").c_str(),
+                r.first() * scale, r.min() * scale, r.median() * scale, r.max() * scale, unit);
+}
+
+// The ratio ours/base, cold and round by round, against `goal` (at most); true when the
+// median is within it. Its last line ("= name: median ...") is what a run over many
+// processes gathers.
+inline bool printRatio(const char *name, const Rounds &ours, const Rounds &base, double goal)
+{
+    const Rounds r = ratios(ours, base);
+    const bool met = r.median() <= goal;
+    std::printf("  %-40s cold %9.2f   min/median/max %9.2f %9.2f %9.2f   goal <= %.2f\n",
+                (std::string("ratio ") + name + ":").c_str(), r.first(), r.min(), r.median(), r.max(), goal);
+    std::printf("= %s: median %.3f (goal <= %.2f, %s)\n", name, r.median(), goal, met ? "met" : "missed");
+    return met;
 }
 
 } // namespace bench

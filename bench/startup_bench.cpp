@@ -1,8 +1,8 @@
 // Start of the real brenovia (build/suite) to its painted login box, on a database of N
 // clients and 10·N invoices against an empty database, both in the program's own schema.
-// Usage: bench_startup [N = 50000] [rounds = 5]. The big database is built once and kept in
-// startup_data/ beside this program. Rounds alternate between the two; the first (cold) round
-// and the best are printed, and the ratio big/empty of the best (target: at most 1.3).
+// Usage: bench_startup [N = 50000] [rounds = 7]. The big database is built once and kept in
+// startup_data/ beside this program. Rounds alternate which of the two starts first.
+// Goal: the start on the big database costs at most 1.3 times the start on the empty one.
 #include "bench/rounds.h"
 #include "billing/data/comprobacionbbdd.h"
 #include "billing/data/esquema.h"
@@ -133,7 +133,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int clientes = bench::sizeArgument(argc, argv, 1, "clients", 50000);
-    const int vueltas = bench::sizeArgument(argc, argv, 2, "rounds", 5);
+    const int vueltas = bench::sizeArgument(argc, argv, 2, "rounds", 7);
     if (clientes < 0 || vueltas < 0)
         return 2;
     if (clientes <= 0 || vueltas <= 0) {
@@ -143,9 +143,15 @@ int main(int argc, char **argv)
     const QString brenovia = QStringLiteral(ZVK_SUITE_DIR "/brenovia");
     const QString datos = QCoreApplication::applicationDirPath() + QStringLiteral("/startup_data");
     QDir().mkpath(datos);
-    // The schema check reads its settings from the program folder: one without settings.
+    // The schema check reads its settings from the program folder: one whose settings give
+    // the initial passwords, so that both databases have their users and the program asks
+    // nothing before its login box.
     QTemporaryDir propia;
     qputenv("ZVK_PROGRAM_DIR", propia.path().toUtf8());
+    const QString ajustes = QDir(propia.path()).filePath(QStringLiteral("ZVK.INI"));
+    GrabarIni(ajustes, QStringLiteral("ModuloComprobacionBBDD"), QStringLiteral("PassAdministrador"),
+              QStringLiteral("Adm-b1"));
+    GrabarIni(ajustes, QStringLiteral("ModuloComprobacionBBDD"), QStringLiteral("PassUsuario"), QStringLiteral("Usu-b1"));
     const int ejercicio = QDate::currentDate().year();
 
     // A kept database is brought up to the current schema first, so that every round times
@@ -159,17 +165,15 @@ int main(int argc, char **argv)
     Arranque casos[] = {{QStringLiteral("empty database"), vacia, ejercicio},
                         {QStringLiteral("%1 clients, %2 invoices").arg(clientes).arg(clientes * 10), grande,
                          ejercicio}};
-    for (int v = 0; v < vueltas; ++v) {
-        for (Arranque &c : casos) {
-            c.tiempos.add(v, c.vuelta(brenovia));
-        }
-    }
+    for (int v = 0; v < vueltas; ++v)
+        bench::alternate(
+            v, [&] { casos[0].tiempos.add(casos[0].vuelta(brenovia)); },
+            [&] { casos[1].tiempos.add(casos[1].vuelta(brenovia)); });
 
-    std::printf("start of brenovia to the painted login box (%d rounds each, alternating)\n", vueltas);
+    bench::printTitle("start of brenovia to the painted login box", clientes, "clients (and ten invoices each)",
+                      vueltas);
     for (const Arranque &c : casos)
-        std::printf("  %-32s cold %.3f s   best %.3f s\n", qPrintable(c.nombre), c.tiempos.first, c.tiempos.best);
-    const double razon = casos[1].tiempos.best / casos[0].tiempos.best;
-    std::printf("  ratio big/empty: best %.2f (target <= %.2f), cold %.2f\n", razon, kObjetivo,
-                casos[1].tiempos.first / casos[0].tiempos.first);
-    return razon <= kObjetivo ? 0 : 1;
+        bench::printSide(qPrintable(c.nombre), c.tiempos);
+    const bool razon = bench::printRatio("big/empty", casos[1].tiempos, casos[0].tiempos, kObjetivo);
+    return razon ? 0 : 1;
 }

@@ -79,7 +79,7 @@ function(zvk_folder name)
   endif()
 endfunction()
 
-# zvk_test(<folder> SOURCES ... [LIBS ...] [WINDOWS [SCREEN <width>x<height>]])
+# zvk_test(<folder> SOURCES ... [LIBS ...] [WINDOWS [SCREEN <width>x<height>]] [POSTGRES] [BOTH_ENGINES])
 # One test executable per source folder, named test_<folder with _ for / and ->, labelled
 # <folder>. Each test case runs as its own ctest test, offscreen, so they run in parallel;
 # the executable runs once more whole, in one process, as the test <target>.whole (labelled
@@ -89,9 +89,11 @@ endfunction()
 # and with SCREEN an offscreen screen of that size (the default one is 800 x 800).
 # Tests of billing/ and common/ start every test with their program-wide values as at start.
 # POSTGRES tests get a local PostgreSQL cluster of their program (tests/support/
-# servidorpostgres.h), started once before them and stopped after them.
+# servidorpostgres.h), started once before them and stopped after them. BOTH_ENGINES tests
+# (POSTGRES too) run twice, the second time, named <test>/PostgreSQL, with their databases on
+# that cluster (tests/support/motores.h).
 function(zvk_test folder)
-  cmake_parse_arguments(ARG "WINDOWS;POSTGRES" "SCREEN" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WINDOWS;POSTGRES;BOTH_ENGINES" "SCREEN" "SOURCES;LIBS" ${ARGN})
   zvk_existing_targets(libs ${ARG_LIBS})
   string(REPLACE "/" "_" flat ${folder})
   string(REPLACE "-" "_" flat ${flat})
@@ -123,6 +125,9 @@ function(zvk_test folder)
     target_link_libraries(${target} PRIVATE zvk_test_reset_common)
   endif()
   set(fixture)
+  if(ARG_BOTH_ENGINES)
+    set(ARG_POSTGRES TRUE)
+  endif()
   if(ARG_POSTGRES)
     add_test(NAME ${target}.postgres_start COMMAND zvk_test_postgres arrancar $<TARGET_FILE:${target}>)
     add_test(NAME ${target}.postgres_stop COMMAND zvk_test_postgres parar $<TARGET_FILE:${target}>)
@@ -138,6 +143,21 @@ function(zvk_test folder)
   # Every case one after the other: longer than any single case may take.
   set_tests_properties(${target}.whole PROPERTIES
     LABELS "${folder};whole" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900 ${fixture})
+  # Every test once more with the fixtures' databases on the program's cluster (see
+  # tests/support/motores.h); suites that name both engines themselves ran on both already.
+  if(ARG_BOTH_ENGINES)
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      TEST_SUFFIX /PostgreSQL
+      TEST_FILTER -Motores/*
+      TEST_LIST ${target}_TESTS_POSTGRESQL
+      PROPERTIES LABELS ${folder} ENVIRONMENT "ZVK_PRUEBAS_MOTOR=PostgreSQL" ${fixture}
+      DISCOVERY_TIMEOUT 60)
+    add_test(NAME ${target}.whole.postgresql COMMAND ${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${target}.whole.postgresql PROPERTIES
+      LABELS "${folder};whole" ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZVK_PRUEBAS_MOTOR=PostgreSQL" TIMEOUT 900
+      ${fixture})
+  endif()
 endfunction()
 
 # zvk_glob_test(<folder> [LIBS ...] [WINDOWS])

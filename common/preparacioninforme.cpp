@@ -1,6 +1,7 @@
 #include "common/preparacioninforme.h"
 
 #include "common/peticioninforme.h"
+#include "platform/db/database.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/programdir.h"
 
@@ -42,7 +43,10 @@ report::Report PrepararInformePeticion(const QString &ruta, const QString &usuar
     InformeCarpeta.clear();
     report::Report informe = report::Report::open(ruta);
     if (!enCarpeta) {
-        informe.setDatabase(InformeBaseDatos.isEmpty() ? QString() : rutaLocal(InformeBaseDatos));
+        // A server address is no path: it goes as it is.
+        informe.setDatabase(InformeBaseDatos.isEmpty()                ? QString()
+                            : db::isServerAddress(InformeBaseDatos) ? InformeBaseDatos
+                                                                    : rutaLocal(InformeBaseDatos));
         if (!InformeSQL.isEmpty())
             informe.setQuery(InformeSQL);
         pasarParametros(informe, usuario);

@@ -38,11 +38,15 @@ std::vector<Destinatario> CargarClientesConEmail(const QString &filtro)
         return r;
     const QString buscado = text::trim(filtro);
     const db::RecordSet clientes = Valores.BDOrigen.query(
-        QStringLiteral("SELECT IdCliente, nombre, Grupo FROM CLIENTES WHERE Cese IS NULL OR Cese = '' ORDER BY IdCliente"));
+        QStringLiteral("SELECT IdCliente, nombre, Grupo FROM CLIENTES WHERE Cese IS NULL OR CAST(Cese AS TEXT) = '' "
+                       "ORDER BY IdCliente"));
+    const QString filaContacto = Valores.BDOrigen.rowid(QStringLiteral("CLITELEFONOS"));
     for (const db::Row &c : clientes) {
         const qint64 id = c.integer("IdCliente");
         const db::RecordSet contactos = Valores.BDOrigen.query(
-            QStringLiteral("SELECT Numero, Prioridad FROM CLITELEFONOS WHERE IdEmpresa = ? AND Tipo = 'E' ORDER BY rowid"), {id});
+            QStringLiteral("SELECT Numero, Prioridad FROM CLITELEFONOS WHERE IdEmpresa = ? AND Tipo = 'E' ORDER BY ")
+                + filaContacto,
+            {id});
         if (contactos.isEmpty())
             continue;
         Destinatario d;
@@ -69,8 +73,9 @@ std::vector<Destinatario> CargarDestinatariosAlternativos()
     if (nombre.isEmpty())
         return r;
     const db::RecordSet filas = Valores.BDAlternativa.query(
-        QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY rowid")
-            .arg(db::quoteName(nombre), db::quoteName(a.EMAIL_CAMPO), db::quoteName(a.TABLA_ORIGEN)));
+        QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4")
+            .arg(db::quoteName(nombre), db::quoteName(a.EMAIL_CAMPO), db::quoteName(a.TABLA_ORIGEN),
+                 Valores.BDAlternativa.rowid(a.TABLA_ORIGEN)));
     for (const db::Row &f : filas)
         r.push_back({f.text(0), f.text(1), {}, false});
     return r;

@@ -87,7 +87,10 @@ bool clsCDOmail::Enviar()
     net::SmtpResult r;
     {
         ui::WaitCursor espera;
-        r = net::SmtpClient().send(s, m);
+        net::SmtpClient cliente;
+        cliente.events = onEventos;
+        cliente.progress = onProgreso;
+        r = cliente.send(s, m);
     }
     if (r.kind == net::SmtpResult::Sent) {
         if (onEnvioCompleto)

@@ -48,6 +48,10 @@ public:
 
     std::function<void(const QString &Descripcion, qint64 Numero)> onError;
     std::function<void()> onEnvioCompleto;
+    // While the message goes to the server: the program's events (none unless given), and
+    // the bytes of the message sent so far with its whole size.
+    std::function<void()> onEventos;
+    std::function<void(qint64 enviados, qint64 total)> onProgreso;
 
     // Sends the message as the properties hold it; true when the server took it.
     bool Enviar();

@@ -11,6 +11,7 @@
 #include "platform/text/parse.h"
 #include "platform/text/strings.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/spacedevents.h"
 #include "platform/ui/waitcursor.h"
 
 #include <QDir>
@@ -111,7 +112,11 @@ void MandarCorreos(VentanaDocumentos &v)
     std::optional<ui::WaitCursor> espera;
     try {
         Valores.CancelarEnvio = false;
+        // The result rows serve the report at the end of the run, and the file is made anew
+        // when it is missing: they are written without waiting for the disk.
         db::Database temporal = db::Database::open(RutaBaseTemporal());
+        temporal.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+        temporal.query(QStringLiteral("PRAGMA journal_mode = PERSIST"));
         temporal.execute(QStringLiteral("DELETE FROM INFORMETMP2008"));
         if (!confirmarReenvio(v)) {
             v.mostrarProgreso(false);
@@ -119,6 +124,8 @@ void MandarCorreos(VentanaDocumentos &v)
         }
         int enviados = 0;
         const bool confirmacion = text::val(Valores.Correo.CorreoConfirmacionLeido) != 0;
+        // The window repaints while documents go; clicks and keys wait for the end of the run.
+        ui::SpacedEvents eventos(QEventLoop::ExcludeUserInputEvents);
         for (int i = 1; i <= v.filas() && !Valores.CancelarEnvio; ++i) {
             espera.emplace();
             if (v.marcada(i)) {
@@ -133,6 +140,8 @@ void MandarCorreos(VentanaDocumentos &v)
                     if (!text::trim(v.ruta(i)).isEmpty())
                         oMail.Adjunto = v.ruta(i);
                     oMail.Confirmacion = confirmacion;
+                    oMail.onEventos = [&eventos] { eventos(); };
+                    oMail.onProgreso = [&v](qint64 enviado, qint64 total) { v.enviando(enviado, total); };
                     if (oMail.Enviar()) {
                         v.setIcono(i, 2);
                         QString ruta = v.ruta(i);
@@ -160,6 +169,7 @@ void MandarCorreos(VentanaDocumentos &v)
             }
             espera.reset();
             v.setProgreso(i + 1, v.filas() + 1);
+            eventos();
         }
         v.mostrarProgreso(false);
         if (enviados > 0) {

@@ -5,8 +5,10 @@
 //
 //   MandarCorreos(ventana);
 //
-// The run lets no window events through between documents; Esc pressed meanwhile reaches
-// Valores.CancelarEnvio only when the window next handles its events.
+// While it sends, the run lets the window repaint (the progress moves within each document
+// too) but lets no user input through: Esc pressed meanwhile reaches Valores.CancelarEnvio
+// only when the window next handles its input. A document renamed as sent is so on disk
+// before the next one goes; the result rows need no such care (see MandarCorreos).
 #include "mailer/ventanadocumentos.h"
 
 #include <QString>

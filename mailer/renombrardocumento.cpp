@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace mailer {
 
@@ -32,8 +33,17 @@ QString RenombrarDocumento(const QString &ruta, const QString &nueva, SiExiste s
                 ::unlink(de.constData());
         }
     }
-    if (rc == 0)
+    if (rc == 0) {
+        // The folder's entry made durable. A folder that cannot be synced leaves the name
+        // as the system holds it: the document is renamed all the same.
+        const int carpeta = ::open(QFile::encodeName(QFileInfo(destino).absolutePath()).constData(),
+                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (carpeta >= 0) {
+            ::fsync(carpeta);
+            ::close(carpeta);
+        }
         return destino;
+    }
     if (error) {
         *error = errno == EEXIST ? QStringLiteral("ya existe un documento con el nombre ") + QFileInfo(destino).fileName()
                                  : QString::fromLocal8Bit(std::strerror(errno));

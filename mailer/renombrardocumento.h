@@ -1,6 +1,7 @@
 #pragma once
 // A document file given its new name in one step: the file is always there under one of its
-// two names, never under both and never under none.
+// two names, never under both and never under none; the new name is on disk (its folder
+// synced) when the renaming returns, so a crash after it cannot bring the old name back.
 #include <QString>
 
 namespace mailer {

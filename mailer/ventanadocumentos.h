@@ -3,6 +3,7 @@
 // from 1), its labels and progress display, and the window itself as the owner of the boxes
 // and windows they open. The main window implements it; tests implement it without a window.
 #include <QString>
+#include <QtGlobal>
 
 class QWidget;
 
@@ -36,6 +37,13 @@ public:
     // The progress bar and its label ("Enviando ..."), shown or hidden.
     virtual void mostrarProgreso(bool visible) = 0;
     virtual void setProgreso(int valor, int maximo) = 0;
+    // While one document goes to the server: the bytes of its message sent so far and its
+    // whole size, for the progress to move within the document.
+    virtual void enviando(qint64 enviados, qint64 total)
+    {
+        (void)enviados;
+        (void)total;
+    }
     // Shows the report request in force (common/peticioninforme.h) in the e-mail sender's
     // viewer, modally; the engine's failures (report::Error) reach the caller.
     virtual void mostrarInforme() = 0;

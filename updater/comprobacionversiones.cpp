@@ -6,6 +6,7 @@
 #include "platform/text/strings.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/spacedevents.h"
 #include "updater/digestomodulo.h"
 #include "updater/funciones.h"
 #include "updater/listaversiones.h"
@@ -14,6 +15,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace updater {
 
@@ -46,6 +53,45 @@ bool carpetaEscribible(const QString &carpeta)
     prueba.close();
     prueba.remove();
     return escrito;
+}
+
+// A file of the download folder.
+struct FicheroCarpeta {
+    QString nombre;
+    QString ruta;
+};
+
+// The files of `carpeta` as QDir lists them with QDir::Files (hidden ones left out, links to
+// files in), ordered by name without regard to case; through readdir, which gives the type
+// of most entries without a stat of each.
+std::vector<FicheroCarpeta> ficherosDe(const QString &carpeta)
+{
+    std::vector<FicheroCarpeta> ficheros;
+    const QDir dir(carpeta);
+    const QByteArray ruta = QFile::encodeName(dir.path());
+    DIR *d = ::opendir(ruta.constData());
+    if (!d)
+        return ficheros;
+    std::vector<std::pair<QString, QString>> nombres; // in lower case, as they are
+    while (const dirent *e = ::readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue;
+        bool esFichero = e->d_type == DT_REG;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct stat datos {};
+            esFichero = ::fstatat(::dirfd(d), e->d_name, &datos, 0) == 0 && S_ISREG(datos.st_mode);
+        }
+        if (esFichero) {
+            const QString nombre = QFile::decodeName(e->d_name);
+            nombres.emplace_back(nombre.toLower(), nombre);
+        }
+    }
+    ::closedir(d);
+    std::sort(nombres.begin(), nombres.end());
+    ficheros.reserve(nombres.size());
+    for (auto &[minusculas, nombre] : nombres)
+        ficheros.push_back({nombre, dir.filePath(nombre)});
+    return ficheros;
 }
 
 } // namespace
@@ -85,6 +131,7 @@ void ComprobacionVersiones::finB()
 
 void ComprobacionVersiones::ComprobarVersiones()
 {
+    const SesionLog sesion; // a line per module
     ListaModulos &lista = estado_.Lista;
     const bool residente = servicio_.ModoResidente();
     ventana_.MostrarCancelar(true);
@@ -136,9 +183,8 @@ void ComprobacionVersiones::ComprobarVersiones()
         return;
     }
 
-    const QFileInfoList ficheros =
-        QDir(carpeta).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-    if (ficheros.isEmpty()) {
+    const std::vector<FicheroCarpeta> ficheros = ficherosDe(carpeta);
+    if (ficheros.empty()) {
         ventana_.HabilitarDescargarModulos(true);
         PunteroNormal();
         if (residente) {
@@ -157,25 +203,27 @@ void ComprobacionVersiones::ComprobarVersiones()
     }
 
     ventana_.MostrarBarra(true);
-    ventana_.MaximoBarra(ficheros.size() + 1);
+    ventana_.MaximoBarra(qint64(ficheros.size()) + 1);
     ventana_.ValorBarra(1);
     ventana_.EstablecerEstado(2, QString());
     EscribirLogActualizacion(QStringLiteral("Hacemos el chequeo de ficheros contra la ruta local de actualizaciones"));
     const bool conObsoletos = !residente && text::upper(CodigoProducto) != QLatin1String("ZVKFACTURACION");
     int contados = 0;
-    for (const QFileInfo &info : ficheros) {
+    // The events between modules, often enough for the window and a cancel.
+    ui::SpacedEvents permitirEventos;
+    for (const FicheroCarpeta &fichero : ficheros) {
         if (CancelarProceso)
             break;
-        const QString nombre = info.fileName();
+        const QString &nombre = fichero.nombre;
         ventana_.EstablecerEstado(3, QStringLiteral("Comprobando versión del módulo ") + nombre);
         ventana_.ValorBarra(++contados);
         const int fila = lista.Buscar(nombre);
         if (!SoloDesactualizados)
-            PermitirEventos();
+            permitirEventos();
         if (fila >= 0) {
             lista.Seleccionar(fila);
             QString error;
-            const std::optional<QString> digest = DigestoModulo(info.filePath(), &error);
+            const std::optional<QString> digest = DigestoModulo(fichero.ruta, &error);
             if (!digest) {
                 EscribirLogActualizacion(QStringLiteral("No se puede calcular la huella de ") + nombre + QStringLiteral(": ")
                                          + error);
@@ -196,10 +244,11 @@ void ComprobacionVersiones::ComprobarVersiones()
                 lista.Marcar(fila, true);
             }
         } else if (conObsoletos && !esNombreDeVersiones(nombre)) {
+            const QFileInfo info(fichero.ruta);
             lista.Anadir(FilaModulo::DeFichero(nombre, info.size(), info.lastModified()));
         }
         descarga_.InformaAlDetalle();
-        PermitirEventos();
+        permitirEventos();
     }
     PermitirEventos();
     ventana_.MostrarBarra(false);

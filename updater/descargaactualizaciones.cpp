@@ -54,6 +54,7 @@ DescargaActualizaciones::DescargaActualizaciones(ServicioActualizacion &servicio
 
 void DescargaActualizaciones::DescargaDeActualizaciones()
 {
+    const SesionLog sesion; // lines per module
     ListaModulos &lista = estado_.Lista;
     servicio_.ActivarBusquedaDiaria(false);
     servicio_.IniciarAnimacion();

@@ -13,6 +13,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace updater {
 
 QString ObtenerRutaFicheros()
@@ -34,20 +39,91 @@ QString SeleccionarCarpeta(QWidget *owner)
 
 QString ArchivoLog() { return fs::programFile(QStringLiteral("Tosvari.log")); }
 
+namespace {
+
+// The open log of the sessions that live, and the line start of the last second written.
+struct LogAbierto {
+    int sesiones = 0;
+    int fd = -1;
+    qint64 segundo = -1; // local seconds since the Julian epoch
+    QByteArray inicio;
+};
+
+LogAbierto &logAbierto()
+{
+    static LogAbierto log;
+    return log;
+}
+
+int abrirLog()
+{
+    return ::open(QFile::encodeName(ArchivoLog()).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+}
+
+// "dd/mm/yyyy|hh:mm:ss|", written anew only when the second changes.
+const QByteArray &inicioDeLinea(LogAbierto &log, const QDateTime &ahora)
+{
+    const qint64 segundo = ahora.date().toJulianDay() * 86400 + ahora.time().msecsSinceStartOfDay() / 1000;
+    if (segundo != log.segundo) {
+        log.segundo = segundo;
+        log.inicio = (text::formatDate(ahora, u"dd/mm/yyyy") + QLatin1Char('|') + text::formatDate(ahora, text::kLongTime)
+                      + QLatin1Char('|'))
+                         .toUtf8();
+    }
+    return log.inicio;
+}
+
+bool esControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; }
+
+void escribirTodo(int fd, const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    qsizetype falta = bytes.size();
+    while (falta > 0) {
+        const ssize_t n = ::write(fd, p, size_t(falta));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        p += n;
+        falta -= n;
+    }
+}
+
+} // namespace
+
 void EscribirLogActualizacion(const QString &texto)
 {
-    const QDateTime ahora = ui::now();
-    QString linea = text::formatDate(ahora, u"dd/mm/yyyy") + QLatin1Char('|')
-        + text::formatDate(ahora, text::kLongTime) + QLatin1Char('|');
-    for (const QChar c : texto)
-        linea += (c.unicode() < 0x20 || c.unicode() == 0x7f) ? QLatin1Char(' ') : c;
-    linea += QStringLiteral("\r\n");
-    QFile log(ArchivoLog());
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
+    LogAbierto &log = logAbierto();
+    QString limpio = texto;
+    if (std::any_of(texto.cbegin(), texto.cend(), esControl))
+        std::replace_if(limpio.begin(), limpio.end(), esControl, QLatin1Char(' '));
+    const QByteArray linea = inicioDeLinea(log, ui::now()) + limpio.toUtf8() + "\r\n";
+    if (log.fd >= 0) {
+        escribirTodo(log.fd, linea);
         return;
-    const QByteArray bytes = linea.toUtf8();
-    log.write(bytes);
-    log.close();
+    }
+    const int fd = abrirLog();
+    if (fd < 0)
+        return;
+    escribirTodo(fd, linea);
+    ::close(fd);
+}
+
+SesionLog::SesionLog()
+{
+    LogAbierto &log = logAbierto();
+    if (log.sesiones++ == 0)
+        log.fd = abrirLog();
+}
+
+SesionLog::~SesionLog()
+{
+    LogAbierto &log = logAbierto();
+    if (--log.sesiones == 0 && log.fd >= 0) {
+        ::close(log.fd);
+        log.fd = -1;
+    }
 }
 
 bool CrearRutaCompleta(const QString &ruta)

@@ -24,6 +24,21 @@ QString ArchivoLog();
 // one call is one line. A log that cannot be written loses the line; nothing else happens.
 void EscribirLogActualizacion(const QString &texto);
 
+// The log kept open for one run (a check of many modules, a download): while a session
+// lives, the log's path is resolved and the file opened once, and each line of
+// EscribirLogActualizacion is appended with one write, in the file when the call returns
+// as without a session. Sessions nest; the file closes with the outermost.
+//
+//   SesionLog sesion;
+//   for (...) EscribirLogActualizacion(nombre + ...);
+class SesionLog {
+public:
+    SesionLog();
+    ~SesionLog();
+    SesionLog(const SesionLog &) = delete;
+    SesionLog &operator=(const SesionLog &) = delete;
+};
+
 // Creates the folders of `ruta` from left to right ("\" or "/" separate them; a segment
 // holding ":" is a drive and is not created). The folders that exist are passed by; the
 // last one is always created, so the result is false when it existed already (a path

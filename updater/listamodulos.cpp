@@ -12,7 +12,19 @@ namespace {
 
 QString dosDecimales(double valor) { return text::formatNumber(valor, u"0.00"); }
 
-QString diezDigitos(qint64 bytes) { return text::formatInteger(bytes, u"0000000000"); }
+// A count of hundredths as "0.00" writes it: "1536,00". The lists make thousands of these.
+QString centesimas(qint64 valor)
+{
+    return QString::number(valor / 100) + QLatin1Char(',') + QString::number(valor % 100).rightJustified(2, QLatin1Char('0'));
+}
+
+QString diezDigitos(qint64 bytes) { return QString::number(bytes).rightJustified(10, QLatin1Char('0')); }
+
+// "yyyymmdd".
+QString ochoDigitos(const QDate &d)
+{
+    return QString::number(d.year() * 10000 + d.month() * 100 + d.day()).rightJustified(8, QLatin1Char('0'));
+}
 
 QString plegado(const QString &nombre) { return nombre.toCaseFolded(); }
 
@@ -24,7 +36,7 @@ QString TextoTamanoLista(qint64 bytes)
     const double kb = std::round(static_cast<double>(bytes) / 1024.0 * 100.0) / 100.0;
     if (kb > 1024)
         return dosDecimales(kb / 1024.0) + QStringLiteral(" MB");
-    return dosDecimales(kb) + QStringLiteral(" KB");
+    return centesimas(std::llround(kb * 100)) + QStringLiteral(" KB");
 }
 
 QString TextoTamanoLocal(qint64 bytes)
@@ -43,7 +55,7 @@ FilaModulo FilaModulo::DeLista(const EntradaVersion &e)
     f.tamano = TextoTamanoLista(e.bytes);
     f.informacion = e.descripcion + QLatin1Char(' ');
     if (const std::optional<QDate> d = text::toDate(e.fecha))
-        f.claveFecha = text::formatDate(*d, u"yyyymmdd");
+        f.claveFecha = ochoDigitos(*d);
     f.claveBytes = diezDigitos(e.bytes);
     f.marcada = true;
     f.icono = kModuloNuevo;

@@ -80,7 +80,9 @@ std::vector<DevengoHonorarios::Honorario> DevengoHonorarios::Vencidos(double des
                        "K.Texto, C.CodZVK FROM (HONORARIOS AS H "
                        "INNER JOIN CONCEPTOS AS K ON K.IdConcepto = H.IdConcepto) "
                        "INNER JOIN CLIENTES AS C ON C.IdCliente = H.IdCliente "
-                       "WHERE H.IdCliente >= ? AND H.IdCliente <= ? AND (C.Cese IS NULL OR C.Cese = '')"),
+                       "WHERE H.IdCliente >= ? AND H.IdCliente <= ? AND (C.Cese IS NULL OR CAST(C.Cese AS TEXT) = '') "
+                       "ORDER BY H.IdCliente, H.%1, K.%2")
+            .arg(bd_.rowid(QStringLiteral("HONORARIOS")), bd_.rowid(QStringLiteral("CONCEPTOS"))),
         {desde, hasta});
     std::vector<Honorario> vencidos;
     for (const db::Row &fila : honorarios) {
@@ -153,7 +155,7 @@ std::optional<DevengoHonorarios::Linea> DevengoHonorarios::LineaDe(const Honorar
         double unidades = 0;
         for (const QString &codigo : h.codigos.split(u',')) {
             const db::RecordSet filas = bd_.query(
-                QStringLiteral("SELECT ID, CLAVE, EMPRESAZVK, UNIDADES FROM UNIDADES WHERE EMPRESAZVK = ?"), {codigo});
+                QStringLiteral("SELECT ID, CLAVE, EMPRESAZVK, UNIDADES FROM UNIDADES WHERE EMPRESAZVK = ? ORDER BY ID"), {codigo});
             for (const db::Row &f : filas) {
                 if (!ClaveUnidades::Iguales(f.text(1), clave))
                     continue;

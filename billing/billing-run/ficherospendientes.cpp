@@ -69,11 +69,17 @@ QString cantidad(int n, const char *uno, const char *varios)
 }
 
 // Who writes the files owed: an exclusive lock on a file beside the database, which the
-// system releases when its holder ends, however it ends.
+// system releases when its holder ends, however it ends; on a server a lock of the database
+// held by a connection of its own.
 class Reclamo {
 public:
     Reclamo(const QString &baseDatos, bool esperar)
     {
+        if (db::isServerAddress(baseDatos)) {
+            conexion_ = db::Database::open(baseDatos);
+            ocupado_ = !conexion_.holdLock(QStringLiteral("ficheros"), esperar);
+            return;
+        }
         fd_ = ::open(QFile::encodeName(baseDatos + QStringLiteral("-ficheros.lock")).constData(),
                      O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (fd_ < 0)
@@ -103,6 +109,7 @@ public:
 
 private:
     int fd_ = -1;
+    db::Database conexion_;
     bool ocupado_ = false;
 };
 
@@ -123,7 +130,7 @@ FicherosPendientes::FicherosPendientes(db::Database &bd, QString carpetaDatos)
 qint64 FicherosPendientes::NuevoProceso()
 {
     return bd_.scalar(QStringLiteral("SELECT MAX(p) FROM (SELECT MAX(Proceso) AS p FROM FICHEROSPENDIENTES "
-                                     "UNION ALL SELECT MAX(Proceso) FROM INFORMESPENDIENTES)"))
+                                     "UNION ALL SELECT MAX(Proceso) FROM INFORMESPENDIENTES) AS procesos"))
                .toInteger()
            + 1;
 }

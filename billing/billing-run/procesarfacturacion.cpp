@@ -432,9 +432,9 @@ void ProcesarFacturacion::Preparar()
     // by the database, with the fee lines of the month.
     const QString albaranes = db::quoteName(TablaAlbaranes);
     const db::RecordSet resumen = BdPrincipal.query(
-        QStringLiteral("SELECT A.IdCliente, SUM(CAST(round(A.Importe * 10000) AS INTEGER)), COUNT(*), "
+        QStringLiteral("SELECT A.IdCliente, SUM(CAST(round(A.Importe * 10000) AS BIGINT)), COUNT(*), "
                        "C.Remesa, C.SinIVA, C.SinIRPF, "
-                       "SUM(CASE WHEN A.Suplido <> 0 THEN -CAST(round(A.Importe * 10000) AS INTEGER) "
+                       "SUM(CASE WHEN A.Suplido <> 0 THEN -CAST(round(A.Importe * 10000) AS BIGINT) "
                        "ELSE 0 END) "
                        "FROM ")
             + albaranes

@@ -77,7 +77,7 @@ Expediente Expedientes::DeFila(const db::Row &f)
 std::vector<Expediente> Expedientes::DeCliente(qint32 idCliente)
 {
     std::vector<Expediente> r;
-    for (const db::Row &f : BdPrincipal.query(QStringLiteral("SELECT * FROM EXPEDIENTES WHERE IdCliente = ?"),
+    for (const db::Row &f : BdPrincipal.query(QStringLiteral("SELECT * FROM EXPEDIENTES WHERE IdCliente = ? ORDER BY Id"),
                                               {idCliente}))
         r.push_back(DeFila(f));
     return r;

@@ -25,7 +25,8 @@ QString ObligacionesCliente::NotaGuardada(const QString &nota) { return text::tr
 std::vector<ObligacionCliente> ObligacionesCliente::DeCliente(qint32 idCliente)
 {
     std::vector<ObligacionCliente> r;
-    for (const db::Row &f : BdPrincipal.query(kSelect + QStringLiteral("WHERE C.IdCliente = ?"), {idCliente}))
+    for (const db::Row &f : BdPrincipal.query(kSelect + QStringLiteral("WHERE C.IdCliente = ? ORDER BY C.IdCliObligacion, D.IdDevengo"),
+                                              {idCliente}))
         r.push_back(deFila(f));
     return r;
 }

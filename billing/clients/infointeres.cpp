@@ -60,8 +60,9 @@ std::vector<FilaInfoInteres> InfoInteres::Filas(const db::Database &bd, qint32 i
             continue;
         try {
             const db::RecordSet rs = bd.query(
-                QStringLiteral("SELECT f.IdFactura, f.Serie, f.Fecha, f.%1 FROM %2 f WHERE f.IdCliente = ? AND f.Cobrada = 0")
-                    .arg(entreComillas(esquema::Liquido), entreComillas(tabla)),
+                QStringLiteral("SELECT f.IdFactura, f.Serie, f.Fecha, f.%1 FROM %2 f WHERE f.IdCliente = ? AND f.Cobrada = 0 "
+                               "ORDER BY f.%3")
+                    .arg(entreComillas(esquema::Liquido), entreComillas(tabla), bd.rowid(tabla)),
                 {idCliente});
             for (const db::Row &r : rs) {
                 FilaInfoInteres f;
@@ -115,7 +116,7 @@ std::int64_t InfoInteres::MarcarCobrada(db::Database &bd, qint32 idCliente, cons
 {
     if (!fila.pendiente || !EsNombreSql(fila.tabla))
         return 0;
-    return bd.execute(QStringLiteral("UPDATE %1 SET Cobrada = -1 WHERE IdFactura = ? AND IdCliente = ? AND Serie IS ?")
+    return bd.execute(QStringLiteral("UPDATE %1 SET Cobrada = -1 WHERE IdFactura = ? AND IdCliente = ? AND Serie IS NOT DISTINCT FROM ?")
                           .arg(entreComillas(fila.tabla)),
                       {fila.factura, idCliente, fila.serie});
 }

@@ -14,7 +14,7 @@ std::vector<DocumentoCliente> TablaDocumentos::Lista(qint32 idCliente) const
 {
     std::vector<DocumentoCliente> lista;
     for (const db::Row &fila :
-         bd_.query(QStringLiteral("SELECT Id, Documento FROM CLIDOCUMENTOS WHERE IdCliente = ?"), {idCliente}))
+         bd_.query(QStringLiteral("SELECT Id, Documento FROM CLIDOCUMENTOS WHERE IdCliente = ? ORDER BY Id"), {idCliente}))
         lista.push_back({fila.integer("Id"), fila.text("Documento")});
     return lista;
 }

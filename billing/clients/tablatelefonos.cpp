@@ -25,7 +25,7 @@ const QString kColumnas = QStringLiteral("SELECT IdTelefono, Tipo, Descripcion, 
 std::vector<Contacto> TablaTelefonos::Lista(qint32 idEmpresa) const
 {
     std::vector<Contacto> lista;
-    for (const db::Row &fila : bd_.query(kColumnas + QStringLiteral("WHERE IdEmpresa = ?"), {idEmpresa}))
+    for (const db::Row &fila : bd_.query(kColumnas + QStringLiteral("WHERE IdEmpresa = ? ORDER BY IdTelefono"), {idEmpresa}))
         lista.push_back(contactoDe(fila));
     return lista;
 }

@@ -10,9 +10,12 @@ namespace billing {
 
 namespace {
 
-// The row of the first concept of a code.
-const QString kPrimeraFila =
-    QStringLiteral("(SELECT rowid FROM CONCEPTOS WHERE IdConcepto = ? ORDER BY rowid LIMIT 1)");
+// The row number of CONCEPTOS, and the row of the first concept of a code.
+QString fila() { return BdPrincipal.rowid(QStringLiteral("CONCEPTOS")); }
+QString primeraFila()
+{
+    return QStringLiteral("(SELECT %1 FROM CONCEPTOS WHERE IdConcepto = ? ORDER BY %1 LIMIT 1)").arg(fila());
+}
 
 bool existe(qint32 codigo)
 {
@@ -27,7 +30,7 @@ std::vector<ConceptoEnLista> CatalogoConceptos::Lista()
     const db::RecordSet rs = BdPrincipal.query(QStringLiteral(
         "SELECT c.IdConcepto, c.Texto, u.n FROM CONCEPTOS c "
         "LEFT JOIN (SELECT IdConcepto, COUNT(*) AS n FROM HONORARIOS GROUP BY IdConcepto) u "
-        "ON u.IdConcepto = c.IdConcepto ORDER BY c.rowid"));
+        "ON u.IdConcepto = c.IdConcepto ORDER BY c.") + fila());
     std::vector<ConceptoEnLista> lista;
     lista.reserve(size_t(rs.size()));
     for (const db::Row &f : rs)
@@ -44,7 +47,8 @@ qint32 CatalogoConceptos::SiguienteCodigo()
 std::optional<Concepto> CatalogoConceptos::Leer(qint32 codigo)
 {
     const db::RecordSet rs = BdPrincipal.query(
-        QStringLiteral("SELECT IdConcepto, Texto, TextoCorto FROM CONCEPTOS WHERE rowid = ") + kPrimeraFila,
+        QStringLiteral("SELECT IdConcepto, Texto, TextoCorto FROM CONCEPTOS WHERE ") + fila() + QStringLiteral(" = ")
+            + primeraFila(),
         {codigo});
     if (rs.isEmpty())
         return std::nullopt;
@@ -97,8 +101,8 @@ CatalogoConceptos::Grabacion CatalogoConceptos::Grabar(const QString &codigo, co
                                 {*nuevo, BlancoSiVacio(texto), BlancoSiVacio(textoCorto)});
         else
             BdPrincipal.execute(QStringLiteral("UPDATE CONCEPTOS SET IdConcepto = ?, Texto = ?, TextoCorto = ? "
-                                               "WHERE rowid = ")
-                                    + kPrimeraFila,
+                                               "WHERE ")
+                                    + fila() + QStringLiteral(" = ") + primeraFila(),
                                 {*nuevo, BlancoSiVacio(texto), BlancoSiVacio(textoCorto), actual});
         return db::Value(*nuevo);
     });
@@ -112,7 +116,8 @@ CatalogoConceptos::Grabacion CatalogoConceptos::Grabar(const QString &codigo, co
 
 void CatalogoConceptos::Eliminar(qint32 codigo)
 {
-    BdPrincipal.execute(QStringLiteral("DELETE FROM CONCEPTOS WHERE rowid = ") + kPrimeraFila, {codigo});
+    BdPrincipal.execute(QStringLiteral("DELETE FROM CONCEPTOS WHERE ") + fila() + QStringLiteral(" = ") + primeraFila(),
+                        {codigo});
 }
 
 } // namespace billing

@@ -55,8 +55,9 @@ db::Money ConversorHonorarios::Convertir(db::Money importe, OperacionConversion 
 
 int ConversorHonorarios::Aplicar(const ConversionHonorarios &c)
 {
-    QString sql = QStringLiteral("SELECT rowid, Importe FROM HONORARIOS WHERE IdCliente BETWEEN ? AND ? "
-                                 "AND Importe IS NOT NULL");
+    const QString fila = BdPrincipal.rowid(QStringLiteral("HONORARIOS"));
+    QString sql = QStringLiteral("SELECT %1, Importe FROM HONORARIOS WHERE IdCliente BETWEEN ? AND ? "
+                                 "AND Importe IS NOT NULL").arg(fila);
     if (c.soloActivos)
         sql += QStringLiteral(" AND IdCliente IN (SELECT IdCliente FROM CLIENTES WHERE Cese IS NULL)");
     db::Transaction t(BdPrincipal);
@@ -66,8 +67,8 @@ int ConversorHonorarios::Aplicar(const ConversionHonorarios &c)
     nuevos.reserve(size_t(rs.size()));
     for (const db::Row &f : rs)
         nuevos.emplace_back(f.integer(0), Convertir(f.money(1), c.operacion, c.factor));
-    for (const auto &[fila, importe] : nuevos)
-        BdPrincipal.execute(QStringLiteral("UPDATE HONORARIOS SET Importe = ? WHERE rowid = ?"), {importe, fila});
+    for (const auto &[id, importe] : nuevos)
+        BdPrincipal.execute(QStringLiteral("UPDATE HONORARIOS SET Importe = ? WHERE %1 = ?").arg(fila), {importe, id});
     t.commit();
     return int(nuevos.size());
 }

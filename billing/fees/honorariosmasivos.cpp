@@ -17,9 +17,10 @@ std::vector<ClienteMasivo> HonorariosMasivos::Clientes()
 void HonorariosMasivos::Crear(const Honorario &h, const std::vector<qint32> &clientes)
 {
     db::Transaction t(BdPrincipal);
+    const QString fila = BdPrincipal.rowid(QStringLiteral("HONORARIOS"));
     for (const qint32 cliente : clientes) {
         const db::RecordSet primero = BdPrincipal.query(
-            QStringLiteral("SELECT rowid FROM HONORARIOS WHERE IdCliente = ? AND IdConcepto = ? ORDER BY rowid LIMIT 1"),
+            QStringLiteral("SELECT %1 FROM HONORARIOS WHERE IdCliente = ? AND IdConcepto = ? ORDER BY %1 LIMIT 1").arg(fila),
             {cliente, h.idConcepto});
         if (primero.isEmpty())
             BdPrincipal.execute(QStringLiteral("INSERT INTO HONORARIOS (IdConcepto, IdCliente, Importe, Suplido, Devengo) "
@@ -27,7 +28,7 @@ void HonorariosMasivos::Crear(const Honorario &h, const std::vector<qint32> &cli
                                 {h.idConcepto, cliente, h.importe, h.suplido, h.devengo});
         else
             BdPrincipal.execute(QStringLiteral("UPDATE HONORARIOS SET IdConcepto = ?, IdCliente = ?, Importe = ?, "
-                                               "Suplido = ?, Devengo = ? WHERE rowid = ?"),
+                                               "Suplido = ?, Devengo = ? WHERE %1 = ?").arg(fila),
                                 {h.idConcepto, cliente, h.importe, h.suplido, h.devengo, primero.first().integer(0)});
     }
     t.commit();

@@ -27,7 +27,7 @@ Unidad deFila(const db::Row &f)
 
 std::vector<Unidad> UnidadesFacturacion::Todas()
 {
-    const db::RecordSet rs = BdPrincipal.query(kColumnas + QStringLiteral(" ORDER BY rowid"));
+    const db::RecordSet rs = BdPrincipal.query(kColumnas + QStringLiteral(" ORDER BY ") + BdPrincipal.rowid(QStringLiteral("UNIDADES")));
     std::vector<Unidad> filas;
     filas.reserve(size_t(rs.size()));
     for (const db::Row &f : rs)

@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 namespace billing {
 
 const std::array<DefinicionColumna, NumColumnasFacturas> kColumnasFacturas = {{
@@ -36,7 +38,7 @@ ListaFacturas ListaFacturas::Leer(const db::Database &bd, const ConsultaListaFac
     QStringList condiciones;
     db::Params parametros;
     if (consulta.mes >= 1 && consulta.mes <= 12) {
-        condiciones << QStringLiteral("CAST(strftime('%m', F.Fecha) AS INTEGER) = ?");
+        condiciones << bd.month(QStringLiteral("F.Fecha")) + QStringLiteral(" = ?");
         parametros.push_back(consulta.mes);
     }
     if (consulta.soloPendientes)
@@ -45,13 +47,9 @@ ListaFacturas ListaFacturas::Leer(const db::Database &bd, const ConsultaListaFac
         sql += QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY F.Serie, F.IdFactura, F.Fecha");
 
-    const db::RecordSet rs = bd.query(sql, parametros);
     ListaFacturas lista;
-    lista.hayFacturas = !rs.isEmpty();
-    if (!lista.hayFacturas)
-        return lista;
-    lista.filas.reserve(size_t(rs.size()));
-    // Dates and amounts repeat across a year's invoices: each distinct one is written once.
+    // Dates, amounts, series and clients repeat across a year's invoices: each distinct one is
+    // written once and its text shared by the rows (a year holds a few hundred thousand).
     struct TextosFecha {
         QString corta, orden;
     };
@@ -60,29 +58,57 @@ ListaFacturas ListaFacturas::Leer(const db::Database &bd, const ConsultaListaFac
         QString importe, clave;
     };
     QHash<qint64, TextosImporte> importes;
+    QHash<QString, QString> series;
+    struct TextosCliente {
+        QString guardado; // the name as read, to know the same client again
+        bool existe = false;
+        QString nombre, mayusculas, codigo;
+    };
+    QHash<qint64, TextosCliente> clientes;
     const QString blanco = QStringLiteral(" ");
     const QString sinCliente = QStringLiteral("NO EXISTE CLIENTE");
-    for (const db::Row &r : rs) {
+    // Each row is turned into the list's as it is read.
+    bd.forEachRow(sql, parametros, [&](const db::Row &r) {
+        lista.hayFacturas = true;
         const bool hayNumero = !r.isNull(0);
         const qint64 numero = r.integer(0);
         const QString serieGuardada = r.text(1);
-        const QString serie = text::trim(serieGuardada) + blanco;
+        auto serieMostrada = series.constFind(serieGuardada);
+        if (serieMostrada == series.constEnd())
+            serieMostrada = series.insert(serieGuardada, text::trim(serieGuardada) + blanco);
+        const QString &serie = *serieMostrada;
         const QString fechaGuardada = r.text(2);
         auto fecha = fechas.constFind(fechaGuardada);
         if (fecha == fechas.constEnd()) {
             const QDate d = r.date(2);
             fecha = fechas.insert(fechaGuardada, {text::formatDate(d, text::kShortDate), text::formatDate(d, u"YYYYMMDD")});
         }
+        // The texts of the client's last row, when this row has the same code and name.
         const bool existeCliente = !r.isNull(5);
         const QString nombre = r.text(6);
+        const auto textosCliente = [&] {
+            return TextosCliente{nombre, existeCliente, existeCliente ? nombre : sinCliente,
+                                 existeCliente ? text::upper(nombre) : QString(), r.text(3)};
+        };
+        std::optional<TextosCliente> propio;
+        const TextosCliente *cliente = nullptr;
+        if (r.value(3).type() == db::Value::Type::Integer) {
+            auto c = clientes.find(r.integer(3));
+            if (c == clientes.end())
+                c = clientes.insert(r.integer(3), textosCliente());
+            else if (c->existe != existeCliente || c->guardado != nombre)
+                *c = textosCliente();
+            cliente = &*c;
+        } else {
+            cliente = &propio.emplace(textosCliente());
+        }
         const QString numeroTexto = hayNumero ? text::formatInteger(numero, u"000000") : QString();
 
         if (!busqueda.isEmpty()) {
-            const bool coincide = serie.contains(busqueda)
-                || (existeCliente && text::upper(nombre).contains(busqueda))
+            const bool coincide = serie.contains(busqueda) || (existeCliente && cliente->mayusculas.contains(busqueda))
                 || numeroTexto.contains(busqueda) || fecha->corta.contains(busqueda);
             if (!coincide)
-                continue;
+                return;
         }
 
         const bool hayBase = !r.isNull(4);
@@ -99,13 +125,15 @@ ListaFacturas ListaFacturas::Leer(const db::Database &bd, const ConsultaListaFac
         }
         FilaFactura f;
         f.columnas.reserve(NumColumnasFacturas);
-        f.columnas << numeroTexto << serie << fecha->corta << (existeCliente ? nombre : sinCliente)
-                   << importe->importe << importe->clave << fecha->orden << r.text(3);
+        f.columnas << numeroTexto << serie << fecha->corta << cliente->nombre << importe->importe << importe->clave
+                   << fecha->orden << cliente->codigo;
         f.etiqueta = hayNumero ? ClaveFactura::Etiqueta(numero, serieGuardada)
                                : QLatin1Char('#') + text::trim(serieGuardada);
         lista.sumaMostrada += base;
         lista.filas.push_back(std::move(f));
-    }
+    });
+    if (!lista.hayFacturas)
+        return lista;
     if (!busqueda.isEmpty())
         lista.filtro = QStringLiteral("Filtrado por:") + kCR + busqueda;
     lista.totales = TotalesPorSerie(bd, tabla, consulta.soloPendientes, lista.sumaMostrada);

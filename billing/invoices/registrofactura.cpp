@@ -26,7 +26,8 @@ db::RecordSet RegistroFactura::Filas(const db::Database &bd, int anio, const Cla
 {
     db::Params p;
     const QString condicion = Condicion(clave, p);
-    return bd.query(QStringLiteral("SELECT rowid AS Fila, * FROM %1 WHERE %2 ORDER BY rowid").arg(tablaDe(anio), condicion),
+    const QString fila = bd.rowid(TablaFacturasDe(anio));
+    return bd.query(QStringLiteral("SELECT %3 AS Fila, * FROM %1 WHERE %2 ORDER BY %3").arg(tablaDe(anio), condicion, fila),
                     p);
 }
 

@@ -93,7 +93,8 @@ std::vector<LineaRecibo> ProcesoRemesa::lineasDetalle(std::int32_t factura, std:
     // Lines of one type on one date are one detail line: the last of them, by its row.
     const db::RecordSet filas = BdPrincipal.query(
         QStringLiteral("SELECT Tipo, Fecha, Texto, ORDEN, Importe FROM ") + q(TablaAlbaranes)
-            + QStringLiteral(" WHERE IdFactura = ? AND IdCliente = ? AND Facturado <> 0 ORDER BY rowid"),
+            + QStringLiteral(" WHERE IdFactura = ? AND IdCliente = ? AND Facturado <> 0 ORDER BY ")
+            + BdPrincipal.rowid(TablaAlbaranes),
         {factura, cliente});
     struct Grupo {
         QString tipo;
@@ -291,7 +292,7 @@ bool ProcesoRemesa::Seleccionar(const CamposRemesa &c, Seleccion &s) const
             + QStringLiteral(" F INNER JOIN CLIENTES C ON C.IdCliente = F.IdCliente "
                              "WHERE C.Girar <> 0 AND F.IdFactura BETWEEN ? AND ? AND ")
             + condicionSerie(QStringLiteral("F.Serie"), s.serie, params) + filtro
-            + QStringLiteral(" ORDER BY C.Banco, F.Serie, F.IdFactura");
+            + QStringLiteral(" ORDER BY C.Banco NULLS FIRST, F.Serie NULLS FIRST, F.IdFactura");
         if (numeroFiltro)
             params.push_back(*numeroFiltro);
         s.facturas = BdPrincipal.query(sql, params);

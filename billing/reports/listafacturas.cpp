@@ -108,11 +108,12 @@ QString Opcion_mayor3005(const db::Database &bd, const QString &seleccion, const
                          const QDate &fechaInicial, const QDate &fechaFinal, qint32 desde,
                          qint32 hasta)
 {
+    const QString fila = bd.rowid(tabla);
     const db::RecordSet filas = bd.query(
-        QStringLiteral("SELECT F.rowid AS Fila, C.CIF AS CIF, F.Base AS Base, F.IVA AS IVA FROM %1 AS F "
+        QStringLiteral("SELECT F.%2 AS Fila, C.CIF AS CIF, F.Base AS Base, F.IVA AS IVA FROM %1 AS F "
                        "INNER JOIN CLIENTES AS C ON F.IdCliente = C.IdCliente WHERE ")
-                .arg(db::quoteName(tabla))
-            + kIntervalo + QStringLiteral(" ORDER BY F.rowid"),
+                .arg(db::quoteName(tabla), fila)
+            + kIntervalo + QStringLiteral(" ORDER BY F.") + fila,
         {fechaInicial, fechaFinal, desde, hasta});
 
     // Totals per tax identifier (compared without regard to case, as the database groups
@@ -150,7 +151,7 @@ QString Opcion_mayor3005(const db::Database &bd, const QString &seleccion, const
     QString lista = QStringLiteral("0");
     for (std::int64_t fila : elegidas)
         lista += QLatin1Char(',') + QString::number(fila);
-    return seleccion + QStringLiteral(" AND (rowid IN (") + lista + QStringLiteral("))");
+    return seleccion + QStringLiteral(" AND (") + fila + QStringLiteral(" IN (") + lista + QStringLiteral("))");
 }
 
 ResultadoListaFacturas PrepararListaFacturas(db::Database &bd, const ParametrosListaFacturas &p)

@@ -57,7 +57,7 @@ struct ResultadoListaFacturas {
 ResultadoListaFacturas PrepararListaFacturas(db::Database &bd, const ParametrosListaFacturas &p);
 
 // The selection `seleccion` (on the invoice table `tabla`) with the threshold condition added:
-// " AND (rowid IN (0, ...))" naming the rows of the invoices dated from `fechaInicial` to
+// " AND (rowid IN (0, ...))" (the row number of Database::rowid()) naming the rows of the invoices dated from `fechaInicial` to
 // `fechaFinal` and numbered from `desde` to `hasta` whose client's tax identifier totals 3005
 // or more (base plus VAT) over those invoices, and, for clients without a tax identifier,
 // each such invoice of 3005 or more by itself. The leading 0 keeps the list well-formed.

@@ -20,7 +20,8 @@ double ValorNumerico(QStringView texto) { return text::val(texto); }
 
 QString CondicionClienteActivo(const QString &tabla)
 {
-    return QStringLiteral("(%1.Cese IS NULL OR %1.Cese = '')").arg(tabla);
+    // A file may hold "" in a date column; a server holds no such date.
+    return QStringLiteral("(%1.Cese IS NULL OR CAST(%1.Cese AS TEXT) = '')").arg(tabla);
 }
 
 } // namespace billing

@@ -276,8 +276,8 @@ bool TablaBuscador::Eliminar(const db::Value &clave)
 {
     const QString tabla = tablaEditable();
     const QString columna = db::quoteName(campos_.front().origen);
-    return bd_.execute(QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE %2 = ? LIMIT 1)")
-                           .arg(db::quoteName(tabla), columna), {clave}) > 0;
+    return bd_.execute(QStringLiteral("DELETE FROM %1 WHERE %3 = (SELECT %3 FROM %1 WHERE %2 = ? LIMIT 1)")
+                           .arg(db::quoteName(tabla), columna, bd_.rowid(tabla)), {clave}) > 0;
 }
 
 } // namespace billing

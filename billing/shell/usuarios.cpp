@@ -69,7 +69,7 @@ std::optional<QString> NombreUsuario(qint64 idUsuario)
 qint64 IdAdministrador()
 {
     // The login goes through the rows in the table's order and takes the first exact name.
-    for (const db::Row &fila : BdPrincipal.query(QStringLiteral("SELECT IdUsuario, Nombre FROM USUARIOS;")))
+    for (const db::Row &fila : BdPrincipal.query(QStringLiteral("SELECT IdUsuario, Nombre FROM USUARIOS ORDER BY IdUsuario;")))
         if (!fila.isNull("Nombre") && fila.text("Nombre") == QLatin1String("Administrador"))
             return fila.value("IdUsuario").toInteger();
     return 0;

@@ -201,7 +201,7 @@ void frmSelector::busquedaRapida()
     for (int r = 1; r <= ListView1->rows(); ++r) {
         const QTreeWidgetItem *fila = ListView1->row(r);
         bool coincide = buscado.isEmpty();
-        for (int c = 0; !coincide && c < fila->columnCount(); ++c)
+        for (int c = 0; !coincide && c < ListView::itemColumnCount(fila); ++c)
             coincide = fila->text(c).toUpper().contains(buscado);
         if (coincide)
             coinciden.append(fila->clone());

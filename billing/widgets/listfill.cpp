@@ -63,32 +63,80 @@ QString textoDeSubelemento(const db::Row &fila, int c)
 }
 } // namespace
 
+namespace {
+
+// How the rows of a result become rows of the list: which fields show, which one is the tag.
+class FilasDeLista {
+public:
+    FilasDeLista(const ListView &lista, const db::Header &cabecera, qint16 columnaClave, bool mostrarClave)
+        : lista_(lista), clave_(columnaClave >= 0 && columnaClave < cabecera.size() ? columnaClave : -1),
+          ultimo_(cabecera.size() - 1)
+    {
+        for (int c = 0; c < cabecera.size(); ++c)
+            if (mostrarClave || c != columnaClave)
+                mostrados_.push_back(c);
+    }
+
+    const std::vector<int> &mostrados() const { return mostrados_; }
+
+    QTreeWidgetItem *fila(const db::Row &fila) const
+    {
+        QStringList textos;
+        textos.reserve(qsizetype(mostrados_.size()));
+        for (size_t i = 0; i < mostrados_.size(); ++i)
+            textos.append(i == 0 ? textoDeFila(fila, mostrados_[i]) : textoDeSubelemento(fila, mostrados_[i]));
+        const QVariant tag = clave_ >= 0 ? QVariant(TextoDeCampo(fila, clave_)) : QVariant();
+        const db::Value &marca = fila.value(ultimo_);
+        const bool marcada = !(marca.type() == db::Value::Type::Text && marca.toText().isEmpty());
+        return lista_.makeRow(std::move(textos), tag, marcada);
+    }
+
+private:
+    const ListView &lista_;
+    std::vector<int> mostrados_;
+    int clave_;
+    int ultimo_;
+};
+
+} // namespace
+
 void CargarListaDesdeSql(ListView *lista, const QString &sql, qint16 columnaClave,
                          QProgressBar *barra, qint16 columnaAjuste, bool mostrarClave,
                          bool conservarCabeceras)
 {
-    std::optional<db::RecordSet> registros;
-    try {
-        registros = BdPrincipal.query(sql);
-    } catch (const db::Error &e) {
-        // The list is left empty, as for a query without rows; the failure is logged.
-        qCWarning(lcListas).noquote() << "list not filled:" << e.message();
-    }
     if (!conservarCabeceras)
         lista->clearColumns();
     lista->clearRows();
-    if (!registros)
-        return;
 
-    std::vector<int> mostrados;
-    for (int c = 0; c < registros->columnCount(); ++c)
-        if (mostrarClave || c != columnaClave)
-            mostrados.push_back(c);
+    // Without a progress bar, which must know the count first, the rows become the list's
+    // straight from the statement.
+    std::shared_ptr<const db::Header> cabecera;
+    std::optional<db::RecordSet> registros;
+    QList<QTreeWidgetItem *> nuevas;
+    try {
+        if (barra) {
+            registros = BdPrincipal.query(sql);
+            cabecera = std::make_shared<db::Header>(registros->header());
+        } else {
+            std::optional<FilasDeLista> filas;
+            cabecera = BdPrincipal.forEachRow(sql, {}, [&](const db::Row &fila) {
+                if (!filas)
+                    filas.emplace(*lista, fila.header(), columnaClave, mostrarClave);
+                nuevas.append(filas->fila(fila));
+            });
+        }
+    } catch (const db::Error &e) {
+        // The list is left empty, as for a query without rows; the failure is logged.
+        qCWarning(lcListas).noquote() << "list not filled:" << e.message();
+        qDeleteAll(nuevas);
+        return;
+    }
+    const FilasDeLista filas(*lista, *cabecera, columnaClave, mostrarClave);
 
     if (!conservarCabeceras) {
         int total = 0;
-        for (int c : mostrados) {
-            const db::Column &campo = registros->column(c);
+        for (int c : filas.mostrados()) {
+            const db::Column &campo = cabecera->at(c);
             const Ancho ancho = anchoDeCampo(campo, c);
             lista->addColumn(campo.name.toUpper(), ancho.twips,
                              ancho.derecha ? Qt::AlignRight : Qt::AlignLeft);
@@ -101,37 +149,18 @@ void CargarListaDesdeSql(ListView *lista, const QString &sql, qint16 columnaClav
                                                    + lista->widthTwips() - total - 300);
     }
 
-    const int n = registros->size();
-    if (barra) {
+    if (registros) {
+        const int n = registros->size();
         barra->setRange(0, n + 1);
         barra->setValue(1);
-    }
-    const int clave = columnaClave >= 0 && columnaClave < registros->columnCount()
-        ? columnaClave
-        : -1;
-    const int ultimo = registros->columnCount() - 1;
-    QList<QTreeWidgetItem *> nuevas;
-    nuevas.reserve(n);
-    int contador = 0;
-    for (const db::Row &fila : *registros) {
-        if (barra) {
+        nuevas.reserve(n);
+        int contador = 0;
+        for (const db::Row &fila : *registros) {
             barra->setValue(barra->value() + 1);
             if (++contador % 256 == 0)
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            nuevas.append(filas.fila(fila));
         }
-        QString texto;
-        QStringList subelementos;
-        for (size_t i = 0; i < mostrados.size(); ++i) {
-            const int c = mostrados[i];
-            if (i == 0)
-                texto = textoDeFila(fila, c);
-            else
-                subelementos.append(textoDeSubelemento(fila, c));
-        }
-        const QVariant tag = clave >= 0 ? QVariant(TextoDeCampo(fila, clave)) : QVariant();
-        const db::Value &marca = fila.value(ultimo);
-        const bool marcada = !(marca.type() == db::Value::Type::Text && marca.toText().isEmpty());
-        nuevas.append(lista->makeRow(texto, subelementos, tag, marcada));
     }
     lista->addRows(nuevas);
     if (barra)

@@ -9,15 +9,23 @@
 namespace billing {
 
 namespace {
-// A row keeps its tag and its check mark (while no box shows it) in members: cheaper than
-// item data, which lists of many thousand rows feel.
+// A row keeps its texts, its tag and its check mark (while no box shows it) in members:
+// cheaper than item data, which lists of many thousand rows feel, both to build and to hold.
+// Its columns are the texts it was made with (a column is set, if only to a null text, when
+// it is among them); other roles live in the item as usual. QTreeWidgetItem::columnCount()
+// counts only the columns given other roles or changed after the row was made.
 class Fila final : public QTreeWidgetItem {
 public:
     static constexpr int Tipo = QTreeWidgetItem::UserType + 1;
-    explicit Fila(const QStringList &texts) : QTreeWidgetItem(texts, Tipo) {}
+    explicit Fila(QStringList texts) : QTreeWidgetItem(Tipo), textos(std::move(texts)) {}
+    // A copy keeps the row's kind (QTreeWidgetItem's own copy would make it a plain item, its
+    // tag and mark lost): made as a row, then given the item's roles and flags.
     QTreeWidgetItem *clone() const override
     {
-        auto *copia = new Fila(*this);
+        auto *copia = new Fila(textos);
+        static_cast<QTreeWidgetItem &>(*copia) = *this;
+        copia->tag = tag;
+        copia->marcada = marcada;
         return copia;
     }
     // Rows sort by their text in Spanish order, without regard to case.
@@ -26,12 +34,38 @@ public:
         const int c = treeWidget() ? treeWidget()->sortColumn() : 0;
         return db::compareSpanish(text(c), other.text(c)) < 0;
     }
+    QVariant data(int column, int role) const override
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return column >= 0 && column < textos.size() ? QVariant(textos.at(column)) : QVariant();
+        return QTreeWidgetItem::data(column, role);
+    }
+    void setData(int column, int role, const QVariant &value) override
+    {
+        if (role != Qt::DisplayRole && role != Qt::EditRole) {
+            QTreeWidgetItem::setData(column, role, value);
+            return;
+        }
+        if (column < 0)
+            return;
+        const QString texto = value.toString();
+        if (column < textos.size()) {
+            if (textos.at(column) == texto)
+                return;
+            textos[column] = texto;
+        } else {
+            while (textos.size() < column)
+                textos.append(QString());
+            textos.append(texto);
+        }
+        // The item's own storage tells the list what changed (a few rows change after a fill).
+        QTreeWidgetItem::setData(column, role, value);
+    }
+    int columnas() const { return int(textos.size()); }
 
+    QStringList textos;
     QVariant tag;
     bool marcada = false;
-
-private:
-    Fila(const Fila &) = default;
 };
 
 Fila *comoFila(QTreeWidgetItem *item) { return item && item->type() == Fila::Tipo ? static_cast<Fila *>(item) : nullptr; }
@@ -141,7 +175,12 @@ QTreeWidgetItem *ListView::makeRow(const QString &text, const QStringList &subIt
     texts.reserve(subItems.size() + 1);
     texts.append(text);
     texts.append(subItems);
-    auto *item = new Fila(texts);
+    return makeRow(std::move(texts), tag, checked);
+}
+
+QTreeWidgetItem *ListView::makeRow(QStringList texts, const QVariant &tag, bool checked) const
+{
+    auto *item = new Fila(std::move(texts));
     item->tag = tag;
     setItemChecked(item, checked);
     return item;
@@ -198,12 +237,18 @@ void ListView::setSubItem(int index, int sub, const QString &text)
         r->setText(sub, text);
 }
 
+int ListView::itemColumnCount(const QTreeWidgetItem *item)
+{
+    const Fila *f = comoFila(item);
+    return f ? std::max(f->columnas(), item->columnCount()) : item->columnCount();
+}
+
 int ListView::subItemCount(int index) const
 {
     const QTreeWidgetItem *r = row(index);
     if (!r)
         return 0;
-    int n = r->columnCount() - 1;
+    int n = itemColumnCount(r) - 1;
     while (n > 0 && r->data(n, Qt::DisplayRole).isNull())
         --n;
     return std::max(0, n);

@@ -38,6 +38,8 @@ public:
                             const QVariant &tag = {}, bool checked = false);
     QTreeWidgetItem *makeRow(const QString &text, const QStringList &subItems = {},
                              const QVariant &tag = {}, bool checked = false) const;
+    // The same from all its texts at once: the row text first, then its sub-items.
+    QTreeWidgetItem *makeRow(QStringList texts, const QVariant &tag, bool checked) const;
     void addRows(const QList<QTreeWidgetItem *> &items);
     void clearRows();
     QTreeWidgetItem *row(int index) const; // nullptr outside 1..rows()
@@ -74,6 +76,9 @@ public:
     int widthTwips() const;
 
     static QString itemText(const QTreeWidgetItem *item) { return item->text(0); }
+    // The columns a row holds texts for (shown or not); QTreeWidgetItem::columnCount() does
+    // not count those of the list's own rows.
+    static int itemColumnCount(const QTreeWidgetItem *item);
     static QVariant itemTag(const QTreeWidgetItem *item);
     static bool itemChecked(const QTreeWidgetItem *item);
 

@@ -29,7 +29,8 @@ void esperar(const QElapsedTimer &reloj, int hasta)
     if (resto <= 0)
         return;
     QEventLoop bucle;
-    QTimer::singleShot(int(resto), &bucle, &QEventLoop::quit);
+    // A precise timer: a coarse one (Qt's choice from two seconds on) may end 5 % early.
+    QTimer::singleShot(int(resto), Qt::PreciseTimer, &bucle, &QEventLoop::quit);
     bucle.exec(QEventLoop::ExcludeUserInputEvents);
 }
 

@@ -451,10 +451,24 @@ void frmPrincipal::mostrarProgreso(bool visible)
     lblBarra_->setVisible(visible);
 }
 
+namespace {
+// The bar counts hundredths of a document, so that it moves while one goes.
+constexpr int kPasosPorDocumento = 100;
+} // namespace
+
 void frmPrincipal::setProgreso(int valor, int maximo)
 {
-    barra_->setMaximum(maximo);
-    barra_->setValue(valor);
+    progreso_ = valor;
+    barra_->setMaximum(maximo * kPasosPorDocumento);
+    barra_->setValue(valor * kPasosPorDocumento);
+}
+
+void frmPrincipal::enviando(qint64 enviados, qint64 total)
+{
+    if (total <= 0)
+        return;
+    const int parte = int(qBound<qint64>(0, enviados, total) * (kPasosPorDocumento - 1) / total);
+    barra_->setValue(qMin(barra_->maximum(), progreso_ * kPasosPorDocumento + parte));
 }
 
 void frmPrincipal::mostrarInforme() { SolicitarInforme(OpcionesVisor::correo(Valores.Correo.CorreoUsuario), this); }

@@ -80,6 +80,7 @@ public:
     void setTextoSeleccionados(const QString &texto) override;
     void mostrarProgreso(bool visible) override;
     void setProgreso(int valor, int maximo) override;
+    void enviando(qint64 enviados, qint64 total) override;
     void mostrarInforme() override;
 
 protected:
@@ -111,4 +112,5 @@ private:
     QLabel *lblBarra_, *lblCuenta_, *lblFacSel_;
     QMenu *mnuCabeza_;
     bool cargando_ = true;
+    int progreso_ = 0; // the documents done, as the bar last heard
 };

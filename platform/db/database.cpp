@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 
 namespace db {
 
@@ -556,6 +557,35 @@ QString Database::rowid(const QString &table) const
     return d.server ? d.server->rowNumberColumn(table) : QStringLiteral("rowid");
 }
 
+QString Database::month(const QString &date) const
+{
+    return impl().server ? QStringLiteral("CAST(EXTRACT(MONTH FROM %1) AS INTEGER)").arg(date)
+                         : QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)").arg(date);
+}
+
+bool Database::holdLock(const QString &name, bool wait)
+{
+    Impl &d = impl();
+    if (!d.server)
+        throw Error(21, QStringLiteral("Un bloqueo con nombre es solo de una base de datos en un servidor"));
+    // Keys of two numbers, apart from the one number of the writers' turn.
+    if (!wait)
+        return d.server->read(QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock(1, hashtext(?)) THEN 1 ELSE 0 END"),
+                              std::array<Value, 1>{name})
+                   .first()
+                   .integer(0)
+            != 0;
+    d.server->script(QStringLiteral("SET lock_timeout = 0"));
+    try {
+        d.server->read(QStringLiteral("SELECT 1 FROM pg_advisory_lock(1, hashtext(?))"), std::array<Value, 1>{name});
+    } catch (...) {
+        d.server->script(QStringLiteral("SET lock_timeout = %1").arg(BusyTimeoutMs));
+        throw;
+    }
+    d.server->script(QStringLiteral("SET lock_timeout = %1").arg(BusyTimeoutMs));
+    return true;
+}
+
 int Database::describe(const QString &sql) const
 {
     Impl &d = impl();
@@ -662,6 +692,54 @@ RecordSet Database::read(const QString &sql, std::span<const Value> params) cons
     if (!header)
         header = headerOf(d.db, st);
     return RecordSet(header, std::move(rows));
+}
+
+std::shared_ptr<const Header> Database::forEachRow(const QString &sql, const Params &params,
+                                                   const std::function<void(const Row &)> &onRow) const
+{
+    Impl &d = impl();
+    if (d.server) {
+        // A server's result arrives whole; its rows are handed on from it.
+        const RecordSet rs = d.server->read(sql, params);
+        for (const Row &fila : rs)
+            onRow(fila);
+        return rs.sharedHeader();
+    }
+    // Out of the cache while its rows are handed on, so that what `onRow` runs can neither
+    // reuse nor drop it; back in the cache afterwards unless the text has another by then.
+    sqlite3_stmt *st = d.prepare(sql);
+    if (!st)
+        return std::make_shared<Header>(std::vector<Column>{});
+    const std::uint64_t lastUse = d.cache.value(sql).lastUse;
+    d.cache.remove(sql);
+    Binder binder; // outlives the statement's reset: it reads the bound text until then
+    struct GiveBack {
+        Impl &d;
+        const QString &sql;
+        sqlite3_stmt *st;
+        std::uint64_t lastUse;
+        ~GiveBack()
+        {
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+            if (d.db && !d.cache.contains(sql) && d.cache.size() < Impl::CacheCapacity)
+                d.cache.insert(sql, {st, lastUse});
+            else
+                sqlite3_finalize(st);
+        }
+    } giveBack{d, sql, st, lastUse};
+    binder.bind(d.db, st, params, sql);
+    const std::shared_ptr<Header> header = headerOf(d.db, st);
+    Row row(header, std::vector<Value>(size_t(header->size())));
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        for (int i = 0; i < header->size(); ++i)
+            row.values_[size_t(i)] = columnValue(st, i);
+        onRow(row);
+    }
+    if (rc != SQLITE_DONE)
+        fail(d.db, rc, sql);
+    return header;
 }
 
 Value Database::scalar(const QString &sql, std::initializer_list<Value> params) const

@@ -74,6 +74,13 @@ public:
     // Runs one statement and reads every row of its result.
     RecordSet query(const QString &sql, std::initializer_list<Value> params = {}) const;
     RecordSet query(const QString &sql, const Params &params) const;
+    // Runs one statement and hands the rows of its result to `onRow` one at a time, as they
+    // are read, keeping none: for work that turns each row into something else at once (the
+    // texts of a list). The row handed over is valid during the call only. The statement is
+    // open until its last row, so `onRow` must not wait for the user; it may run other
+    // statements. Returns the result's columns (also when there is no row).
+    std::shared_ptr<const Header> forEachRow(const QString &sql, const Params &params,
+                                             const std::function<void(const Row &)> &onRow) const;
     // The first column of the first row; null when there is no row.
     Value scalar(const QString &sql, std::initializer_list<Value> params = {}) const;
     Value scalar(const QString &sql, const Params &params) const;
@@ -115,6 +122,15 @@ public:
     //
     // The column that numbers the rows of `table` (SQLite's rowid).
     QString rowid(const QString &table) const;
+    // The month (1 to 12) of a date, an integer: "CAST(strftime('%m', F.Fecha) AS INTEGER)" in
+    // a file.
+    QString month(const QString &date) const;
+
+    // A lock of a server database by name, for the programs that share it: held by this
+    // connection until it closes or its program ends, however it ends; false when another
+    // connection holds it and `wait` is false. For a file it throws (its programs lock a file
+    // beside it).
+    bool holdLock(const QString &name, bool wait);
 
     // Checks one statement without running it; the number of columns of its result. Throws
     // Error for a statement the engine refuses, and for more than one statement.

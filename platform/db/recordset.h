@@ -71,6 +71,7 @@ public:
     QVariant typed(const char *column) const { return typed(QString::fromUtf8(column)); }
 
 private:
+    friend class Database; // refills one row for each row of a result read one at a time
     int index(QStringView column) const;
     std::shared_ptr<const Header> header_;
     std::vector<Value> values_;
@@ -85,6 +86,7 @@ public:
     }
 
     const Header &header() const { return *header_; }
+    const std::shared_ptr<const Header> &sharedHeader() const { return header_; }
     int columnCount() const { return header_->size(); }
     const Column &column(int i) const { return header_->at(i); }
     int columnIndex(QStringView name) const { return header_->indexOf(name); }

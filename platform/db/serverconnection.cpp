@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 namespace db {
 
@@ -58,7 +59,9 @@ int numberOf(const char *state)
 QString spanishOf(int number)
 {
     switch (number) {
-    case Busy: return QStringLiteral("La base de datos está bloqueada por otro usuario");
+    case Busy: // as a busy file: every write is one statement or one transaction, failed whole
+        return QStringLiteral("La base de datos está bloqueada por otro usuario: no se ha guardado nada. "
+                              "Vuelva a intentarlo dentro de un momento");
     case ReadOnly: return QStringLiteral("La base de datos es de solo lectura");
     case Abort: return QStringLiteral("La transacción se anuló por un error anterior");
     case Constraint: return QStringLiteral("El valor no cumple las condiciones del campo");
@@ -380,6 +383,7 @@ void ServerConnection::forgetStatements()
         PQclear(PQexec(conn_, ("DEALLOCATE " + p->name).constData()));
     statements_.clear();
     tables_.clear();
+    compoundOrigins_.clear();
 }
 
 const ServerConnection::Prepared &ServerConnection::prepare(const QString &sql)
@@ -581,6 +585,65 @@ const ServerConnection::TableInfo *ServerConnection::tableInfo(unsigned oid)
     return info.get();
 }
 
+namespace {
+
+// The first SELECT of a compound statement: up to its first UNION, INTERSECT or EXCEPT outside
+// brackets and quotes; "" for a statement that is not compound.
+QString firstOfCompound(const QString &sql)
+{
+    int depth = 0;
+    QChar quote;
+    const auto letter = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (depth == 0 && (i == 0 || !letter(sql[i - 1]))) {
+            for (const QLatin1StringView w : {QLatin1StringView("UNION"), QLatin1StringView("INTERSECT"),
+                                               QLatin1StringView("EXCEPT")})
+                if (QStringView(sql).mid(i, w.size()).compare(w, Qt::CaseInsensitive) == 0
+                    && (i + w.size() >= sql.size() || !letter(sql[i + w.size()])))
+                    return sql.left(i);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+const std::vector<std::pair<unsigned, int>> &ServerConnection::compoundOrigins(const QString &sql)
+{
+    // The server names no table for the columns of a compound statement; a file gives those
+    // of its first SELECT, and so does this: that SELECT described on its own, outside any
+    // transaction (a statement that failed would end one).
+    static const std::vector<std::pair<unsigned, int>> none;
+    if (depth_ > 0)
+        return none;
+    auto found = compoundOrigins_.find(sql);
+    if (found != compoundOrigins_.end())
+        return *found;
+    std::vector<std::pair<unsigned, int>> origins;
+    const QString first = firstOfCompound(sql);
+    if (!first.isEmpty()) {
+        const QByteArray text = serverStatement(first);
+        ResultGuard p{PQprepare(conn_, "", text.constData(), 0, nullptr)};
+        if (PQresultStatus(p.res) == PGRES_COMMAND_OK) {
+            ResultGuard d{PQdescribePrepared(conn_, "")};
+            if (PQresultStatus(d.res) == PGRES_COMMAND_OK)
+                for (int i = 0; i < PQnfields(d.res); ++i)
+                    origins.emplace_back(PQftable(d.res, i), PQftablecol(d.res, i));
+        }
+    }
+    return *compoundOrigins_.insert(sql, std::move(origins));
+}
+
 RecordSet ServerConnection::read(const QString &sql, std::span<const Value> params)
 {
     ResultGuard g{execute(sql, params)};
@@ -599,12 +662,19 @@ RecordSet ServerConnection::read(const QString &sql, std::span<const Value> para
     std::vector<Column> columns;
     std::vector<int> kept;
     std::vector<unsigned> types;
+    const std::vector<std::pair<unsigned, int>> *compuesta = nullptr;
     for (int i = 0; i < fields; ++i) {
         Column c;
         c.name = QString::fromUtf8(PQfname(g.res, i));
         bool counter = false;
-        const unsigned table = PQftable(g.res, i);
-        const int attribute = PQftablecol(g.res, i);
+        unsigned table = PQftable(g.res, i);
+        int attribute = PQftablecol(g.res, i);
+        if (table == 0) {
+            if (!compuesta)
+                compuesta = &compoundOrigins(sql);
+            if (size_t(i) < compuesta->size())
+                std::tie(table, attribute) = (*compuesta)[size_t(i)];
+        }
         if (table != 0 && attribute > 0) {
             const TableInfo *t = tableInfo(table);
             const auto a = t->attributes.constFind(attribute);
@@ -644,6 +714,7 @@ void ServerConnection::script(const QString &sql)
 {
     ResultGuard g{exec(sql.toUtf8())};
     tables_.clear();
+    compoundOrigins_.clear();
 }
 
 std::int64_t ServerConnection::lastInsertId()
@@ -705,6 +776,7 @@ void ServerConnection::rollback(int depth)
         execOrThrow(QStringLiteral("ROLLBACK TO zvk_%1; RELEASE zvk_%1").arg(depth - 1));
     depth_ = depth - 1;
     tables_.clear();
+    compoundOrigins_.clear();
 }
 
 QStringList ServerConnection::tables()
@@ -876,6 +948,7 @@ void ServerConnection::createTable(const QString &table, const std::vector<Colum
     if (own)
         commit(1);
     tables_.clear();
+    compoundOrigins_.clear();
 }
 
 void ServerConnection::createIndex(const QString &name, const QString &table, const QStringList &columns, bool unique)

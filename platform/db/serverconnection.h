@@ -92,6 +92,8 @@ private:
     const Prepared &prepare(const QString &sql);
     void forgetStatements();
     const TableInfo *tableInfo(unsigned oid);
+    // The table and column of each result column of the first SELECT of a compound statement.
+    const std::vector<std::pair<unsigned, int>> &compoundOrigins(const QString &sql);
     bool isWrite(const QString &sql) const;
 
     pg_conn *conn_ = nullptr;
@@ -103,6 +105,7 @@ private:
     QHash<QString, std::shared_ptr<Prepared>> statements_;
     QHash<unsigned, std::shared_ptr<TableInfo>> tables_;
     QHash<QString, QString> rowNumbers_; // by the table's stored name
+    QHash<QString, std::vector<std::pair<unsigned, int>>> compoundOrigins_; // by statement
     StatementObserver *observer_ = nullptr;
 };
 

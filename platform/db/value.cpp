@@ -203,12 +203,37 @@ bool Value::toLogical() const
     }
 }
 
+namespace {
+
+// The date of "YYYY-MM-DD" at the start of `t`. The stored form is read digit by digit (lists
+// and reports read many thousands); anything else goes through QDate's own reading.
+QDate isoDate(const QString &t)
+{
+    if (t.size() >= 10) {
+        const auto digits = [&t](qsizetype from, qsizetype n, int &value) {
+            value = 0;
+            for (qsizetype i = from; i < from + n; ++i) {
+                const char16_t c = t[i].unicode();
+                if (c < u'0' || c > u'9')
+                    return false;
+                value = value * 10 + (c - u'0');
+            }
+            return true;
+        };
+        int y = 0, m = 0, d = 0;
+        if (t[4] == u'-' && t[7] == u'-' && digits(0, 4, y) && digits(5, 2, m) && digits(8, 2, d))
+            return y > 0 ? QDate(y, m, d) : QDate();
+    }
+    return QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace
+
 QDate Value::toDate() const
 {
     if (type() != Type::Text)
         return {};
-    const QString &t = std::get<QString>(data_);
-    return QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+    return isoDate(std::get<QString>(data_));
 }
 
 QDateTime Value::toDateTime() const
@@ -216,7 +241,7 @@ QDateTime Value::toDateTime() const
     if (type() != Type::Text)
         return {};
     const QString &t = std::get<QString>(data_);
-    const QDate date = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QDate date = isoDate(t);
     if (!date.isValid())
         return {};
     if (t.size() <= 10)

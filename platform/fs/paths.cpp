@@ -7,6 +7,8 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 
 namespace fs {
 
@@ -15,13 +17,22 @@ QString findEntry(const QString &dir, const QString &name)
     const QDir d(dir.isEmpty() ? QStringLiteral(".") : dir);
     if (QFileInfo::exists(d.filePath(name)))
         return name;
-    const QStringList entries = d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                            | QDir::NoDotAndDotDot);
-    for (const QString &e : entries) {
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return e;
+    // The folder's names read as they are, without a file information of each: programs
+    // look names up in folders of thousands of documents. Of several spellings the first in
+    // code order.
+    DIR *folder = ::opendir(QFile::encodeName(d.path()).constData());
+    if (!folder)
+        return {};
+    QString found;
+    while (const dirent *e = ::readdir(folder)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        const QString entry = QFile::decodeName(e->d_name);
+        if (entry.compare(name, Qt::CaseInsensitive) == 0 && (found.isNull() || entry < found))
+            found = entry;
     }
-    return {};
+    ::closedir(folder);
+    return found;
 }
 
 QString resolvePath(const QString &path)

@@ -1,5 +1,6 @@
 #include "platform/net/smtpclient.h"
 
+#include "platform/net/curltransfer.h"
 #include "platform/net/verificaciontls.h"
 #include "platform/ui/clock.h"
 
@@ -101,10 +102,16 @@ QByteArray header(const char *name, const QByteArray &value)
 QByteArray base64Lines(const QByteArray &data)
 {
     const QByteArray b = data.toBase64();
-    QByteArray out;
-    out.reserve(b.size() + b.size() / 76 * 2 + 2);
-    for (qsizetype i = 0; i < b.size(); i += 76)
-        out += b.mid(i, 76) + kCrLf;
+    QByteArray out((b.size() + 75) / 76 * 78, Qt::Uninitialized);
+    char *p = out.data();
+    for (qsizetype i = 0; i < b.size(); i += 76) {
+        const qsizetype n = qMin<qsizetype>(76, b.size() - i);
+        memcpy(p, b.constData() + i, size_t(n));
+        p += n;
+        *p++ = '\r';
+        *p++ = '\n';
+    }
+    out.truncate(p - out.constData());
     return out;
 }
 
@@ -230,6 +237,9 @@ void globalInit()
 struct CurlDeleter {
     void operator()(CURL *c) const { curl_easy_cleanup(c); }
     void operator()(curl_slist *l) const { curl_slist_free_all(l); }
+};
+struct MultiDeleter {
+    void operator()(CURLM *m) const { curl_multi_cleanup(m); }
 };
 
 // The server's reply code ("552" of "552 5.3.4 ..."), 0 when the text holds none.
@@ -406,6 +416,14 @@ SmtpResult SmtpClient::send(const SmtpServer &server, const SmtpMessage &message
     Transfer transfer;
     transfer.data = compose(message, ui::now(), randomHex(16) + QLatin1Char('@') + from->address.section(QLatin1Char('@'), 1),
                             attachment);
+    attachment.clear();
+    const auto duringTransfer = [&] {
+        if (progress)
+            progress(transfer.sent, transfer.data.size());
+        if (events)
+            events();
+    };
+    duringTransfer();
 
     globalInit();
     const std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
@@ -457,7 +475,13 @@ SmtpResult SmtpClient::send(const SmtpServer &server, const SmtpMessage &message
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &transfer);
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L); // to the reply watcher only
 
-    const CURLcode code = curl_easy_perform(c);
+    // Through the multi interface, so that the events run while the message goes.
+    const std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+    const ResultadoTransferencia t =
+        multi ? realizarTransferencia(multi.get(), c, nullptr, duringTransfer) : ResultadoTransferencia{};
+    const CURLcode code = t.terminada ? t.codigo : CURLE_FAILED_INIT;
+    if (t.terminada && progress)
+        progress(transfer.sent, transfer.data.size());
     result.code = int(code);
     result.reply = QString::fromUtf8(transfer.refusal.isEmpty() ? transfer.lastReply : transfer.refusal);
     result.kind = kindOf(code, transfer.lastReply, transfer.refusal);

@@ -17,6 +17,8 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+
+#include <functional>
 #include <optional>
 
 namespace net {
@@ -69,6 +71,13 @@ std::optional<QString> mailboxAddress(const QString &text);
 
 class SmtpClient {
 public:
+    // While a message is handed over, the calling thread runs `events` (the program's event
+    // loop: its window repaints) once it is composed and then between two looks at the
+    // connection, at most a tenth of a second apart, and `progress` with the bytes of the
+    // message sent so far and its whole size. Either may be left empty.
+    std::function<void()> events;
+    std::function<void(qint64 sent, qint64 total)> progress;
+
     // Builds the message and hands it to the server. `from` and `to` must be accepted by
     // mailboxAddress (a refusal gives Failed with nothing sent); the attachment must be a
     // readable regular file.

@@ -143,37 +143,45 @@ DataSet loadData(const QString &database, const QString &select)
                                      .arg(database, e.message()));
     }
     checkSelect(conn, select);
-    db::RecordSet rows;
+    // Each row becomes the report's as the engine reads it: no record set of the whole
+    // result beside the report's own rows.
+    DataSet data;
+    std::vector<bool> singles;
+    const auto takeColumns = [&](const db::Header &header) {
+        for (int c = 0; c < header.size(); ++c) {
+            const db::Column &col = header.at(c);
+            data.columns.push_back({col.name, col.table, kindOf(col.type.kind)});
+            singles.push_back(col.type.kind == db::ColumnKind::Single);
+        }
+    };
+    std::shared_ptr<const db::Header> header;
     try {
-        rows = conn.query(select);
+        header = conn.forEachRow(select, {}, [&](const db::Row &row) {
+            if (data.columns.empty() && row.size() > 0)
+                takeColumns(row.header());
+            std::vector<Value> values;
+            values.reserve(data.columns.size());
+            for (int c = 0; c < row.size(); ++c) {
+                Value v;
+                try {
+                    v = convert(row.value(c), data.columns[size_t(c)].kind);
+                } catch (const db::Error &e) {
+                    throw Error(Error::Data, QStringLiteral("El campo \"%1\" tiene un valor que el informe no puede leer: %2")
+                                                 .arg(data.columns[size_t(c)].name, e.message()));
+                }
+                // A single-precision column holds seven significant digits; the rest is noise
+                // of the float it was stored from (2.3 read back as 2.29999995231628).
+                if (singles[size_t(c)] && v.kind() == ValueKind::Real)
+                    v = Value::real(QString::number(double(float(v.toReal())), 'g', 7).toDouble());
+                values.push_back(std::move(v));
+            }
+            data.rows.push_back(std::move(values));
+        });
     } catch (const db::Error &e) {
         throw Error(Error::Query, QStringLiteral("La consulta del informe ha fallado: %1").arg(e.message()));
     }
-    DataSet data;
-    for (int c = 0; c < rows.columnCount(); ++c) {
-        const db::Column &col = rows.column(c);
-        data.columns.push_back({col.name, col.table, kindOf(col.type.kind)});
-    }
-    data.rows.reserve(size_t(rows.size()));
-    for (const db::Row &row : rows) {
-        std::vector<Value> values;
-        values.reserve(data.columns.size());
-        for (int c = 0; c < row.size(); ++c) {
-            Value v;
-            try {
-                v = convert(row.value(c), data.columns[size_t(c)].kind);
-            } catch (const db::Error &e) {
-                throw Error(Error::Data, QStringLiteral("El campo \"%1\" tiene un valor que el informe no puede leer: %2")
-                                             .arg(data.columns[size_t(c)].name, e.message()));
-            }
-            // A single-precision column holds seven significant digits; the rest is noise
-            // of the float it was stored from (2.3 read back as 2.29999995231628).
-            if (rows.column(c).type.kind == db::ColumnKind::Single && v.kind() == ValueKind::Real)
-                v = Value::real(QString::number(double(float(v.toReal())), 'g', 7).toDouble());
-            values.push_back(std::move(v));
-        }
-        data.rows.push_back(std::move(values));
-    }
+    if (data.columns.empty())
+        takeColumns(*header);
     return data;
 }
 

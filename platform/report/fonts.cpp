@@ -8,6 +8,8 @@
 #include <QPaintDevice>
 #include <QRawFont>
 
+#include <array>
+
 namespace report {
 
 namespace {
@@ -54,14 +56,32 @@ bool knownFontFamily(const QString &family)
 struct Fonts::Face {
     QRawFont raw; // at one em = 1 pixel
     double ascent = 0, lineHeight = 0; // em
-    mutable QHash<char32_t, double> advances; // em
+    // Advances in em as measured, the Latin characters in a table (most of every report).
+    static constexpr char32_t kLatin = 0x250;
+    mutable std::array<double, kLatin> latin;
+    mutable QHash<char32_t, double> advances;
     int family = 0;
+
+    Face() { latin.fill(-1); }
 
     double advance(char32_t c) const
     {
+        if (c < kLatin) {
+            double &a = latin[c];
+            if (a < 0)
+                a = measure(c);
+            return a;
+        }
         auto it = advances.constFind(c);
         if (it != advances.constEnd())
             return *it;
+        const double a = measure(c);
+        advances.insert(c, a);
+        return a;
+    }
+
+    double measure(char32_t c) const
+    {
         const QString s = QString::fromUcs4(&c, 1);
         const QList<quint32> glyphs = raw.glyphIndexesForString(s);
         double a = 0;
@@ -70,9 +90,7 @@ struct Fonts::Face {
             for (const QPointF &p : adv)
                 a += p.x();
         }
-        a /= raw.pixelSize();
-        advances.insert(c, a);
-        return a;
+        return a / raw.pixelSize();
     }
 };
 
@@ -108,7 +126,14 @@ const Fonts &Fonts::get()
 
 const Fonts::Face &Fonts::face(const FontSpec &font) const
 {
-    const int family = std::max(0, familyIndex(font.family));
+    // The templates' elements share their family's text: the last one is known at once.
+    static QString lastFamily;
+    static int lastIndex = 0;
+    if (!font.family.isSharedWith(lastFamily) || font.family.isNull()) {
+        lastFamily = font.family;
+        lastIndex = std::max(0, familyIndex(font.family));
+    }
+    const int family = lastIndex;
     const int style = (font.bold ? 1 : 0) + (font.italic ? 2 : 0);
     return *faces_[size_t(family * 4 + style)];
 }
@@ -117,8 +142,14 @@ double Fonts::width(const FontSpec &font, QStringView text) const
 {
     const Face &f = face(font);
     double em = 0;
-    for (char32_t c : text.toUcs4())
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]), ++i;
+        else if (text[i].isSurrogate())
+            c = QChar::ReplacementCharacter;
         em += f.advance(c);
+    }
     return em * font.size * mmPerPoint;
 }
 

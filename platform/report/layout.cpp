@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <numeric>
+#include <optional>
 
 namespace report {
 
@@ -465,17 +466,23 @@ private:
     // band's own height dropped some of them).
     void noteClipped(const Element &e, const QString &text, size_t fit, double lh)
     {
-        if (text.trimmed().isEmpty())
+        if (QStringView(text).trimmed().isEmpty())
             return;
-        const std::vector<QString> all = wrap(text, e.font, e.width, SIZE_MAX);
-        QString first = text;
-        first.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        first.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        const bool moreLines = first.indexOf(QLatin1Char('\n')) >= 0
-            && !first.mid(first.indexOf(QLatin1Char('\n'))).trimmed().isEmpty();
-        first = first.section(QLatin1Char('\n'), 0, 0);
-        const double lineWidth = fonts_.width(e.font, first);
-        const bool cut = fit == 0 || (fit == 1 ? lineWidth > e.width + eps || moreLines : all.size() > fit)
+        // The text wrapped whole only when it is needed: a single line that fits (most
+        // texts) is told by its width alone.
+        std::optional<std::vector<QString>> wrapped;
+        const auto all = [&]() -> const std::vector<QString> & {
+            if (!wrapped)
+                wrapped = wrap(text, e.font, e.width, SIZE_MAX);
+            return *wrapped;
+        };
+        qsizetype breakAt = -1;
+        for (qsizetype i = 0; i < text.size() && breakAt < 0; ++i)
+            if (text[i] == QLatin1Char('\r') || text[i] == QLatin1Char('\n'))
+                breakAt = i;
+        const bool moreLines = breakAt >= 0 && !QStringView(text).mid(breakAt).trimmed().isEmpty();
+        const double lineWidth = fit == 1 ? fonts_.width(e.font, breakAt < 0 ? text : text.left(breakAt)) : 0;
+        const bool cut = fit == 0 || (fit == 1 ? lineWidth > e.width + eps || moreLines : all().size() > fit)
             || lh > e.height + 0.01;
         if (!cut)
             return;
@@ -490,7 +497,7 @@ private:
         if (!clippedSeen_.insert({&e, text}).second)
             return;
         clipped_.push_back({element, text, e.width, e.height, fit == 1 ? lineWidth : e.width,
-                            double(fit == 1 && !moreLines ? 1 : all.size()) * lh});
+                            double(fit == 1 && !moreLines ? 1 : all().size()) * lh});
     }
 
     // A single line cut to the width.

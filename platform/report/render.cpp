@@ -11,6 +11,8 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <xlsxwriter.h>
 
 namespace report {
@@ -46,6 +48,10 @@ void paintPage(QPainter &painter, const Document &doc, int index, double s, QPoi
     auto at = [&](double x, double y) { return origin + QPointF(x * s, y * s); };
     auto rect = [&](const QRectF &r) { return QRectF(at(r.left(), r.top()), r.size() * s); };
     std::optional<FontSpec> current;
+    // The page's fonts made once each, and the pen of its texts set only when it changes: a
+    // page holds hundreds of texts in a few fonts and colours.
+    std::vector<std::pair<FontSpec, QFont>> made;
+    std::optional<QColor> textPen;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -55,15 +61,23 @@ void paintPage(QPainter &painter, const Document &doc, int index, double s, QPoi
             if (t->text.isEmpty())
                 continue;
             if (!current || !(*current == t->font)) {
-                painter.setFont(fonts.qfont(t->font, device, s));
+                auto f = std::find_if(made.begin(), made.end(), [&](const auto &m) { return m.first == t->font; });
+                if (f == made.end())
+                    f = made.insert(made.end(), {t->font, fonts.qfont(t->font, device, s)});
+                painter.setFont(f->second);
                 current = t->font;
             }
-            painter.setPen(t->color);
+            if (textPen != t->color) {
+                painter.setPen(t->color);
+                textPen = t->color;
+            }
             painter.drawText(at(t->x, t->baseline), t->text);
         } else if (auto l = std::get_if<LineItem>(&item)) {
+            textPen.reset();
             painter.setPen(QPen(l->color, l->width * s, Qt::SolidLine, Qt::FlatCap));
             painter.drawLine(QLineF(at(l->line.x1(), l->line.y1()), at(l->line.x2(), l->line.y2())));
         } else if (auto b = std::get_if<BoxItem>(&item)) {
+            textPen.reset();
             painter.setPen(b->lineWidth > 0 ? QPen(b->color, b->lineWidth * s, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin)
                                             : QPen(Qt::NoPen));
             painter.setBrush(b->fill ? QBrush(*b->fill) : QBrush(Qt::NoBrush));

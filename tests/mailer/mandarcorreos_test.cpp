@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace mailer;
@@ -153,6 +154,38 @@ TEST_F(Envio, CheckedDocumentsAreSentRenamedAndRecorded)
         EXPECT_FALSE(f.readAll().contains(kClave.toUtf8())) << f.fileName().toStdString();
     }
     EXPECT_FALSE(smtp.salida().contains(kClave));
+}
+
+TEST_F(Envio, WhileADocumentGoesTheEventsRunAndItsProgressIsTold)
+{
+    VentanaPrueba v;
+    v.marcarNombres({"000123", "000125"});
+    // A pending event runs as the first document goes, before the server has it.
+    bool enElEnvio = false;
+    size_t recibidosEntonces = 99;
+    QTimer::singleShot(0, [&] {
+        enElEnvio = v.progresoVisible;
+        recibidosEntonces = smtp.mensajes().size();
+    });
+    MandarCorreos(v);
+    EXPECT_TRUE(enElEnvio) << "the event ran during the run";
+    EXPECT_EQ(recibidosEntonces, 0u) << "the event ran while the first document went";
+    EXPECT_EQ(smtp.mensajes().size(), 2u);
+
+    // The progress of each document, from nothing to the whole message, on its own row.
+    ASSERT_FALSE(v.envios.empty());
+    for (const int fila : {2, 4}) {
+        std::vector<VentanaPrueba::Envio> suyos;
+        for (const VentanaPrueba::Envio &e : v.envios)
+            if (e.fila == fila)
+                suyos.push_back(e);
+        ASSERT_GE(suyos.size(), 2u) << fila;
+        EXPECT_EQ(suyos.front().enviados, 0) << fila;
+        EXPECT_EQ(suyos.back().enviados, suyos.back().total) << fila;
+        EXPECT_GT(suyos.back().total, fila == 2 ? 4000 : 6600) << "the message holds its attachment";
+        for (size_t i = 1; i < suyos.size(); ++i)
+            EXPECT_GE(suyos[i].enviados, suyos[i - 1].enviados);
+    }
 }
 
 TEST_F(Envio, DocumentsSentBeforeAreSentAgainOnlyWhenConfirmed)

@@ -70,5 +70,12 @@ public:
     void setTextoSeleccionados(const QString &t) override { seleccionados = t; }
     void mostrarProgreso(bool v) override { progresoVisible = v; }
     void setProgreso(int v, int m) override { progreso = v, maximo = m; }
+    // What `enviando` heard: (document row, bytes sent, whole size).
+    struct Envio {
+        int fila;
+        qint64 enviados, total;
+    };
+    std::vector<Envio> envios;
+    void enviando(qint64 enviados, qint64 total) override { envios.push_back({progreso, enviados, total}); }
     void mostrarInforme() override { informes.push_back(Peticion); }
 };

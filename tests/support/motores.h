@@ -10,9 +10,17 @@
 //   ZVK_EN_LOS_DOS_MOTORES(ClientesTest);
 //
 // A test program with such tests is declared POSTGRES in its CMakeLists (zvk_test).
+//
+// A program declared BOTH_ENGINES runs every test twice: once as it is, once more with
+// ZVK_PRUEBAS_MOTOR=PostgreSQL (its test names end in "/PostgreSQL"), where the fixtures that
+// ask motorDeLasPruebas() put their databases on the cluster. A test that is about files
+// alone says so:
+//
+//   ZVK_SOLO_EN_FICHERO("the journal beside the file");
 #include "platform/db/database.h"
 #include "tests/support/servidorpostgres.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -28,6 +36,13 @@ inline std::string nombreMotor(const ::testing::TestParamInfo<Motor> &info)
     return info.param == Motor::SQLite ? "SQLite" : "PostgreSQL";
 }
 
+// The engine of this run of the program's tests.
+inline Motor motorDeLasPruebas()
+{
+    return qgetenv("ZVK_PRUEBAS_MOTOR") == "PostgreSQL" ? Motor::PostgreSQL : Motor::SQLite;
+}
+inline bool pruebasEnServidor() { return motorDeLasPruebas() == Motor::PostgreSQL; }
+
 // A place for a new database: the path of a file not made yet, or the address of a new,
 // empty database (dropped when the object goes).
 class BaseVacia {
@@ -40,6 +55,16 @@ public:
         } else {
             carpeta_ = std::make_unique<QTemporaryDir>();
             ruta_ = carpeta_->filePath(fichero);
+        }
+    }
+    // The file `fichero` in `carpeta`, or a new server database.
+    BaseVacia(Motor motor, const QString &carpeta, const QString &fichero)
+    {
+        if (motor == Motor::PostgreSQL) {
+            servidor_ = std::make_unique<BasePostgres>();
+            ruta_ = servidor_->direccion();
+        } else {
+            ruta_ = QDir(carpeta).filePath(fichero);
         }
     }
     // The file path or the server address: what "BaseDatos" holds.
@@ -55,6 +80,12 @@ private:
 };
 
 } // namespace test
+
+#define ZVK_SOLO_EN_FICHERO(motivo)                                                                           \
+    do {                                                                                                       \
+        if (test::pruebasEnServidor())                                                                         \
+            GTEST_SKIP() << "only a file: " << (motivo);                                                       \
+    } while (false)
 
 #define ZVK_EN_LOS_DOS_MOTORES(suite)                                                                          \
     INSTANTIATE_TEST_SUITE_P(Motores, suite, ::testing::Values(test::Motor::SQLite, test::Motor::PostgreSQL), \

@@ -111,6 +111,24 @@ void ejecutarEn(const QString &carpeta, const QString &base, const QString &sql)
         throw std::runtime_error(sql.toStdString() + ": " + why);
 }
 
+bool existeBase(const QString &carpeta, const QString &nombre)
+{
+    const QByteArray conninfo = direccionEn(carpeta, QStringLiteral("postgres")).toUtf8();
+    PGconn *c = PQconnectdb(conninfo.constData());
+    const QByteArray n = nombre.toUtf8();
+    const char *valores[] = {n.constData()};
+    PGresult *r = PQexecParams(c, "SELECT 1 FROM pg_database WHERE datname = $1", 1, nullptr, valores, nullptr,
+                               nullptr, 0);
+    const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
+    const bool existe = ok && PQntuples(r) == 1;
+    const std::string why = PQresultErrorMessage(r);
+    PQclear(r);
+    PQfinish(c);
+    if (!ok)
+        throw std::runtime_error("the test cluster does not answer: " + why);
+    return existe;
+}
+
 } // namespace
 
 QString ServidorPostgres::carpetaDe(const QString &programa)
@@ -212,6 +230,23 @@ QString ServidorPostgres::crearBase(const QString &plantilla)
 void ServidorPostgres::borrarBase(const QString &nombre)
 {
     ejecutar(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nombre));
+}
+
+QString ServidorPostgres::plantilla(const QString &nombre, const std::function<void(const QString &)> &hacer)
+{
+    // The programs of one cluster take turns; the one that makes it publishes it whole, by
+    // its name, once it is made.
+    Cerrojo cerrojo(carpeta_ + QStringLiteral("/") + nombre);
+    if (existeBase(carpeta_, nombre))
+        return nombre;
+    const QString obra = nombre + QStringLiteral("_obra");
+    borrarBase(obra);
+    ejecutar(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1").arg(obra));
+    hacer(direccion(obra));
+    ejecutar(QStringLiteral("postgres"),
+             QStringLiteral("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE datname = '%1'").arg(obra));
+    ejecutar(QStringLiteral("postgres"), QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(obra, nombre));
+    return nombre;
 }
 
 void ServidorPostgres::ejecutar(const QString &nombre, const QString &sql)

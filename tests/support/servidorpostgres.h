@@ -13,6 +13,8 @@
 // folder, and trusts its local users; the role "zvk" owns everything.
 #include <QString>
 
+#include <functional>
+
 namespace test {
 
 class ServidorPostgres {
@@ -31,6 +33,9 @@ public:
     // A new database (a copy of `plantilla` when given, which nobody may have open); its name.
     QString crearBase(const QString &plantilla = {});
     void borrarBase(const QString &nombre);
+    // The database `nombre`, made by `hacer` (given its address) the first time any test of
+    // the program asks for it, to be copied by crearBase; its name.
+    QString plantilla(const QString &nombre, const std::function<void(const QString &direccion)> &hacer);
     // Runs one statement in database `nombre` as the administrator.
     void ejecutar(const QString &nombre, const QString &sql);
 

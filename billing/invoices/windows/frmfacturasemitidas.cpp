@@ -637,8 +637,9 @@ void FrmFacturasEmitidas::LlenarLista()
         detalleHabilitado_ = true;
         QList<QTreeWidgetItem *> filas;
         filas.reserve(qsizetype(lista.filas.size()));
+        // The rows share their texts with the search copy.
         for (const FilaFactura &f : lista.filas)
-            filas.append(ListView1->makeRow(f.columnas.first(), f.columnas.mid(1), f.etiqueta));
+            filas.append(ListView1->makeRow(f.columnas, f.etiqueta, false));
         ListView1->addRows(filas);
         LvBusqueda = std::move(lista.filas);
         habilitar(Nuevo, false);
@@ -723,7 +724,7 @@ void FrmFacturasEmitidas::BuscarEnListaFacturas()
     QList<QTreeWidgetItem *> filas;
     for (const FilaFactura &f : LvBusqueda) {
         if (CoincideBusquedaRapida(texto, f))
-            filas.append(ListView1->makeRow(f.columnas.first(), f.columnas.mid(1), f.etiqueta));
+            filas.append(ListView1->makeRow(f.columnas, f.etiqueta, false));
     }
     ListView1->addRows(filas);
     lblcadena->setText(LineaSumaTotal(sumaMostrada()));

@@ -2,7 +2,8 @@
 // The billing run's fixture: a program folder with "ZVK.INI" (the working year and the
 // office as issuer), the invoice templates and
 // "TEMPORAL.MDB", a main database with the full schema of 2026 in a data folder of its own
-// (copied from one made once per test program), the program-wide values of a loaded program,
+// (copied from one made once per test program), or on the program's cluster when the run's
+// engine is the server (tests/support/motores.h), the program-wide values of a loaded program,
 // a recording report viewer and a recording window.
 //
 //   cliente({.id = 7, .nombre = "GARCIA SL"});
@@ -20,6 +21,7 @@
 #include "platform/fs/paths.h"
 #include "platform/report/render.h"
 #include "tests/support/basedatosfacturacion.h"
+#include "tests/support/lecturabase.h"
 #include "tests/support/scripted.h"
 #include "tests/support/tempdir.h"
 
@@ -139,12 +141,20 @@ struct Cliente {
     QString codZvk;
 };
 
+// The data folder of a child run given the main database and the viewer's outputs folder,
+// which is in the data folder.
+inline QString carpetaDatosDeHijo(const QString &base, const QString &salidas)
+{
+    return QFileInfo(db::isServerAddress(base) ? salidas : base).absolutePath();
+}
+
 class Facturacion : public ScriptedTest {
 protected:
     TempProgramDir dir;
     QString ini = dir.file(QStringLiteral("ZVK.INI"));
     QString datos = dir.file(QStringLiteral("datos"));
-    QString base = datos + QStringLiteral("/Tarvelo.mdb");
+    std::unique_ptr<BaseComprobada> servidor{pruebasEnServidor() ? new BaseComprobada(dir.path(), 2026) : nullptr};
+    QString base = servidor ? servidor->ruta() : datos + QStringLiteral("/Tarvelo.mdb");
     QString temporal = dir.file(QStringLiteral("TEMPORAL.MDB"));
     VisorGrabado visor;
     VentanaGrabada ventana;
@@ -154,8 +164,8 @@ protected:
     {
         billing::Valores.reset();
         QDir().mkpath(datos);
-        copiar(QStringLiteral("Tarvelo.mdb"), base,
-               [](const QString &p) { test::comprobarBaseNueva(p, 2026); });
+        if (!servidor)
+            copiar(QStringLiteral("Tarvelo.mdb"), base, [](const QString &p) { test::comprobarBaseNueva(p, 2026); });
         copiar(QStringLiteral("TEMPORAL.MDB"), temporal,
                [](const QString &p) { billing::ModuloComprobacionBBDD::ComprobarBaseTemporal(p); });
         ajuste(QStringLiteral("Facturación"), QStringLiteral("Ejercicio"), QStringLiteral("2026"));
@@ -306,17 +316,11 @@ protected:
         return r;
     }
 
-    // What sqlite3 prints for a statement on the main database.
-    QString sqlite(const QString &sql) const
-    {
-        QProcess p;
-        p.start(QStringLiteral("sqlite3"), {base, sql});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    }
+    // What sqlite3 prints for a statement on the main database (psql alike on a server).
+    QString sqlite(const QString &sql) const { return QString::fromUtf8(leerBase(base, sql)).trimmed(); }
 
-    // The whole main database as sqlite3 writes it out.
-    QString volcado() const { return volcar(base); }
+    // The whole main database as sqlite3 (or pg_dump) writes it out.
+    QString volcado() const { return QString::fromUtf8(leerBase(base, QStringLiteral(".dump"))); }
     static QString volcar(const QString &fichero)
     {
         QProcess p;
@@ -337,6 +341,35 @@ protected:
         return (r + entradas).join(u'\n');
     }
 
+    // A copy of the main database as it is now, named `nombre`, and the main database put back
+    // as that copy (closed by every connection meanwhile): files beside it, or databases of
+    // the cluster.
+    void guardarBase(const QString &nombre) const
+    {
+        if (!servidor) {
+            QFile::remove(dir.file(nombre));
+            QFile::copy(base, dir.file(nombre));
+            return;
+        }
+        ServidorPostgres &s = ServidorPostgres::delPrograma();
+        s.borrarBase(copiaEnServidor(nombre));
+        s.ejecutar(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
+                                                   .arg(copiaEnServidor(nombre), servidor->nombreEnServidor()));
+    }
+    void restaurarBase(const QString &nombre) const
+    {
+        if (!servidor) {
+            for (const QString &f : {base, base + QStringLiteral("-journal")})
+                QFile::remove(f);
+            QFile::copy(dir.file(nombre), base);
+            return;
+        }
+        ServidorPostgres &s = ServidorPostgres::delPrograma();
+        s.borrarBase(servidor->nombreEnServidor());
+        s.ejecutar(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
+                                                   .arg(servidor->nombreEnServidor(), copiaEnServidor(nombre)));
+    }
+
     // The files of a folder below the data folder, sorted; none when it does not exist.
     QStringList ficheros(const QString &carpeta) const
     {
@@ -345,6 +378,10 @@ protected:
 
 private:
     static db::Value nulo(const QString &s) { return s.isEmpty() ? db::Value() : db::Value(s); }
+    QString copiaEnServidor(const QString &nombre) const
+    {
+        return servidor->nombreEnServidor() + QLatin1Char('_') + QString(nombre).replace(QLatin1Char('.'), QLatin1Char('_'));
+    }
 
     // `destino` as a copy of a file made once per test program by `crear`.
     static void copiar(const QString &nombre, const QString &destino, const std::function<void(const QString &)> &crear)

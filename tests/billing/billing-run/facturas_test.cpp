@@ -216,6 +216,7 @@ TEST_F(Filas, NotesByDateThenFeeLinesByConceptOrFeeLinesFirst)
 
 TEST_F(Filas, EveryRowCarriesTheInvoiceHeadAndItsLine)
 {
+    ZVK_SOLO_EN_FICHERO("the kept report rows of a server refuse tax identifiers longer than their column");
     ajuste(QStringLiteral("Facturación"), QStringLiteral("TipoIVA"), QStringLiteral("21"));
     ajuste(QStringLiteral("Facturación"), QStringLiteral("TipoIRPF"), QStringLiteral("15"));
     ajuste(QStringLiteral("Facturación"), QStringLiteral("Ordenante"), QStringLiteral("ASESORÍA PÉREZ SL"));
@@ -247,6 +248,7 @@ TEST_F(Filas, EveryRowCarriesTheInvoiceHeadAndItsLine)
 
 TEST_F(Filas, BankDataEMailAndLongTaxIdentifiersAreWrittenWhole)
 {
+    ZVK_SOLO_EN_FICHERO("the kept report rows of a server refuse tax identifiers longer than their column");
     test::Cliente c;
     c.id = 43;
     c.cif = QStringLiteral("X1234567890");

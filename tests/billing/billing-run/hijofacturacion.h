@@ -25,7 +25,7 @@ inline int FacturarEnHijo(const QStringList &args)
 {
     billing::Valores.reset();
     billing::RutaBaseDatos = args.value(0);
-    billing::CarpetaDatos = QFileInfo(args.value(0)).absolutePath();
+    billing::CarpetaDatos = carpetaDatosDeHijo(args.value(0), args.value(1));
     billing::EjercicioActual = QStringLiteral("2026");
     billing::TablaFacturas = QStringLiteral("Facturas2026");
     billing::TablaAlbaranes = QStringLiteral("Albaranes2026");

@@ -25,6 +25,15 @@ ZVK_TEST_CHILD(facturarHasta) { return test::FacturarEnHijo(args); }
 // ended.
 ZVK_TEST_CHILD(escribiendoPendientes)
 {
+    if (db::isServerAddress(args.value(0))) {
+        db::Database bd = db::Database::open(args.value(0));
+        if (!bd.holdLock(QStringLiteral("ficheros"), false))
+            return 1;
+        std::printf("escribiendo\n");
+        std::fflush(stdout);
+        QThread::sleep(60);
+        return 0;
+    }
     const int fd = ::open(QFile::encodeName(args.value(0) + QStringLiteral("-ficheros.lock")).constData(),
                           O_RDWR | O_CREAT, 0666);
     struct flock l {};

@@ -388,7 +388,7 @@ TEST_F(Preparacion, AFailureInsideTheAccrualRollsBackAndPutsTheTableNameBack)
     ASSERT_EQ(test::messageBoxes().shown().size(), 1u);
     const ui::MessageBoxRequest &caja = test::messageBoxes().shown().front();
     EXPECT_TRUE(caja.text.startsWith(QStringLiteral("Error de proceso 1\n"))) << caja.text.toStdString();
-    EXPECT_TRUE(caja.text.contains(QStringLiteral("CONCEPTOS"))) << caja.text.toStdString();
+    EXPECT_TRUE(caja.text.contains(QStringLiteral("CONCEPTOS"), Qt::CaseInsensitive)) << caja.text.toStdString();
     EXPECT_EQ(caja.icon, ui::vbExclamation);
     EXPECT_EQ(caja.buttons, ui::vbOKOnly);
     EXPECT_EQ(billing::TablaAlbaranes, QStringLiteral("Albaranes2025"));

@@ -472,6 +472,7 @@ ZVK_TEST_CHILD(lectorAbierto)
 
 TEST_F(Salida, ACommitThatFailsBusyShowsTheErrorAndSavesNothing)
 {
+    ZVK_SOLO_EN_FICHERO("a reader blocks the commit of a file; a server's readers do not");
     tresClientes();
     const QString antes = volcado();
     const auto lector = test::startChild(QStringLiteral("lectorAbierto"), {base});
@@ -500,7 +501,7 @@ ZVK_TEST_CHILD(facturarImpreso)
     reloj.start();
     billing::Valores.reset();
     billing::RutaBaseDatos = args.value(0);
-    billing::CarpetaDatos = QFileInfo(args.value(0)).absolutePath();
+    billing::CarpetaDatos = test::carpetaDatosDeHijo(args.value(0), args.value(1));
     billing::TablaFacturas = QStringLiteral("Facturas2026");
     billing::TablaAlbaranes = QStringLiteral("Albaranes2026");
     billing::NombreDespacho = test::kDespacho;
@@ -556,7 +557,7 @@ void Salida::prepararMatanza(const QString &salida, int clientes)
     }
     bd.close();
     billing::BdPrincipal.close();
-    QFile::copy(base, dir.file(QStringLiteral("original.mdb")));
+    guardarBase(QStringLiteral("original.mdb"));
     QFile::copy(temporal, dir.file(QStringLiteral("temporal-original.mdb")));
     matanza.previo = estadoTablas();
     deNuevo();
@@ -595,9 +596,9 @@ QStringList Salida::estadoTablas() const
 // The databases and folders as they were before the run.
 void Salida::deNuevo()
 {
-    for (const QString &f : {base, temporal, base + QStringLiteral("-journal"), temporal + QStringLiteral("-journal")})
+    for (const QString &f : {temporal, temporal + QStringLiteral("-journal")})
         QFile::remove(f);
-    QFile::copy(dir.file(QStringLiteral("original.mdb")), base);
+    restaurarBase(QStringLiteral("original.mdb"));
     QFile::copy(dir.file(QStringLiteral("temporal-original.mdb")), temporal);
     for (const char *c : {"Facturas2026", "FacturasPorEmail", "E-Facturas2026", "impresiones"})
         QDir(datos + QLatin1Char('/') + QString::fromUtf8(c)).removeRecursively();
@@ -609,6 +610,8 @@ void Salida::deNuevo()
 QString Salida::comprobarTrasMatar()
 {
     for (const QString &f : {base, temporal}) {
+        if (db::isServerAddress(f)) // a server keeps its own files sound
+            continue;
         db::Database d = db::Database::open(f);
         EXPECT_EQ(d.scalar(QStringLiteral("PRAGMA integrity_check")).toText(), QStringLiteral("ok")) << f.toStdString();
         d.close();

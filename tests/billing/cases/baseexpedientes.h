@@ -1,11 +1,12 @@
 #pragma once
-// A main database with the named tables for the tests of the case-file logic, the fake clock
-// on 10 March 2024 at 9:00, and sqlite3 to read back what was stored.
+// A main database with the named tables for the tests of the case-file logic, on the engine
+// of the run, the fake clock on 10 March 2024 at 9:00, and the engine's tool to read back what
+// was stored.
 #include "billing/data/programvalues.h"
 #include "tests/support/basedatosfacturacion.h"
+#include "tests/support/lecturabase.h"
 #include "tests/support/scripted.h"
 #include "tests/support/tempdir.h"
-#include "tests/support/tool.h"
 
 #include <QStringList>
 
@@ -16,7 +17,7 @@ protected:
     explicit BaseExpedientes(QStringList tablas) : tablas_(std::move(tablas)) {}
     void SetUp() override
     {
-        crearBaseDatosFacturacion(dir, tablas_);
+        crearBaseDatosFacturacion(base.ruta(), tablas_);
         ruta = billing::RutaBaseDatos;
         clock().current = QDateTime(QDate(2024, 3, 10), QTime(9, 0));
     }
@@ -27,10 +28,11 @@ protected:
     }
     QString sqlite(const QString &select) const
     {
-        return QString::fromUtf8(runTool(QStringLiteral("sqlite3"), {ruta, select})).trimmed();
+        return QString::fromUtf8(leerBase(ruta, select)).trimmed();
     }
 
     TempProgramDir dir;
+    BaseVacia base{motorDeLasPruebas(), dir.path(), QStringLiteral("Tarvelo.mdb")};
     QString ruta;
 
 private:

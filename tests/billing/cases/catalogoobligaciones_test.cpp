@@ -1,10 +1,10 @@
-// The obligations catalogue's storage on a real SQLite file, read back with sqlite3.
+// The obligations catalogue's storage on a real database, read back with its engine's tool.
 #include "billing/cases/catalogoobligaciones.h"
 
 #include "billing/data/programvalues.h"
 #include "tests/support/basedatosfacturacion.h"
+#include "tests/support/lecturabase.h"
 #include "tests/support/tempdir.h"
-#include "tests/support/tool.h"
 
 #include <gtest/gtest.h>
 
@@ -27,17 +27,18 @@ class Catalogo : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::crearBaseDatosFacturacion(dir, {"OBLIGACIONES", "CLIOBLIGACIONES"});
+        test::crearBaseDatosFacturacion(base.ruta(), {"OBLIGACIONES", "CLIOBLIGACIONES"});
         ruta = billing::RutaBaseDatos;
     }
     void TearDown() override { BdPrincipal.close(); }
 
     QString sqlite(const QString &select) const
     {
-        return QString::fromUtf8(test::runTool(QStringLiteral("sqlite3"), {ruta, select})).trimmed();
+        return QString::fromUtf8(test::leerBase(ruta, select)).trimmed();
     }
 
     test::TempProgramDir dir;
+    test::BaseVacia base{test::motorDeLasPruebas(), dir.path(), QStringLiteral("Tarvelo.mdb")};
     QString ruta;
 };
 

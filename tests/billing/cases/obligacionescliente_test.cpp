@@ -1,11 +1,11 @@
-// A client's obligations on a real SQLite file, read back with sqlite3: the joined list, the
-// note rule and the refusals of the save.
+// A client's obligations on a real database, read back with its engine's tool: the joined
+// list, the note rule and the refusals of the save.
 #include "billing/cases/obligacionescliente.h"
 
 #include "billing/data/programvalues.h"
 #include "tests/support/basedatosfacturacion.h"
+#include "tests/support/lecturabase.h"
 #include "tests/support/tempdir.h"
-#include "tests/support/tool.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ class Obligaciones : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::crearBaseDatosFacturacion(dir, {"CLIENTES", "OBLIGACIONES", "CLIOBLIGACIONES", "DEVENGOS"});
+        test::crearBaseDatosFacturacion(base.ruta(), {"CLIENTES", "OBLIGACIONES", "CLIOBLIGACIONES", "DEVENGOS"});
         ruta = billing::RutaBaseDatos;
         BdPrincipal.executeScript(QStringLiteral(
             "INSERT INTO CLIENTES (IdCliente, nombre) VALUES (12, 'Cliente 12');"
@@ -38,10 +38,11 @@ protected:
     void TearDown() override { BdPrincipal.close(); }
     QString sqlite(const QString &select) const
     {
-        return QString::fromUtf8(test::runTool(QStringLiteral("sqlite3"), {ruta, select})).trimmed();
+        return QString::fromUtf8(test::leerBase(ruta, select)).trimmed();
     }
 
     test::TempProgramDir dir;
+    test::BaseVacia base{test::motorDeLasPruebas(), dir.path(), QStringLiteral("Tarvelo.mdb")};
     QString ruta;
 };
 

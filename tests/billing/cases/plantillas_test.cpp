@@ -3,6 +3,7 @@
 #include "billing/cases/plantillas.h"
 
 #include "tests/billing/cases/baseexpedientes.h"
+#include "tests/support/dbtables.h"
 
 #include <gtest/gtest.h>
 
@@ -67,8 +68,7 @@ TEST_F(Plantilla, NothingIsWrittenWhenTheTemplateIsGoneOrTheCopyFails)
 {
     EXPECT_FALSE(Plantillas::Aplicar(99, 12));
     EXPECT_FALSE(Plantillas::Aplicar(3, 12)) << "a client's case file is no template";
-    BdPrincipal.executeScript(
-        QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON TAREAS BEGIN SELECT RAISE(ABORT, 'disco lleno'); END;"));
+    test::hacerFallar(BdPrincipal, QStringLiteral("TAREAS"), QStringLiteral("INSERT"), QStringLiteral("disco lleno"));
     EXPECT_THROW(Plantillas::Aplicar(1, 12), db::Error);
     EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM EXPEDIENTES")), QStringLiteral("4"));
     EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM TAREAS")), QStringLiteral("3"));

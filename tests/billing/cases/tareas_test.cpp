@@ -39,10 +39,12 @@ TEST_F(TareasExpediente, TheCompletionRuleFinishesACaseFileWithAllItsTasksMarked
 {
     sql(QStringLiteral("INSERT INTO EXPEDIENTES (Id, IdCliente) VALUES (1, 12);"
                        "INSERT INTO TAREAS (Id, IdTarea, IdExpediente) VALUES (1, 1, 1), (2, 2, 1), (3, 3, 2);"));
+    const QString marcas =
+        QStringLiteral("SELECT group_concat(SwAcabado) FROM (SELECT SwAcabado FROM TAREAS ORDER BY Id) AS t");
     EXPECT_FALSE(Tareas::MarcarAcabadas(1, {{1, true}, {2, false}}));
-    EXPECT_EQ(sqlite(QStringLiteral("SELECT group_concat(SwAcabado) FROM TAREAS")), QStringLiteral("-1,0,0"));
+    EXPECT_EQ(sqlite(marcas), QStringLiteral("-1,0,0"));
     EXPECT_TRUE(Tareas::MarcarAcabadas(1, {{1, true}, {2, true}, {3, true}})) << "a task of another case file";
-    EXPECT_EQ(sqlite(QStringLiteral("SELECT group_concat(SwAcabado) FROM TAREAS")), QStringLiteral("-1,-1,0"));
+    EXPECT_EQ(sqlite(marcas), QStringLiteral("-1,-1,0"));
     EXPECT_EQ(sqlite(QStringLiteral("SELECT SwAcabado FROM EXPEDIENTES")), QStringLiteral("-1"));
     EXPECT_FALSE(Tareas::MarcarAcabadas(1, {})) << "no tasks: never finished";
     EXPECT_EQ(sqlite(QStringLiteral("SELECT SwAcabado FROM EXPEDIENTES")), QStringLiteral("0"));

@@ -1,16 +1,15 @@
 #pragma once
 // A main database with the whole schema of 2026 open as BdPrincipal, for the client file's
-// logic; checked afterwards with the sqlite3 tool.
+// logic, on the engine of the run; checked afterwards with the engine's tool.
 #include "billing/data/comprobacionbbdd.h"
 #include "billing/data/programvalues.h"
 #include "platform/db/lockfile.h"
 #include "tests/support/basedatosfacturacion.h"
+#include "tests/support/lecturabase.h"
 #include "tests/support/scripted.h"
 #include "tests/support/tempdir.h"
-#include "tests/support/tool.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <ostream>
 
@@ -21,19 +20,13 @@ namespace test {
 class BaseClientes : public ScriptedTest {
 protected:
     TempProgramDir dir;
-    QString ruta = dir.file(QStringLiteral("Tarvelo.mdb"));
+    BaseComprobada base{dir.path(), 2026};
+    QString ruta = base.ruta();
 
     void SetUp() override
     {
-        // The schema check takes a while: made once per test program and copied.
-        static QTemporaryDir plantillas;
-        const QString plantilla = plantillas.filePath(QStringLiteral("Tarvelo2026.mdb"));
-        if (!QFile::exists(plantilla)) {
-            comprobarBaseNueva(plantilla, 2026);
-            QFile::remove(db::lockFilePath(plantilla));
-        }
-        QFile::copy(plantilla, ruta);
-        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
+        if (!base.enServidor())
+            QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
         billing::BdPrincipal = db::Database::open(ruta);
         billing::EjercicioActual = QStringLiteral("2026");
     }
@@ -42,10 +35,10 @@ protected:
         billing::BdPrincipal.close();
         ScriptedTest::TearDown();
     }
-    // The answer of the sqlite3 tool to a statement, without the last line break.
+    // The answer of the engine's tool to a statement, without the last line break.
     QString sqlite(const QString &sql) const
     {
-        return QString::fromUtf8(runTool(QStringLiteral("sqlite3"), {ruta, sql})).trimmed();
+        return QString::fromUtf8(leerBase(ruta, sql)).trimmed();
     }
 };
 

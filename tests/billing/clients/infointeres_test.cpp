@@ -36,10 +36,17 @@ TEST(ResumenAnios, TheFirstYearIsFourDigitsOrElseTheCurrentYear)
 
 TEST_F(Resumen, TablesAreFoundWithoutRegardToCaseAndAnUnreadableOneIsLeftOut)
 {
+    db::Database &bd = billing::BdPrincipal;
+    bd.executeScript(QStringLiteral("DROP TABLE FACTURAS2022; DROP TABLE FACTURAS2021;"));
+    bd.createTable(QStringLiteral("facturas2022"), {{QStringLiteral("IdFactura"), QStringLiteral("LONG")},
+                                                    {QStringLiteral("Fecha"), QStringLiteral("DATE")},
+                                                    {QStringLiteral("IdCliente"), QStringLiteral("LONG")},
+                                                    {QStringLiteral("Líquido"), QStringLiteral("CURRENCY")},
+                                                    {QStringLiteral("Cobrada"), QStringLiteral("LOGICAL")},
+                                                    {QStringLiteral("Serie"), QStringLiteral("TEXT(3)")}});
+    bd.createTable(QStringLiteral("FACTURAS2021"),
+                   {{QStringLiteral("IdFactura"), QStringLiteral("LONG")}, {QStringLiteral("IdCliente"), QStringLiteral("LONG")}});
     sqlite(QStringLiteral(
-        "DROP TABLE FACTURAS2022; CREATE TABLE facturas2022 (IdFactura LONG, Fecha DATE, IdCliente LONG, "
-        "\"Líquido\" CURRENCY, Cobrada LOGICAL NOT NULL DEFAULT 0, Serie TEXT(3) COLLATE NOCASE);"
-        "DROP TABLE FACTURAS2021; CREATE TABLE FACTURAS2021 (IdFactura LONG, IdCliente LONG);"
         "INSERT INTO FACTURAS2021 VALUES (1, 5);"
         "INSERT INTO facturas2022 (IdFactura, Serie, Fecha, IdCliente, \"Líquido\", Cobrada) "
         "VALUES (4, 'A', '2022-05-02', 5, 80, 0);"

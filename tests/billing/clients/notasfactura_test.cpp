@@ -24,7 +24,7 @@ TEST_F(Notas, AClientWithoutARowHasNoNoteAndItsFirstSaveAddsOneRow)
     EXPECT_EQ(notas.Leer(5), std::optional<QString>(QString()));
     EXPECT_EQ(notas.Grabar(5, QStringLiteral("Línea 1\nLínea 2  "), version), EstadoGrabacion::Grabada);
     EXPECT_EQ(notas.Grabar(5, QStringLiteral("Línea 1\nLínea 2  "), version), EstadoGrabacion::Grabada);
-    EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) || '|' || Nota || '|' FROM NOTASFACTURA WHERE IdCliente = 5")),
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) || '|' || MAX(Nota) || '|' FROM NOTASFACTURA WHERE IdCliente = 5")),
               QStringLiteral("1|Línea 1\nLínea 2  |"));
 }
 
@@ -36,7 +36,7 @@ TEST_F(Notas, TheFirstRowOfTheClientIsReadAndWrittenAndOtherRowsAreLeftAlone)
     EXPECT_EQ(notas.Leer(5), std::optional<QString>(QString())) << "a null note reads as empty";
     EXPECT_EQ(notas.Grabar(5, QStringLiteral("primera"), version), EstadoGrabacion::Grabada);
     EXPECT_EQ(sqlite(QStringLiteral("SELECT GROUP_CONCAT(Id || '=' || IdCliente || ':' || Nota, ' ') FROM "
-                                    "(SELECT * FROM NOTASFACTURA ORDER BY Id)")),
+                                    "(SELECT * FROM NOTASFACTURA ORDER BY Id) AS n")),
               QStringLiteral("3=9:otra 4=5:primera 8=5:segunda"));
 }
 

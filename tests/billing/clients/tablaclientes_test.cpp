@@ -272,8 +272,7 @@ TEST_F(BorradoCliente, AClientWithAnInvoiceInAnyYearIsKeptWithEveryRow)
 
 TEST_F(BorradoCliente, AFailingStatementLeavesEveryRow)
 {
-    BdPrincipal.executeScript(QStringLiteral("CREATE TRIGGER bloqueo BEFORE DELETE ON ALBARANES2023 "
-                                             "BEGIN SELECT RAISE(ABORT, 'fila bloqueada'); END;"));
+    test::hacerFallar(BdPrincipal, QStringLiteral("ALBARANES2023"), QStringLiteral("DELETE"), QStringLiteral("fila bloqueada"));
     QString descripcion;
     EXPECT_NE(test::errorNumber([&] { clientes.Eliminar(5, 2026); }, &descripcion), 0);
     EXPECT_TRUE(descripcion.contains(QStringLiteral("fila bloqueada"))) << descripcion.toStdString();

@@ -1,10 +1,11 @@
 #pragma once
 // The main database of the tests of the client billing data: the named tables of the real
-// schema in a new file, open as BdPrincipal, and what it holds read back with sqlite3.
+// schema in a new database of the run's engine, open as BdPrincipal, and what it holds read
+// back with the engine's tool.
 #include "billing/data/programvalues.h"
 #include "tests/support/basedatosfacturacion.h"
+#include "tests/support/lecturabase.h"
 #include "tests/support/scripted.h"
-#include "tests/support/tool.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace test {
 class BaseHonorarios : public ScriptedTest {
 protected:
     explicit BaseHonorarios(QStringList tablas) : tablas_(std::move(tablas)) {}
-    void SetUp() override { crearBaseDatosFacturacion(dir, tablas_); }
+    void SetUp() override { crearBaseDatosFacturacion(base.ruta(), tablas_); }
     void TearDown() override
     {
         billing::BdPrincipal.close();
@@ -27,9 +28,12 @@ protected:
     static void datos(const QString &sql) { billing::BdPrincipal.executeScript(sql); }
     QString sqlite(const QString &sql) const
     {
-        return QString::fromUtf8(runTool(QStringLiteral("sqlite3"), {billing::RutaBaseDatos, sql})).trimmed();
+        return QString::fromUtf8(leerBase(billing::RutaBaseDatos, sql)).trimmed();
     }
+    // The row number of a table, in order of the rows' insertion (rowid in a file).
+    static QString fila(QStringView tabla) { return billing::BdPrincipal.rowid(tabla.toString()); }
     TempProgramDir dir;
+    BaseVacia base{motorDeLasPruebas(), dir.path(), QStringLiteral("Tarvelo.mdb")};
 
 private:
     QStringList tablas_;

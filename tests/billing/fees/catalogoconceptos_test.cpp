@@ -75,14 +75,14 @@ TEST_F(Conceptos, ASaveRefusesACodeInUseOnNewAndOnAChangeAndWritesNothing)
     EXPECT_EQ(grabar(0, "abc", "Otro"), -1);
     EXPECT_EQ(grabar(0, "40000", "Otro"), -1);
     EXPECT_EQ(grabar(9, "9", "Nadie"), -1) << "a concept gone meanwhile is not made again";
-    EXPECT_EQ(sqlite(QStringLiteral("SELECT IdConcepto || '|' || Texto FROM CONCEPTOS ORDER BY rowid")),
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT IdConcepto || '|' || Texto FROM CONCEPTOS ORDER BY ") + fila(u"CONCEPTOS")),
               QStringLiteral("1|Uno\n2|Dos"));
 
     EXPECT_EQ(grabar(1, "1", "  Uno bis "), 1) << "its own code is no duplicate";
     EXPECT_EQ(grabar(2, "5", "Cinco", "C"), 5);
     EXPECT_EQ(grabar(0, " 6 ", ""), 6);
     EXPECT_EQ(sqlite(QStringLiteral("SELECT IdConcepto || '|' || Texto || '|' || TextoCorto FROM CONCEPTOS "
-                                    "ORDER BY rowid")),
+                                    "ORDER BY ") + fila(u"CONCEPTOS")),
               QStringLiteral("1|Uno bis| \n5|Cinco|C\n6| |"));
 
     // A concept another seat changed since it was read is not written over.
@@ -126,7 +126,7 @@ TEST_F(Conceptos, FeesAreKeyedByTheirCounter)
     EXPECT_EQ(version.Clave().toInteger(), h.id);
     HonorariosCliente::Eliminar(lista[0].honorario.id);
     EXPECT_EQ(sqlite(QStringLiteral("SELECT IdCliente || '|' || Devengo || '|' || Importe FROM HONORARIOS "
-                                    "ORDER BY rowid")),
+                                    "ORDER BY ") + fila(u"HONORARIOS")),
               QStringLiteral("1|T|12.5\n2|M|10"));
     EXPECT_EQ(HonorariosCliente::Grabar(h, ida), billing::EstadoGrabacion::Eliminada) << "a fee gone is not written";
     EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM HONORARIOS")), QStringLiteral("2"));

@@ -6,6 +6,7 @@
 
 #include "platform/text/codepage.h"
 #include "tests/billing/fees/basehonorarios.h"
+#include "tests/support/dbtables.h"
 
 #include <QFile>
 
@@ -87,11 +88,9 @@ TEST_F(Importacion, TheSameFileTwiceLeavesTheSameRowsAndReplacesWithoutRegardToC
 TEST_F(Importacion, ADatabaseErrorLeavesTheTableAsItWasAndNamesItsLine)
 {
     datos(QStringLiteral("INSERT INTO UNIDADES (CLAVE, PERIODOYYYYMM, EMPRESAZVK, UNIDADES) VALUES "
-                         "('ACT', '202401', '000042', 3);"
-                         "CREATE TABLE cuenta (n INTEGER); INSERT INTO cuenta VALUES (0);"
-                         "CREATE TRIGGER quinta BEFORE INSERT ON UNIDADES BEGIN "
-                         "UPDATE cuenta SET n = n + 1; "
-                         "SELECT RAISE(ABORT, 'quinta fila') WHERE (SELECT n FROM cuenta) = 5; END;"));
+                         "('ACT', '202401', '000042', 3);"));
+    test::hacerFallar(billing::BdPrincipal, QStringLiteral("UNIDADES"), QStringLiteral("INSERT"),
+                      QStringLiteral("quinta fila"), 5);
     const QString antes = filas();
     // The fifth insert is the one of line 6 (line 3 is not imported).
     const QByteArray f = fichero(QStringLiteral("ACT;202401;000042;1\nACT;202402;000042;1\nmal\n"

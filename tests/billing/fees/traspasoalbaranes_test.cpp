@@ -6,6 +6,7 @@
 #include "billing/fees/traspasoalbaranes.h"
 
 #include "tests/billing/fees/basehonorarios.h"
+#include "tests/support/dbtables.h"
 
 namespace {
 
@@ -145,10 +146,8 @@ TEST_F(Albaranes, AFailureRollsTheWholeMoveBack)
 {
     for (int i = 1; i <= 4; ++i)
         nota(2025, i, 5, "Pendiente", "1", false);
-    datos(QStringLiteral("CREATE TEMP TABLE borrados (n INTEGER);"
-                         "CREATE TEMP TRIGGER tercero BEFORE DELETE ON ALBARANES2025 BEGIN "
-                         "INSERT INTO borrados VALUES (1); "
-                         "SELECT RAISE(ABORT, 'tercer borrado') WHERE (SELECT COUNT(*) FROM borrados) >= 3; END;"));
+    test::hacerFallar(billing::BdPrincipal, QStringLiteral("ALBARANES2025"), QStringLiteral("DELETE"),
+                      QStringLiteral("tercer borrado"), 3);
     const QString antes2025 = tabla(2025);
     test::messageBoxes().expect(kTodos, ui::vbYes);
     test::messageBoxes().answer(ui::vbOK);

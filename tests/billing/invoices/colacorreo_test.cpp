@@ -4,6 +4,7 @@
 #include "billing/invoices/colacorreo.h"
 #include "tests/support/scripted.h"
 #include "platform/db/database.h"
+#include "tests/support/motores.h"
 #include "tests/support/tempdir.h"
 
 #include <QFile>
@@ -48,6 +49,8 @@ protected:
     ui::ScopedService<ui::ClockService> reloj{std::make_unique<RelojQueAvanza>()};
     ui::ScopedService<shell::ShellService> shell{std::make_unique<ShellQueArranca>()};
     ColaCorreo cola;
+
+    void SetUp() override { ZVK_SOLO_EN_FICHERO("the queue is the mail utility's own file"); }
 
     ShellQueArranca &arranques() { return static_cast<ShellQueArranca &>(*shell); }
     QDateTime hora() const { return static_cast<RelojQueAvanza &>(*reloj).t; }

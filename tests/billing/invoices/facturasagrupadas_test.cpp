@@ -21,7 +21,8 @@ QStringList filas(const std::vector<billing::FilaAgrupada> &f)
 TEST(FacturasAgrupadas, GroupsByClientNameWithExactTotals)
 {
     test::TempProgramDir dir;
-    const QString ruta = test::BaseFacturas(dir, 2024);
+    const test::BaseComprobada base{dir.path(), 2024};
+    const QString ruta = base.ruta();
     {
         db::Database bd = db::Database::open(ruta);
         test::Cliente(bd, 4, QStringLiteral("Ana"));
@@ -49,7 +50,8 @@ TEST(FacturasAgrupadas, GroupsByClientNameWithExactTotals)
 TEST(FacturasAgrupadas, AStatementThatCannotRunThrowsAndAnEmptyOneGivesNoRows)
 {
     test::TempProgramDir dir;
-    const QString ruta = test::BaseFacturas(dir, 2024);
+    const test::BaseComprobada base{dir.path(), 2024};
+    const QString ruta = base.ruta();
     EXPECT_TRUE(FacturasAgrupadas::Agrupar(FacturasAgrupadas::Leer(ruta, billing::ConsultaAgrupadaPorCliente(2024))).empty());
     EXPECT_THROW(FacturasAgrupadas::Leer(ruta, billing::ConsultaAgrupadaPorCliente(1990)), db::Error);
     // The connection is read-only.

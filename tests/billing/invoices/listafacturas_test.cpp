@@ -27,11 +27,12 @@ QStringList etiquetas(const ListaFacturas &l)
 class Lista : public ::testing::Test {
 protected:
     test::TempProgramDir dir;
+    test::BaseComprobada base{dir.path(), 2024};
     db::Database bd;
 
     void SetUp() override
     {
-        bd = db::Database::open(test::BaseFacturas(dir, 2024));
+        bd = db::Database::open(base.ruta());
         test::FacturasDeMuestra(bd);
     }
 };
@@ -140,7 +141,8 @@ TEST(Totales, ArePerSeriesOverTheWholeYear)
     int n = 0;
     for (const auto &c : casos) {
         test::TempProgramDir dir;
-        db::Database bd = db::Database::open(test::BaseFacturas(dir, 2024));
+        const test::BaseComprobada base{dir.path(), 2024};
+        db::Database bd = db::Database::open(base.ruta());
         int numero = 0;
         for (const Fila &f : c.filas)
             test::Factura(bd, 2024, {++numero, f.serie, {2024, 1, 1}, 1, QString::fromLatin1(f.base), f.cobrada});

@@ -18,11 +18,12 @@ Money dinero(const char *texto) { return Money::fromText(QString::fromLatin1(tex
 class Registro : public ::testing::Test {
 protected:
     test::TempProgramDir dir;
+    test::BaseComprobada base{dir.path(), 2024};
     db::Database bd;
 
     void SetUp() override
     {
-        bd = db::Database::open(test::BaseFacturas(dir, 2024));
+        bd = db::Database::open(base.ruta());
         const test::DatosFactura facturas[] = {
             {15, QStringLiteral("A "), {2024, 2, 3}, 7, QStringLiteral("100")},
             {15, QStringLiteral(" "), {2024, 2, 3}, 7, QStringLiteral("200")},

@@ -10,6 +10,7 @@
 #include "tests/billing/remittances/apuntes.h"
 #include "tests/billing/remittances/golden.h"
 #include "tests/support/basedatosfacturacion.h"
+#include "tests/support/lecturabase.h"
 #include "tests/support/scripted.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/libro.h"
@@ -280,11 +281,10 @@ TEST_F(Listado, TheShownLinesFillTheWorkTableAndTheReportListsThem)
     EXPECT_EQ(informe.peticion.InformeBaseDatos, billing::RutaBaseDatos);
     EXPECT_EQ(informe.peticion.InformeFichero, QStringLiteral("9Fac0020.RPT"));
     EXPECT_EQ(informe.peticion.InformeModo, ModoPantalla);
-    const QString filas = QString::fromUtf8(test::runTool(
-        QStringLiteral("sqlite3"),
-        {billing::RutaBaseDatos,
-         QStringLiteral("SELECT Codigo, Texto8, '[' || Texto1 || ']', '[' || Texto3 || ']', '[' || Texto7 || ']', "
-                        "COALESCE(Valor1, 'NULL'), COALESCE(Valor2, 'NULL'), Valor3 FROM INFORMETMP ORDER BY Codigo")}));
+    const QString filas = QString::fromUtf8(test::leerBase(
+        billing::RutaBaseDatos,
+        QStringLiteral("SELECT Codigo, Texto8, '[' || Texto1 || ']', '[' || Texto3 || ']', '[' || Texto7 || ']', "
+                       "ifnull(Valor1, 'NULL'), ifnull(Valor2, 'NULL'), Valor3 FROM INFORMETMP ORDER BY Codigo")));
     EXPECT_EQ(filas, QStringLiteral("1|001|[430 ]|[  ]|[N/Fra. 57 ]|118|NULL|118\n"
                                     "2|001|[700 ]|[  ]|[N/Fra. 57 ]|NULL|100|18\n"
                                     "3|001|[477 ]|[  ]|[N/Fra. 57 ]|NULL|18|0\n"))

@@ -7,6 +7,7 @@
 #include "common/peticioninforme.h"
 #include "platform/report/report.h"
 #include "tests/support/basedatosfacturacion.h"
+#include "tests/support/lecturabase.h"
 #include "tests/billing/remittances/golden.h"
 #include "tests/support/scripted.h"
 #include "tests/support/tempdir.h"
@@ -111,11 +112,11 @@ protected:
     }
     static QString cobradas()
     {
-        return QString::fromUtf8(test::runTool(
-            QStringLiteral("sqlite3"),
-            {billing::RutaBaseDatos,
-             QStringLiteral("SELECT IdFactura || ':' || COALESCE(Serie, '') FROM FACTURAS2026 "
-                            "WHERE Cobrada <> 0 ORDER BY IdFactura, Serie")})).trimmed();
+        return QString::fromUtf8(test::leerBase(
+                                     billing::RutaBaseDatos,
+                                     QStringLiteral("SELECT IdFactura || ':' || COALESCE(Serie, '') FROM FACTURAS2026 "
+                                                    "WHERE Cobrada <> 0 ORDER BY IdFactura, Serie")))
+            .trimmed();
     }
 
     // A run whose summary and marking questions get `resumen` and `marcar`.

@@ -1,6 +1,6 @@
 #pragma once
 // A program folder with a main database of the full schema for working year 2026 (tables of
-// 2020 to 2026), opened as BdPrincipal, and small writers of the rows the reports read:
+// 2020 to 2026) on the engine of the run, opened as BdPrincipal, and small writers of the rows the reports read:
 //
 //   class MiPrueba : public test::BaseInformes {};
 //   cliente(3, "ALBA SL", "B11111111");
@@ -10,6 +10,7 @@
 #include "platform/ui/messagebox.h"
 #include "tests/platform/report/support.h"
 #include "tests/support/basedatosfacturacion.h"
+#include "tests/support/lecturabase.h"
 #include "tests/support/scripted.h"
 #include "tests/support/tempdir.h"
 
@@ -26,11 +27,12 @@ class BaseInformes : public ScriptedTest {
 protected:
     static constexpr int kEjercicio = 2026;
     TempProgramDir dir;
-    QString ruta = dir.file(QStringLiteral("Tarvelo.mdb"));
+    BaseComprobada base{dir.path(), kEjercicio};
+    QString ruta = base.ruta();
 
     void SetUp() override
     {
-        ASSERT_TRUE(copiarBaseComprobada(ruta, kEjercicio));
+        ASSERT_TRUE(base.copiado());
         billing::BdPrincipal = db::Database::open(ruta);
         billing::RutaBaseDatos = ruta;
         billing::CarpetaDatos = dir.path();
@@ -90,13 +92,11 @@ protected:
         return out;
     }
 
-    // The rows of a table as sqlite3 prints them ("a|b|c"), read by the command-line tool.
+    // The rows of a table as sqlite3 prints them ("a|b|c"), read by the engine's command-line tool.
     QStringList sqlite3(const QString &select) const { return sqlite3En(ruta, select); }
-    static QStringList sqlite3En(const QString &fichero, const QString &select)
+    static QStringList sqlite3En(const QString &base, const QString &select)
     {
-        const rtest::Result r = rtest::run(QStringLiteral("sqlite3"), {fichero, select});
-        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-        return r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return QString::fromUtf8(leerBase(base, select)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 };
 

@@ -18,7 +18,8 @@ protected:
         cliente(2, QStringLiteral("ÁLVAREZ GIL"), {}, {});
         cliente(3, QStringLiteral("BARRIO SA"), {}, QDate(2025, 6, 30)); // ceased
         cliente(4, QStringLiteral("ÑANDÚ CB"));
-        bd().execute(QStringLiteral("UPDATE CLIENTES SET Cese = '' WHERE IdCliente = 4")); // empty, not NULL
+        if (!base.enServidor()) // a file may hold an empty date; a server has none
+            bd().execute(QStringLiteral("UPDATE CLIENTES SET Cese = '' WHERE IdCliente = 4")); // empty, not NULL
         for (const char *o : {"IVA trimestral", "Retenciones", "Cuentas anuales"})
             bd().execute(QStringLiteral("INSERT INTO OBLIGACIONES (Descripcion) VALUES (?)"), {o});
         const struct {

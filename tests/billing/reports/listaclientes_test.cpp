@@ -94,7 +94,8 @@ protected:
         cliente(8, QStringLiteral("OCHO SA"));
         cliente(9, QStringLiteral("NUEVE CB"));
         cliente(12, QStringLiteral("DOCE Y CIA"));
-        bd().execute(QStringLiteral("UPDATE CLIENTES SET Cese = '' WHERE IdCliente = 12")); // empty: active
+        if (!base.enServidor()) // a file may hold an empty date; a server has none
+            bd().execute(QStringLiteral("UPDATE CLIENTES SET Cese = '' WHERE IdCliente = 12")); // empty: active
         for (const auto &[n, c] : std::initializer_list<std::pair<int, int>>{{10, 4}, {11, 9}, {12, 4}, {20, 3}})
             factura(kEjercicio, n, QString::fromLatin1(n == 11 ? "B" : "A"), QDate(kEjercicio, 2, n), c, db::Money(10),
                     db::Money(0));

@@ -191,13 +191,14 @@ TEST_F(ListaFacturas, TheThresholdNamesRowsAndIgnoresTheClientCondition)
     const QString tabla = bd().tableName(u"FACTURAS2024");
     const QString sel = billing::Opcion_mayor3005(bd(), QStringLiteral("IdCliente = 99"), tabla, QDate(2024, 1, 1),
                                                   QDate(2024, 12, 31), 1, 40);
-    const QStringList filas = columna(QStringLiteral("SELECT rowid FROM FACTURAS2024 WHERE Serie = 'A' AND IdFactura IN (1, 2, 4) "
-                                                     "ORDER BY rowid"));
-    EXPECT_EQ(sel, QStringLiteral("IdCliente = 99 AND (rowid IN (0,") + filas.join(QLatin1Char(',')) + QStringLiteral("))"));
+    const QString fila = bd().rowid(tabla);
+    const QStringList filas = columna(
+        QStringLiteral("SELECT %1 FROM FACTURAS2024 WHERE Serie = 'A' AND IdFactura IN (1, 2, 4) ORDER BY %1").arg(fila));
+    EXPECT_EQ(sel, QStringLiteral("IdCliente = 99 AND (%1 IN (0,").arg(fila) + filas.join(QLatin1Char(',')) + QStringLiteral("))"));
     // Invoices outside the dates or numbers do not count towards a total.
     const QString pocas = billing::Opcion_mayor3005(bd(), QStringLiteral("1 = 1"), tabla, QDate(2024, 1, 1),
                                                     QDate(2024, 2, 28), 1, 40);
-    EXPECT_EQ(pocas, QStringLiteral("1 = 1 AND (rowid IN (0))"));
+    EXPECT_EQ(pocas, QStringLiteral("1 = 1 AND (%1 IN (0))").arg(fila));
 }
 
 TEST_F(ListaFacturas, DefaultsComeFromTheWorkingYear)

@@ -59,6 +59,40 @@ TEST(ListView, RowsCarryTagsCheckMarksAndSubItemsBeyondTheColumns)
     EXPECT_EQ(l.columnAlignment(3), Qt::AlignRight);
 }
 
+TEST(ListView, ACopiedRowKeepsItsTextsTagMarkAndColours)
+{
+    ListView l;
+    llenar(l);
+    l.setChecked(1, true);
+    l.row(1)->setForeground(1, Qt::red);
+    ListView copia;
+    copia.addRows({l.row(1)->clone()});
+    EXPECT_EQ(copia.rowText(1), QStringLiteral("000001"));
+    EXPECT_EQ(copia.subItem(1, 3), QStringLiteral("oculto"));
+    EXPECT_EQ(copia.subItemCount(1), 3);
+    EXPECT_EQ(ListView::itemColumnCount(copia.row(1)), 4);
+    EXPECT_EQ(copia.tag(1).toInt(), 1);
+    EXPECT_TRUE(copia.isChecked(1));
+    EXPECT_EQ(copia.row(1)->foreground(1).color(), QColor(Qt::red));
+}
+
+TEST(ListView, AChangedTextReachesTheViewAndItsSignal)
+{
+    ListView l;
+    llenar(l);
+    int cambios = 0;
+    QObject::connect(&l, &QTreeWidget::itemChanged, [&](QTreeWidgetItem *, int) { ++cambios; });
+    l.setSubItem(2, 1, QStringLiteral("Pérez Gil"));
+    EXPECT_EQ(l.model()->data(l.model()->index(1, 1)).toString(), QStringLiteral("Pérez Gil"));
+    EXPECT_EQ(cambios, 1);
+    l.setSubItem(2, 1, QStringLiteral("Pérez Gil"));
+    EXPECT_EQ(cambios, 1) << "the same text again changes nothing";
+    l.setSubItem(2, 5, QStringLiteral("más allá"));
+    EXPECT_EQ(l.subItem(2, 5), QStringLiteral("más allá"));
+    EXPECT_EQ(l.subItemCount(2), 5);
+    EXPECT_EQ(l.subItem(2, 4), QString());
+}
+
 TEST(ListView, SortedListKeepsItsOrderWhenRowsAreAdded)
 {
     ListView l;

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,6 +99,35 @@ TEST_F(EnvioVentana, TheRunSendsMarksTheRowsAndShowsTheReport)
     ventana->TabMeses()->setCurrentIndex(0);
     EXPECT_EQ(ventana->Lv()->icono(2), 2);
     EXPECT_NE(ventana->Lv()->color(1, 0), QColor(255, 0, 0)) << "a refill starts the colours afresh";
+}
+
+// Counts the paint events of a widget.
+class Pinturas : public QObject {
+public:
+    int pinturas = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        pinturas += e->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+TEST_F(EnvioVentana, TheProgressBarPaintsAndMovesWhileTheDocumentsGo)
+{
+    Pinturas pinturas;
+    QProgressBar *barra = ventana->Barra();
+    barra->installEventFilter(&pinturas);
+    int valor = -1, maximo = -1;
+    QTimer::singleShot(0, [&] {
+        valor = barra->value();
+        maximo = barra->maximum();
+    });
+    test::whenModal(QStringLiteral("frmReporte"), [](QWidget *w) { w->close(); });
+    QTest::mouseClick(ventana->lbl_cmd()->etiqueta(0), Qt::LeftButton);
+    EXPECT_GT(pinturas.pinturas, 0) << "the bar shows only during the run: it painted then";
+    EXPECT_GT(valor, 0) << "the events ran during the run";
+    EXPECT_LT(valor, maximo);
+    EXPECT_EQ(smtp.mensajes().size(), 2u);
 }
 
 TEST_F(EnvioVentana, WithoutItsTemplateTheRunSaysSo)

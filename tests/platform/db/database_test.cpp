@@ -174,6 +174,41 @@ TEST_F(DatabaseTest, StatementCacheDropsTheLeastRecentlyUsedStatement)
     runAll(0, 100);
 }
 
+TEST_F(DatabaseTest, RowsHandedOnOneByOneAreThoseOfTheRecordSet)
+{
+    db.executeScript(QStringLiteral("CREATE TABLE T (Id INTEGER PRIMARY KEY AUTOINCREMENT, Nombre TEXT(20) "
+                                    "COLLATE NOCASE, Importe CURRENCY, Fecha DATE)"));
+    for (int i = 1; i <= 5; ++i)
+        db.execute(QStringLiteral("INSERT INTO T (Nombre, Importe, Fecha) VALUES (?, ?, ?)"),
+                   {i == 3 ? db::Value() : db::Value(QStringLiteral("Nº %1").arg(i)), Money::fromUnits(12345 * i),
+                    QDate(2024, 1, i)});
+    const QString sql = QStringLiteral("SELECT Id, Nombre, Importe, Fecha FROM T WHERE Id >= ? ORDER BY Id");
+    const db::RecordSet todas = db.query(sql, {2});
+    std::vector<std::vector<db::Value>> vistas;
+    const std::shared_ptr<const db::Header> cabecera = db.forEachRow(sql, {2}, [&](const db::Row &r) {
+        std::vector<db::Value> v;
+        for (int c = 0; c < r.size(); ++c)
+            v.push_back(r.value(c));
+        vistas.push_back(v);
+        EXPECT_EQ(r.header().at(0).type.kind, ColumnKind::Counter);
+        // What the row hands on may run the same statement again meanwhile.
+        EXPECT_EQ(db.query(sql, {5}).size(), 1);
+    });
+    ASSERT_EQ(vistas.size(), size_t(todas.size()));
+    for (int i = 0; i < todas.size(); ++i)
+        for (int c = 0; c < todas.columnCount(); ++c)
+            EXPECT_EQ(vistas[size_t(i)][size_t(c)], todas[i].value(c)) << i << " " << c;
+    EXPECT_EQ(cabecera->size(), 4);
+    EXPECT_EQ(cabecera->at(2).type.kind, ColumnKind::Currency);
+
+    int filas = 0;
+    const std::shared_ptr<const db::Header> vacia = db.forEachRow(sql, {9}, [&](const db::Row &) { ++filas; });
+    EXPECT_EQ(filas, 0);
+    EXPECT_EQ(vacia->indexOf(u"Fecha"), 3) << "the columns come without rows too";
+    EXPECT_EQ(db.query(sql, {4}).size(), 2) << "the statement is usable afterwards";
+    EXPECT_THROW(db.forEachRow(QStringLiteral("SELECT Nada FROM T"), {}, [](const db::Row &) {}), db::Error);
+}
+
 TEST_F(DatabaseTest, AmountsSumExactlyThroughTheMoneyAccessor)
 {
     db.createTable(QStringLiteral("A"), {{"Id", "COUNTER"}, {"Importe", "CURRENCY"}});

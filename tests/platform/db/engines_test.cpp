@@ -104,6 +104,27 @@ TEST_P(EnginesTest, AmountsStayExactAndSumExactly)
     EXPECT_TRUE(db.scalar(QStringLiteral("SELECT SUM(Importe) FROM A WHERE Id < 0")).isNull());
 }
 
+TEST_P(EnginesTest, RowsHandedOnOneByOneAreThoseOfTheQuery)
+{
+    db.createTable(QStringLiteral("T"), {{"Id", "COUNTER"}, {"Nombre", "TEXT(20)"}, {"Importe", "CURRENCY"}});
+    for (int i = 1; i <= 4; ++i)
+        db.execute(QStringLiteral("INSERT INTO T (Nombre, Importe) VALUES (?, ?)"),
+                   {QStringLiteral("Nº %1").arg(i), Money::fromUnits(12345 * i)});
+    const QString sql = QStringLiteral("SELECT Id, Nombre, Importe FROM T WHERE Id >= ? ORDER BY Id");
+    const db::RecordSet todas = db.query(sql, {2});
+    int i = 0;
+    const auto cabecera = db.forEachRow(sql, {2}, [&](const db::Row &r) {
+        ASSERT_LT(i, todas.size());
+        for (int c = 0; c < todas.columnCount(); ++c)
+            EXPECT_EQ(r.value(c), todas[i].value(c)) << i << " " << c;
+        ++i;
+    });
+    EXPECT_EQ(i, 3);
+    EXPECT_EQ(cabecera->indexOf(u"Importe"), 2);
+    EXPECT_EQ(db.forEachRow(sql, {9}, [&](const db::Row &) { ++i; })->size(), 3) << "columns without rows";
+    EXPECT_EQ(i, 3);
+}
+
 TEST_P(EnginesTest, CountersGoOnAfterTheHighestNumberGiven)
 {
     clientes();
@@ -258,7 +279,8 @@ TEST_P(EnginesTest, AWriterWaitsForAnotherAndThenFailsAsLocked)
     EXPECT_EQ(test::errorNumber([&] { otro.execute(QStringLiteral("INSERT INTO CLIENTES (nombre) VALUES ('b')")); },
                                 &description),
               5);
-    EXPECT_TRUE(description.startsWith(QStringLiteral("La base de datos está bloqueada por otro usuario")))
+    EXPECT_TRUE(description.startsWith(QStringLiteral("La base de datos está bloqueada por otro usuario: no se ha "
+                                                      "guardado nada")))
         << description.toStdString();
     db.commit();
     otro.execute(QStringLiteral("INSERT INTO CLIENTES (nombre) VALUES ('b')"));
@@ -307,6 +329,28 @@ TEST_P(EnginesTest, RowNumbersOfTablesWithAndWithoutCounter)
               QStringLiteral("a"));
 }
 
+TEST_P(EnginesTest, TheMonthOfADateIsAWholeNumber)
+{
+    clientes();
+    const struct {
+        db::Value cese;
+        int mes;
+    } casos[] = {{QDate(2024, 1, 31), 1}, {QDateTime(QDate(2023, 12, 1), QTime(23, 59, 59)), 12}, {QDate(2024, 10, 5), 10}};
+    for (const auto &c : casos)
+        db.execute(QStringLiteral("INSERT INTO CLIENTES (Cese) VALUES (?)"), {c.cese});
+    db.execute(QStringLiteral("INSERT INTO CLIENTES (nombre) VALUES ('sin fecha')"));
+    const db::RecordSet rs =
+        db.query(QStringLiteral("SELECT %1 FROM CLIENTES ORDER BY IdCliente").arg(db.month(QStringLiteral("Cese"))));
+    ASSERT_EQ(rs.size(), 4);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(rs[i].value(0), db::Value(casos[i].mes)) << i;
+    EXPECT_TRUE(rs[3].isNull(0));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE %1 = ?").arg(db.month(QStringLiteral("Cese"))),
+                        {12})
+                  .toInteger(),
+              1);
+}
+
 TEST_P(EnginesTest, AColumnChangesTypeAndKeepsItsRows)
 {
     db.createTable(QStringLiteral("T"), {{"Id", "COUNTER"}, {"Importe", "TEXT(20)"}, {"Marca", "INTEGER"}});
@@ -321,6 +365,37 @@ TEST_P(EnginesTest, AColumnChangesTypeAndKeepsItsRows)
     EXPECT_FALSE(rs[1].isNull("Marca"));
     db.execute(QStringLiteral("INSERT INTO T (Importe) VALUES (1)"));
     EXPECT_EQ(db.lastInsertId(), 3);
+}
+
+TEST_P(EnginesTest, AUnionTakesTheColumnsOfItsFirstSelect)
+{
+    clientes();
+    db.execute(QStringLiteral("INSERT INTO CLIENTES (nombre, Girar, Saldo) VALUES ('Ana', -1, 10.5)"));
+    const db::RecordSet rs = db.query(QStringLiteral(
+        "SELECT nombre, Girar AS Girar, Saldo FROM CLIENTES UNION ALL "
+        "SELECT 'otro', NULL, NULL FROM CLIENTES ORDER BY 1"));
+    ASSERT_EQ(rs.size(), 2);
+    ASSERT_EQ(rs.columnCount(), 3);
+    EXPECT_EQ(rs.column(1).name, QStringLiteral("Girar"));
+    EXPECT_EQ(rs.column(1).type.kind, ColumnKind::Logical);
+    EXPECT_EQ(rs.column(2).type.kind, ColumnKind::Currency);
+    EXPECT_TRUE(rs.first().logical(1));
+}
+
+TEST_P(EnginesTest, ANamedLockIsHeldByOneConnectionUntilItCloses)
+{
+    if (!base.enServidor()) {
+        EXPECT_THROW(db.holdLock(QStringLiteral("ficheros"), false), db::Error) << "a file's programs lock a file";
+        return;
+    }
+    Database otra = Database::open(base.ruta());
+    EXPECT_TRUE(db.holdLock(QStringLiteral("ficheros"), false));
+    EXPECT_FALSE(otra.holdLock(QStringLiteral("ficheros"), false));
+    EXPECT_TRUE(otra.holdLock(QStringLiteral("otro"), false)) << "locks of other names are apart";
+    db.execute(QStringLiteral("CREATE TABLE T (n INTEGER)"));
+    otra.execute(QStringLiteral("INSERT INTO T VALUES (1)")); // the writers' turn is apart too
+    db.close();
+    EXPECT_TRUE(otra.holdLock(QStringLiteral("ficheros"), true));
 }
 
 TEST_P(EnginesTest, OneStatementIsDescribedWithoutRunning)

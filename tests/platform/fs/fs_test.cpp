@@ -39,6 +39,16 @@ TEST(ResolvePath, FindsNamesWithoutRegardToCase)
     EXPECT_EQ(fs::resolvePath(dir.file(QStringLiteral("FACTURAS2026/Nuevo.pdf"))),
               dir.file(QStringLiteral("Facturas2026/Nuevo.pdf")));
     EXPECT_EQ(fs::findEntry(dir.path(), QStringLiteral("none")), QString());
+
+    // Hidden names, accented ones and links that lead nowhere are entries too.
+    dir.write(QStringLiteral(".Oculto"), "x");
+    dir.write(QStringLiteral("Facturas2026/Dirección.pdf"), "x");
+    ASSERT_TRUE(QFile::link(dir.file(QStringLiteral("no-existe")), dir.file(QStringLiteral("Enlace"))));
+    EXPECT_EQ(fs::findEntry(dir.path(), QStringLiteral(".OCULTO")), QStringLiteral(".Oculto"));
+    EXPECT_EQ(fs::findEntry(dir.file(QStringLiteral("Facturas2026")), QStringLiteral("DIRECCIÓN.PDF")),
+              QStringLiteral("Dirección.pdf"));
+    EXPECT_EQ(fs::findEntry(dir.path(), QStringLiteral("enlace")), QStringLiteral("Enlace"));
+    EXPECT_EQ(fs::findEntry(dir.file(QStringLiteral("no-hay")), QStringLiteral("x")), QString());
 }
 
 TEST(RealFilePath, FollowsLinksToTheRealFileOrItsRealFolder)

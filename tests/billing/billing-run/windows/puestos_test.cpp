@@ -9,6 +9,7 @@
 #include "platform/fs/programdir.h"
 #include "tests/billing/billing-run/facturacion.h"
 #include "tests/billing/puesto.h"
+#include "tests/support/lecturabase.h"
 #include "tests/support/tool.h"
 
 #include <QLineEdit>
@@ -104,70 +105,87 @@ protected:
         w->Text[6]->setText(QStringLiteral("1"));
         QTest::mouseClick(w->Command1, Qt::LeftButton);
     }
-    QString sqlite(const QString &sql) const
+    QString sqlite(const QString &sql) const { return QString::fromUtf8(test::leerBase(base, sql)).trimmed(); }
+
+    void mientrasPregunta()
     {
-        return QString::fromUtf8(test::runTool(QStringLiteral("sqlite3"), {base, sql})).trimmed();
+        test::Puesto otro(QStringLiteral("puestoFacturacion"), base, 2026, dir.path());
+        ASSERT_TRUE(otro.Listo()) << otro.Error().toStdString();
+        ui::ScopedService<ui::MessageBoxService> cajas(std::make_unique<Cajas>());
+        auto &c = static_cast<Cajas &>(*cajas);
+        QStringList respuestas;
+        c.alPreguntar = [&] {
+            // While this run waits, the other seat saves a client and a delivery note: no box
+            // comes (a refused save would show one), and both are stored at once.
+            respuestas << otro.Orden(QStringLiteral("cliente 2")) << otro.Orden(QStringLiteral("campo 5 Teruel"))
+                       << otro.Orden(QStringLiteral("grabar")) << otro.Orden(QStringLiteral("albaran 75 Nueva consulta"));
+            respuestas << sqlite(QStringLiteral("SELECT Provincia FROM CLIENTES WHERE IdCliente = 2"))
+                       << sqlite(QStringLiteral("SELECT Texto || '|' || Importe || '|' || Facturado FROM Albaranes2026 "
+                                                "WHERE IdCliente = 2 AND substr(Texto, 1, 5) = 'Nueva'"));
+        };
+        facturar(QStringLiteral("1"));
+        EXPECT_EQ(respuestas, (QStringList{"hecho", "hecho", "hecho", "hecho", "Teruel", "Nueva consulta|75|0"}));
+        EXPECT_EQ(c.textos.back(), QStringLiteral("Proceso concluido"));
+        // The run saved what it showed; the note stored meanwhile waits for the next run.
+        EXPECT_EQ(sqlite(QStringLiteral("SELECT IdFactura || '|' || IdCliente || '|' || Base FROM Facturas2026 "
+                                        "ORDER BY IdFactura")),
+                  QStringLiteral("1|1|100\n2|2|200\n3|3|300"));
+        EXPECT_EQ(sqlite(QStringLiteral("SELECT Texto, Facturado FROM Albaranes2026 WHERE IdCliente = 2 ORDER BY IdAlbaran")),
+                  QStringLiteral("Trabajo|-1\nNueva consulta|0"));
+        EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM \"FACTURACIÓN\" WHERE substr(Texto, 1, 5) = 'Nueva'")),
+                  QStringLiteral("0"));
+        EXPECT_EQ(sqlite(QStringLiteral("SELECT Provincia FROM CLIENTES WHERE IdCliente = 2")), QStringLiteral("Teruel"));
+    }
+
+    void dosFacturaciones()
+    {
+        test::Puesto otro(QStringLiteral("puestoFacturacion"), base, 2026, dir.path());
+        ASSERT_TRUE(otro.Listo()) << otro.Error().toStdString();
+        // The other seat's run, from number 1, waits at its question.
+        otro.Enviar(QStringLiteral("facturar 1"));
+        const QString pregunta = otro.Linea();
+        ASSERT_TRUE(pregunta.startsWith(QStringLiteral("caja: El proceso va a proceder"))) << pregunta.toStdString();
+
+        // This seat bills the same notes from the same number, to its end.
+        test::messageBoxes().expect(kPregunta, ui::vbOK);
+        test::messageBoxes().expect(QStringLiteral("Proceso concluido"));
+        facturar(QStringLiteral("1"));
+        EXPECT_EQ(sqlite(QStringLiteral(
+                      "SELECT GROUP_CONCAT(IdFactura) FROM (SELECT IdFactura FROM Facturas2026 ORDER BY IdFactura) AS f")),
+                  QStringLiteral("1,2,3"));
+
+        // Confirmed, the other run finds the numbers taken: it writes nothing and says so.
+        const QString aviso = otro.Orden(QStringLiteral("aceptar"));
+        EXPECT_TRUE(aviso.startsWith(QStringLiteral("caja: Mientras se confirmaba la facturación, otro puesto de trabajo "
+                                                    "ha cambiado lo que factura: la factura 1 sin serie ya existe.")))
+            << aviso.toStdString();
+        EXPECT_TRUE(aviso.contains(QStringLiteral("No se ha grabado nada"))) << aviso.toStdString();
+        EXPECT_EQ(otro.Orden(QStringLiteral("aceptar")), QStringLiteral("hecho"));
+        EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT IdFactura) FROM Facturas2026")),
+                  QStringLiteral("3|3"));
+        EXPECT_EQ(sqlite(QStringLiteral(
+                      "SELECT GROUP_CONCAT(IdFactura) FROM (SELECT IdFactura FROM Albaranes2026 ORDER BY IdAlbaran) AS a")),
+                  QStringLiteral("1,2,3"));
+        // Its files were never put in place: the archive holds this run's copies only.
+        EXPECT_EQ(ficheros(QStringLiteral("Facturas2026")).filter(QStringLiteral(".TMP")), QStringList());
     }
 };
 
-TEST_F(PuestosFacturacion, ARunWaitingAtItsQuestionLetsTheOtherSeatSaveAtOnce)
-{
-    test::Puesto otro(QStringLiteral("puestoFacturacion"), base, 2026, dir.path());
-    ASSERT_TRUE(otro.Listo()) << otro.Error().toStdString();
-    ui::ScopedService<ui::MessageBoxService> cajas(std::make_unique<Cajas>());
-    auto &c = static_cast<Cajas &>(*cajas);
-    QStringList respuestas;
-    c.alPreguntar = [&] {
-        // While this run waits, the other seat saves a client and a delivery note: no box
-        // comes (a refused save would show one), and both are stored at once.
-        respuestas << otro.Orden(QStringLiteral("cliente 2")) << otro.Orden(QStringLiteral("campo 5 Teruel"))
-                   << otro.Orden(QStringLiteral("grabar")) << otro.Orden(QStringLiteral("albaran 75 Nueva consulta"));
-        respuestas << sqlite(QStringLiteral("SELECT Provincia FROM CLIENTES WHERE IdCliente = 2"))
-                   << sqlite(QStringLiteral("SELECT Texto || '|' || Importe || '|' || Facturado FROM Albaranes2026 "
-                                            "WHERE IdCliente = 2 AND Texto LIKE 'Nueva%'"));
-    };
-    facturar(QStringLiteral("1"));
-    EXPECT_EQ(respuestas, (QStringList{"hecho", "hecho", "hecho", "hecho", "Teruel", "Nueva consulta|75|0"}));
-    EXPECT_EQ(c.textos.back(), QStringLiteral("Proceso concluido"));
-    // The run saved what it showed; the note stored meanwhile waits for the next run.
-    EXPECT_EQ(sqlite(QStringLiteral("SELECT IdFactura || '|' || IdCliente || '|' || Base FROM Facturas2026 "
-                                    "ORDER BY IdFactura")),
-              QStringLiteral("1|1|100\n2|2|200\n3|3|300"));
-    EXPECT_EQ(sqlite(QStringLiteral("SELECT Texto, Facturado FROM Albaranes2026 WHERE IdCliente = 2 ORDER BY IdAlbaran")),
-              QStringLiteral("Trabajo|-1\nNueva consulta|0"));
-    EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM \"FACTURACIÓN\" WHERE Texto LIKE 'Nueva%'")),
-              QStringLiteral("0"));
-    EXPECT_EQ(sqlite(QStringLiteral("SELECT Provincia FROM CLIENTES WHERE IdCliente = 2")), QStringLiteral("Teruel"));
-}
+// The engine of the fixture's database, set before the fixture is made.
+struct MotorServidor {
+    MotorServidor() { qputenv("ZVK_PRUEBAS_MOTOR", "PostgreSQL"); }
+    ~MotorServidor() { qunsetenv("ZVK_PRUEBAS_MOTOR"); }
+};
 
-TEST_F(PuestosFacturacion, TwoRunsAtOnceNeverGiveANumberTwice)
-{
-    test::Puesto otro(QStringLiteral("puestoFacturacion"), base, 2026, dir.path());
-    ASSERT_TRUE(otro.Listo()) << otro.Error().toStdString();
-    // The other seat's run, from number 1, waits at its question.
-    otro.Enviar(QStringLiteral("facturar 1"));
-    const QString pregunta = otro.Linea();
-    ASSERT_TRUE(pregunta.startsWith(QStringLiteral("caja: El proceso va a proceder"))) << pregunta.toStdString();
+// The same seats with the database on a server.
+class PuestosFacturacionServidor : private MotorServidor, public PuestosFacturacion {
+};
 
-    // This seat bills the same notes from the same number, to its end.
-    test::messageBoxes().expect(kPregunta, ui::vbOK);
-    test::messageBoxes().expect(QStringLiteral("Proceso concluido"));
-    facturar(QStringLiteral("1"));
-    EXPECT_EQ(sqlite(QStringLiteral("SELECT GROUP_CONCAT(IdFactura) FROM Facturas2026")), QStringLiteral("1,2,3"));
 
-    // Confirmed, the other run finds the numbers taken: it writes nothing and says so.
-    const QString aviso = otro.Orden(QStringLiteral("aceptar"));
-    EXPECT_TRUE(aviso.startsWith(QStringLiteral("caja: Mientras se confirmaba la facturación, otro puesto de trabajo "
-                                                "ha cambiado lo que factura: la factura 1 sin serie ya existe.")))
-        << aviso.toStdString();
-    EXPECT_TRUE(aviso.contains(QStringLiteral("No se ha grabado nada"))) << aviso.toStdString();
-    EXPECT_EQ(otro.Orden(QStringLiteral("aceptar")), QStringLiteral("hecho"));
-    EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT IdFactura) FROM Facturas2026")),
-              QStringLiteral("3|3"));
-    EXPECT_EQ(sqlite(QStringLiteral("SELECT GROUP_CONCAT(IdFactura) FROM Albaranes2026 ORDER BY IdAlbaran")),
-              QStringLiteral("1,2,3"));
-    // Its files were never put in place: the archive holds this run's copies only.
-    EXPECT_EQ(ficheros(QStringLiteral("Facturas2026")).filter(QStringLiteral(".TMP")), QStringList());
-}
+TEST_F(PuestosFacturacion, ARunWaitingAtItsQuestionLetsTheOtherSeatSaveAtOnce) { mientrasPregunta(); }
+TEST_F(PuestosFacturacionServidor, ARunWaitingAtItsQuestionLetsTheOtherSeatSaveAtOnce) { mientrasPregunta(); }
+
+TEST_F(PuestosFacturacion, TwoRunsAtOnceNeverGiveANumberTwice) { dosFacturaciones(); }
+TEST_F(PuestosFacturacionServidor, TwoRunsAtOnceNeverGiveANumberTwice) { dosFacturaciones(); }
 
 } // namespace
