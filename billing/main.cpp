@@ -1,14 +1,15 @@
 // Brenovia, the billing program.
-#include "billing/billing-run/windows/ventanasfacturacion.h"
+#include "billing/billing-run/windows/registrofacturacion.h"
 #include "billing/cases/windows/registroexpedientes.h"
-#include "billing/clients/windows/frmclientes.h"
+#include "billing/clients/windows/registroclientes.h"
 #include "billing/fees/windows/registrodatosfacturacion.h"
-#include "billing/invoices/windows/ventanasfacturas.h"
+#include "billing/invoices/windows/registrofacturas.h"
 #include "billing/remittances/windows/registroremesas.h"
 #include "billing/reports/windows/registroinformes.h"
 #include "billing/shell/version.h"
 #include "billing/shell/windows/frmsplash.h"
 #include "billing/shell/windows/mdiform1.h"
+#include "billing/shell/windows/registroshell.h"
 #include "billing/widgets/traeralfrente.h"
 #include "platform/fs/programdir.h"
 #include "platform/shell/singleinstance.h"
@@ -54,12 +55,12 @@ int main(int argc, char **argv)
         billing::TraerAlFrente(billing::MDIForm1::actual());
     });
 
-    billing::RegistrarVentanasShell();
-    billing::RegistrarVentanasFacturacion();
-    billing::RegistrarVentanasFacturas();
+    billing::RegistrarShell();
+    billing::RegistrarFacturacion();
+    billing::RegistrarFacturas();
     billing::RegistrarRemesas();
     billing::RegistrarInformes();
-    billing::RegistrarVentanasClientes();
+    billing::RegistrarClientes();
     billing::RegistrarDatosFacturacion();
     billing::RegistrarExpedientes();
 

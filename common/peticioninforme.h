@@ -3,7 +3,7 @@
 // viewer (frmreporte.h) for a report. They keep their values from one request to the next,
 // so a requester sets every value its request relies on; the viewer reads them while it
 // loads and clears only InformeCarpeta. They are the members of `Peticion`, whose reset()
-// puts them back as at start.
+// puts them back as at start. preparacioninforme.h prepares the report they describe.
 #include <QString>
 
 enum ModoInforme : qint32 {

@@ -1,7 +1,7 @@
 // Corvessa, the e-mail sender.
 #include "mailer/accionesdocumentos.h"
 #include "mailer/windows/frmprincipal.h"
-#include "mailer/windows/ventanascorreo.h"
+#include "mailer/windows/registrocorreo.h"
 #include "platform/fs/programdir.h"
 #include "platform/ui/appfont.h"
 #include "platform/ui/messagebox.h"
@@ -24,7 +24,7 @@ int main(int argc, char **argv)
     ui::installUnattendedAnswers();
 
     mailer::RegistrarAccionesDocumentos();
-    mailer::RegistrarVentanasCorreo();
+    mailer::RegistrarCorreo();
     frmPrincipal principal;
     if (!principal.Form_Load())
         return 0;

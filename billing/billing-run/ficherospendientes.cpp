@@ -4,7 +4,7 @@
 #include "billing/billing-run/ficherosproceso.h"
 #include "billing/billing-run/nombresfactura.h"
 #include "billing/data/programvalues.h"
-#include "common/informepeticion.h"
+#include "common/preparacioninforme.h"
 #include "common/peticioninforme.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/programdir.h"

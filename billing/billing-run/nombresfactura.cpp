@@ -1,6 +1,7 @@
 #include "billing/billing-run/nombresfactura.h"
 
 #include "billing/data/conversiones.h"
+#include "billing/data/ficheroini.h"
 #include "common/settingsfile.h"
 #include "platform/text/format.h"
 #include "platform/text/strings.h"
@@ -40,7 +41,7 @@ QString NombrePlantillaFactura(const QString &ajuste)
 QString PlantillaFacturaDeIni(const QString &ficheroIni)
 {
     return NombrePlantillaFactura(
-        LeerIni(ficheroIni, QStringLiteral("Facturación"), QStringLiteral("RptFactura"), QString()));
+        LeerIni(ficheroIni, kFacturacion, QStringLiteral("RptFactura"), QString()));
 }
 
 bool SerieAdmitida(const QString &serie)

@@ -9,9 +9,10 @@
 #include "billing/data/conversiones.h"
 #include "billing/data/dbaccess.h"
 #include "billing/data/esquema.h"
+#include "billing/data/ficheroini.h"
 #include "billing/data/programvalues.h"
 #include "billing/data/tipoivapordefecto.h"
-#include "common/informepeticion.h"
+#include "common/preparacioninforme.h"
 #include "common/peticioninforme.h"
 #include "common/settingsfile.h"
 #include "platform/fs/paths.h"
@@ -39,7 +40,6 @@ namespace billing {
 
 namespace {
 
-const QString kFacturacion = QStringLiteral("Facturación");
 const QDate kPrimerDia(1980, 1, 1);
 const QDate kUltimoDia(2980, 1, 1);
 
@@ -214,7 +214,7 @@ ProcesarFacturacion::~ProcesarFacturacion() = default;
 QString ProcesarFacturacion::Ini(const QString &seccion, const QString &clave,
                                  const QString &defecto) const
 {
-    return LeerIni(fs::programFile(QStringLiteral("ZVK.INI")), seccion, clave, defecto);
+    return LeerIni(ArchivoIni(), seccion, clave, defecto);
 }
 
 void ProcesarFacturacion::Ejecutar()
@@ -261,7 +261,7 @@ bool ProcesarFacturacion::Admitido()
     }
     if (entrada_.EsPrefacturacion)
         return true;
-    const QString plantilla = PlantillaFacturaDeIni(fs::programFile(QStringLiteral("ZVK.INI")));
+    const QString plantilla = PlantillaFacturaDeIni(ArchivoIni());
     if (QFileInfo(fs::programFile(plantilla)).isFile())
         return true;
     ui::MsgBox(QStringLiteral("No se localiza la plantilla del modelo de factura seleccionado\r"
@@ -343,20 +343,20 @@ void ProcesarFacturacion::CompletarAnteriores()
 void ProcesarFacturacion::Preparar()
 {
     Estado &e = *estado_;
-    // 2. Line order: fee lines first when the setting is 1; what is no number counts as 0.
+    // Line order: fee lines first when the setting is 1; what is no number counts as 0.
     honorariosPrimero_ =
         text::toDouble(Ini(QStringLiteral("PRIMERAIMPRESION"), QStringLiteral("HONORARIOS"),
                            QStringLiteral("0")))
             .value_or(0)
         == 1;
 
-    // 3. Nothing is written to the main database until the run is confirmed: no other
+    // Nothing is written to the main database until the run is confirmed: no other
     // workstation waits for it meanwhile.
     e.unoPorFactura = entrada_.Option5;
     anfitrion_.EnfocarCerrar();
     e.cifOrdenante = Ini(kFacturacion, QStringLiteral("CIFOrdenante"));
 
-    // 7. Folders of the invoice date's year.
+    // The electronic-invoice and archive folders of the invoice date's year.
     bool valida = false;
     const QString anio = ValidarFecha(entrada_.Text[5], false, valida).right(4);
     e.carpetaEFacturas = rutaEn(CarpetaDeDatos(), QStringLiteral("E-Facturas") + anio);
@@ -382,7 +382,7 @@ void ProcesarFacturacion::Preparar()
     } catch (const db::Error &) {
     }
 
-    // 8. The report rows of the last run go, outside the transaction. The file is rebuilt at
+    // The report rows of the last run go, outside the transaction. The file is rebuilt at
     // every settings load, so it need not survive a crash of the system.
     e.temporal = db::Database::open(fs::programFile(QStringLiteral("TEMPORAL.MDB")));
     e.temporal.execute(QStringLiteral("PRAGMA synchronous = OFF"));
@@ -392,7 +392,7 @@ void ProcesarFacturacion::Preparar()
 
     e.espera.emplace();
 
-    // 10. Rates and the first number, read as the number their text starts with.
+    // Rates and the first number, read as the number their text starts with.
     // A missing VAT setting is the rate the settings window shows for it.
     const auto tipo = [&](const char *clave, const QString &defecto) {
         return db::Money::fromDouble(text::val(Ini(kFacturacion, QString::fromLatin1(clave), defecto)));
@@ -400,10 +400,10 @@ void ProcesarFacturacion::Preparar()
     tipoIva_ = tipo("TipoIVA", kTipoIVAPorDefecto);
     tipoIrpf_ = tipo("TipoIRPF", QStringLiteral("0"));
 
-    // 11. Client bounds.
+    // The first and last client code of the run (all clients, or the block typed).
     std::tie(e.desde, e.hasta) = limitesClientes(entrada_);
 
-    // 12. The working year's delivery notes, the fees of the month (the work tables are
+    // The working year's delivery notes, the fees of the month (the work tables are
     // emptied when the run writes).
     const int ejercicio = Ejercicio();
     if (ejercicio == 0)
@@ -422,13 +422,13 @@ void ProcesarFacturacion::Preparar()
         e.honorarios = e.devengo->Calcular(e.desde, e.hasta);
     }
 
-    // 13. The dates of the notes.
+    // The range of delivery-note dates, when the run takes the notes between two dates.
     if (!entrada_.Option3) {
         e.fechaDesde = fechaDeCampo(entrada_.Text[2], kPrimerDia);
         e.fechaHasta = fechaDeCampo(entrada_.Text[3], kUltimoDia);
     }
 
-    // 14. One row per client, in client order: the stored notes the selection takes, summed
+    // One row per client, in client order: the stored notes the selection takes, summed
     // by the database, with the fee lines of the month.
     const QString albaranes = db::quoteName(TablaAlbaranes);
     const db::RecordSet resumen = BdPrincipal.query(
@@ -452,8 +452,8 @@ void ProcesarFacturacion::Preparar()
             r.SumaDeImporte = db::Money::fromUnits(f.integer(1));
         r.CuentaAlbaranes = int(f.integer(2));
         r.Remesa = f.text(3);
-        r.SinIVA = f.logical(4);
-        r.SinIRPF = f.logical(5);
+        r.sinRetencion = f.logical(4);
+        r.sinIva = f.logical(5);
         r.SumaSuplidos = db::Money::fromUnits(f.integer(6));
         porCliente.emplace(r.IdCliente, r);
     }
@@ -466,8 +466,8 @@ void ProcesarFacturacion::Preparar()
             r.IdCliente = l.idCliente;
             if (!c.isEmpty()) {
                 r.Remesa = c.first().text(0);
-                r.SinIVA = c.first().logical(1);
-                r.SinIRPF = c.first().logical(2);
+                r.sinRetencion = c.first().logical(1);
+                r.sinIva = c.first().logical(2);
             }
         }
         sinImporte.erase(l.idCliente);
@@ -484,7 +484,7 @@ void ProcesarFacturacion::Preparar()
 
     e.miNombre = Ini(kFacturacion, QStringLiteral("Ordenante"));
 
-    // 15. The stored notes the selection takes, as they are now.
+    // The stored notes the selection takes, as they are now.
     if (!resumen_.empty()) {
         for (const db::Row &f : BdPrincipal.query(QStringLiteral("SELECT ") + kColumnasAlbaran + QStringLiteral(" FROM ")
                                                       + albaranes + QStringLiteral(" AS A WHERE ") + kSeleccion,
@@ -610,7 +610,7 @@ void ProcesarFacturacion::Facturar()
                         + QStringLiteral(" SET Facturado = -1, IdFactura = ?, ORDEN = ? WHERE IdAlbaran = ?");
     e.sqlMarcaAlbaran = QStringLiteral("UPDATE ") + db::quoteName(TablaAlbaranes)
                         + QStringLiteral(" SET Facturado = -1, IdFactura = ? WHERE IdAlbaran = ?");
-    e.plantilla = PlantillaFacturaDeIni(fs::programFile(QStringLiteral("ZVK.INI")));
+    e.plantilla = PlantillaFacturaDeIni(ArchivoIni());
     e.contador = 0;
     e.copiaPorFactura = entrada_.chkFichero && !entrada_.EsPrefacturacion
                         && entrada_.salida == SalidaFacturacion::Impresora && e.unoPorFactura;
@@ -694,8 +694,8 @@ void ProcesarFacturacion::FacturarCliente(const FilaResumen &fila, std::vector<L
     const Entregas &entregas = e.entregas[fila.IdCliente];
     // "Sin IVA" is kept in SinIRPF and "Sin retención" in SinIVA.
     factura.importes = CalcularImportes(fila.SumaDeImporte, fila.SumaSuplidos, entregas.total,
-                                        fila.SinIRPF ? db::Money() : tipoIva_,
-                                        fila.SinIVA ? db::Money() : tipoIrpf_, e.fechaFactura.year());
+                                        fila.sinIva ? db::Money() : tipoIva_,
+                                        fila.sinRetencion ? db::Money() : tipoIrpf_, e.fechaFactura.year());
 
     // The invoice row and its marks are written once the run is confirmed; hand-written lines
     // get their date as their order.
@@ -878,7 +878,7 @@ void ProcesarFacturacion::Completar()
     Estado &e = *estado_;
     e.temporal.close();
     anfitrion_.AvanzarProgreso(int(resumen_.size()) + 1);
-    e.plantilla = PlantillaFacturaDeIni(fs::programFile(QStringLiteral("ZVK.INI")));
+    e.plantilla = PlantillaFacturaDeIni(ArchivoIni());
     // A preview with nothing to bill says so instead of showing an empty page.
     if ((entrada_.EsPrefacturacion || entrada_.salida == SalidaFacturacion::Pantalla) && facturas_.empty()) {
         e.espera.reset();

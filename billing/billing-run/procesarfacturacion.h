@@ -110,8 +110,8 @@ struct FilaResumen {
     db::Money SumaDeImporte;
     int CuentaAlbaranes = 0;
     QString Remesa;
-    bool SinIVA = false;  // the withholding exemption ("Sin retención")
-    bool SinIRPF = false; // the VAT exemption ("Sin IVA")
+    bool sinRetencion = false; // the withholding exemption ("Sin retención", column SinIVA)
+    bool sinIva = false;       // the VAT exemption ("Sin IVA", column SinIRPF)
     db::Money SumaSuplidos; // the supplied lines with their sign inverted
 };
 

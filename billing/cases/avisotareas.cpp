@@ -1,6 +1,7 @@
 #include "billing/cases/avisotareas.h"
 
 #include "billing/cases/expedientes.h"
+#include "billing/data/ficheroini.h"
 #include "billing/data/programvalues.h"
 #include "billing/shell/arranque.h"
 #include "common/settingsfile.h"

@@ -1,6 +1,7 @@
 #include "billing/data/comprobacionbbdd.h"
 
 #include "billing/data/esquema.h"
+#include "billing/data/ficheroini.h"
 #include "common/credentials.h"
 #include "common/reinicioprograma.h"
 #include "common/settingsfile.h"
@@ -290,7 +291,7 @@ void rehacerIndices(int ejercicio)
 
 ClavesIniciales LeerClavesIniciales()
 {
-    const QString ini = fs::programFile(QStringLiteral("ZVK.INI"));
+    const QString ini = ArchivoIni();
     const QString seccion = QStringLiteral("ModuloComprobacionBBDD");
     const auto leer = [&](const char *clave) {
         const QString valor = LeerIni(ini, seccion, QString::fromLatin1(clave), QString());

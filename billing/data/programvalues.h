@@ -45,23 +45,9 @@ struct ValoresPrograma {
     qint32 IdExpedienteActual = 0;
     qint32 IdClienteExpedientes = 0;
 
-    // Hand-offs of the main window's commands to the windows they open.
-    // Kind of client list: "RELACIONCLIENTES", "RELACIONHONORARIOS", "DIRECCIONESYTELEFONOS",
-    // "ETIQUETAS".
-    QString ModoListaClientes;
-    // The billing window runs the pre-billing report (nothing saved) instead of the billing run.
-    bool EsPrefacturacion = false;
-    // Where the case-file window was opened from ("" = the main menu: generic case files).
-    QString OrigenExpedientes;
     // The working year's last invoice number as text ("0" for none), set by the invoice
     // lists when they open; "" until then.
     QString UltimaFactura;
-
-    // The choice of the generic table editor, written when its window closes: the chosen
-    // row's text (the SELECT's second column; "" when it closed without a choice) and its key
-    // (the first column; unchanged without a choice).
-    QString BuscadorTexto;
-    double BuscadorId = 0;
 
     // Every value as at start, the report request's too; the main database is closed.
     void reset();
@@ -84,12 +70,7 @@ inline qint32 &IdClienteActual = Valores.IdClienteActual;
 inline QString &NombreClienteActual = Valores.NombreClienteActual;
 inline qint32 &IdExpedienteActual = Valores.IdExpedienteActual;
 inline qint32 &IdClienteExpedientes = Valores.IdClienteExpedientes;
-inline QString &ModoListaClientes = Valores.ModoListaClientes;
-inline bool &EsPrefacturacion = Valores.EsPrefacturacion;
-inline QString &OrigenExpedientes = Valores.OrigenExpedientes;
 inline QString &UltimaFactura = Valores.UltimaFactura;
-inline QString &BuscadorTexto = Valores.BuscadorTexto;
-inline double &BuscadorId = Valores.BuscadorId;
 
 inline void ValoresPrograma::reset()
 {

@@ -1,6 +1,6 @@
 #include "billing/remittances/exportacionasiento.h"
 
-#include "billing/data/aviso.h"
+#include "common/aviso.h"
 #include "billing/data/programvalues.h"
 #include "billing/remittances/ficherocontaplus.h"
 #include "common/peticioninforme.h"

@@ -1,6 +1,7 @@
 #include "billing/remittances/ficherocontaplus.h"
 
 #include "billing/data/conversiones.h"
+#include "billing/data/ficheroini.h"
 #include "billing/remittances/valornumerico.h"
 #include "common/settingsfile.h"
 #include "platform/fs/paths.h"
@@ -134,7 +135,7 @@ int pesetas(db::Money m, char *s)
 
 db::Money FicheroContaplus::LeerTipoIva()
 {
-    const QString tipo = LeerIni(fs::programFile(QStringLiteral("ZVK.INI")), QStringLiteral("Facturación"),
+    const QString tipo = LeerIni(ArchivoIni(), kFacturacion,
                                  QStringLiteral("TipoIVA"), QStringLiteral("18"));
     return db::Money::fromDouble(TextoANumero(tipo));
 }

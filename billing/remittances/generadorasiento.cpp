@@ -1,6 +1,6 @@
 #include "billing/remittances/generadorasiento.h"
 
-#include "billing/data/aviso.h"
+#include "common/aviso.h"
 #include "billing/data/dbaccess.h"
 #include "billing/data/esquema.h"
 #include "billing/data/programvalues.h"

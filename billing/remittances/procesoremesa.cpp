@@ -3,6 +3,7 @@
 #include "billing/data/conversiones.h"
 #include "billing/data/dbaccess.h"
 #include "billing/data/esquema.h"
+#include "billing/data/ficheroini.h"
 #include "billing/data/programvalues.h"
 #include "billing/data/shellservices.h"
 #include "common/peticioninforme.h"
@@ -345,7 +346,7 @@ std::optional<FicheroNorma19> ProcesoRemesa::ComprobarRecibos(const CamposRemesa
     datos.oficina = c.oficina;
     datos.cuentaAbono = c.cuentaAbono;
     datos.detallado = c.detallado;
-    datos.conceptoRecibos = LeerIni(fs::programFile(QStringLiteral("ZVK.INI")),
+    datos.conceptoRecibos = LeerIni(ArchivoIni(),
                                     QStringLiteral("Remesas"), QStringLiteral("Texto"),
                                     QStringLiteral("?"));
     FicheroNorma19 fichero(datos);

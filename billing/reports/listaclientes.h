@@ -1,9 +1,9 @@
 #pragma once
 // The lists drawn from the client file: the client relation, the fee relation, address labels
-// and the e-mail address list. The kind comes from the main window (ModoListaClientes); the
+// and the e-mail address list. The kind comes from the main window (the list's mode); the
 // window reads its fields into a ParametrosListaClientes and the list is prepared here:
 //
-//   const DatosListaClientes &datos = DatosDeModo(ModoListaClientes);
+//   const DatosListaClientes &datos = DatosDeModo(modo);
 //   ParametrosListaClientes p{datos.tipo, SeleccionClientes::PorCodigo, "1", "999999"};
 //   const ResultadoListaClientes r = PrepararListaClientes(BdPrincipal, p);
 //   if (!r.aviso.isEmpty()) MsgBox(r.aviso, vbInformation); else if (r.informe) SolicitarInforme(...);
@@ -23,7 +23,7 @@ enum class TipoListaClientes { Relacion, Honorarios, Etiquetas, Direcciones };
 // What each kind shows and asks for.
 struct DatosListaClientes {
     TipoListaClientes tipo;
-    const char *modo;        // the value of ModoListaClientes
+    const char *modo;        // the mode the main window hands the list window
     const char *caption;     // window caption
     const char *encabezado;  // heading of the header band
     bool compacta;           // only the client-code range is shown
@@ -32,7 +32,7 @@ struct DatosListaClientes {
     const char *todos;       // ... with "Todos los clientes"
     const char *fichero;     // the template
 };
-// The kind stored in ModoListaClientes; any other value is the client relation.
+// The kind of a mode; any other value is the client relation.
 const DatosListaClientes &DatosDeModo(const QString &modo);
 
 // "Desde código:" left: below 1 it becomes "1", else it stays as typed.

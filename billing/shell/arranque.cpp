@@ -1,6 +1,7 @@
 #include "billing/shell/arranque.h"
 
 #include "billing/data/comprobacionbbdd.h"
+#include "billing/data/ficheroini.h"
 #include "billing/data/programvalues.h"
 #include "billing/data/tablasejercicio.h"
 #include "common/clavebasedatos.h"
@@ -20,11 +21,8 @@
 namespace billing {
 
 namespace {
-const QString kFacturacion = QStringLiteral("Facturación");
 const QString kCr = QStringLiteral("\r");
 } // namespace
-
-QString ArchivoIni() { return fs::programFile(QStringLiteral("ZVK.INI")); }
 
 QString EjercicioValido(const QString &texto)
 {

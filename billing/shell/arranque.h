@@ -5,9 +5,6 @@
 
 namespace billing {
 
-// "ZVK.INI" in the program folder.
-QString ArchivoIni();
-
 // The working year as the settings hold it: four digits (not "0000"), or "" when the text is
 // anything else (it becomes part of table names).
 QString EjercicioValido(const QString &texto);

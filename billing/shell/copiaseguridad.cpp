@@ -2,6 +2,7 @@
 
 #include "billing/data/conversiones.h"
 #include "billing/data/dbaccess.h"
+#include "billing/data/ficheroini.h"
 #include "billing/data/programvalues.h"
 #include "billing/data/shellservices.h"
 #include "common/credentials.h"
@@ -255,7 +256,7 @@ void CopiaSeguridad::copiarGrupos(const QString &carpetaCopia, const QString &ba
     int copiados = -1;
     try {
         QString ruta = fs::fromWindowsPath(
-            LeerIni(fs::programFile(QStringLiteral("ZVK.INI")), QStringLiteral("Facturación"),
+            LeerIni(ArchivoIni(), kFacturacion,
                     QStringLiteral("BaseDatos"), QString()));
         if (!ruta.isEmpty() && !enUso.isEmpty())
             ruta = enUso;

@@ -1,5 +1,6 @@
 #include "billing/shell/ejerciciodetrabajo.h"
 
+#include "billing/data/ficheroini.h"
 #include "billing/shell/arranque.h"
 #include "common/settingsfile.h"
 
@@ -8,7 +9,7 @@ namespace billing {
 int EjercicioDeTrabajo()
 {
     const QString ejercicio = EjercicioValido(
-        LeerIni(ArchivoIni(), QStringLiteral("Facturación"), QStringLiteral("Ejercicio"), AnoActual()));
+        LeerIni(ArchivoIni(), kFacturacion, QStringLiteral("Ejercicio"), AnoActual()));
     return (ejercicio.isEmpty() ? AnoActual() : ejercicio).toInt();
 }
 

@@ -1,5 +1,6 @@
 #include "billing/shell/parametrosconfiguracion.h"
 
+#include "billing/data/ficheroini.h"
 #include "billing/data/tipoivapordefecto.h"
 #include "common/settingsfile.h"
 #include "platform/fs/paths.h"
@@ -10,7 +11,6 @@ namespace billing {
 
 namespace {
 
-const QString kFacturacion = QStringLiteral("Facturación");
 const QString kPrimeraImpresion = QStringLiteral("PRIMERAIMPRESION");
 const QString kExpedientes = QStringLiteral("EXPEDIENTES");
 constexpr std::array<int, 4> kAnchos = {4, 4, 2, 10};

@@ -108,7 +108,7 @@ QPixmap FranjaDegradada()
     return p;
 }
 
-PanelAcciones::PanelAcciones(QWidget *parent) : PanelXP(parent)
+PanelAcciones::PanelAcciones(QWidget *parent) : PanelTitulado(parent)
 {
     setObjectName(QStringLiteral("PanelXP1"));
     resize(ui::twipsToPixelsX(kAncho), ui::twipsToPixelsY(kAlto));
@@ -127,7 +127,7 @@ PanelAcciones::PanelAcciones(QWidget *parent) : PanelXP(parent)
 }
 
 PanelDetalles::PanelDetalles(QWidget *parent)
-    : PanelXP(parent),
+    : PanelTitulado(parent),
       lblFiltro(etiqueta(this, "lblFiltro")),
       lblregistros(etiqueta(this, "lblregistros")),
       lblcadena(etiqueta(this, "lblcadena"))

@@ -7,7 +7,7 @@
 //   auto *acciones = new PanelAcciones(PICIzquierda);     // caption panel of its own size
 //   acciones->Acciones()  // AccionesPrograma: clicks by index, hover mark, enabled states
 #include "billing/widgets/accionesprograma.h"
-#include "billing/widgets/panelxp.h"
+#include "billing/widgets/paneltitulado.h"
 
 #include <QPixmap>
 #include <vector>
@@ -24,7 +24,7 @@ QPixmap IconoLupa(int lado);
 // scaled to its label.
 QPixmap FranjaDegradada();
 
-class PanelAcciones : public PanelXP {
+class PanelAcciones : public PanelTitulado {
     Q_OBJECT
 public:
     static constexpr int kAncho = 3225; // twips
@@ -42,7 +42,7 @@ private:
     std::vector<QLabel *> iconos_;
 };
 
-class PanelDetalles : public PanelXP {
+class PanelDetalles : public PanelTitulado {
     Q_OBJECT
 public:
     static constexpr int kAlto = 1980; // twips

@@ -1,6 +1,6 @@
 #include "common/windows/frmreporte.h"
 
-#include "common/informepeticion.h"
+#include "common/preparacioninforme.h"
 #include "common/reinicioprograma.h"
 #include "platform/fs/paths.h"
 #include "platform/report/error.h"

@@ -4,7 +4,7 @@
 // "BaseDatos" names the test's database file, logs in and opens the client window. The test
 // drives it by orders, one line each, and reads its answers, one line each:
 //
-//   ZVK_TEST_CHILD(puesto) { return test::EjecutarPuesto(args, [] { billing::RegistrarVentanasClientes(); }); }
+//   ZVK_TEST_CHILD(puesto) { return test::EjecutarPuesto(args, [] { billing::RegistrarClientes(); }); }
 //
 //   test::Puesto otro(QStringLiteral("puesto"), ruta);
 //   ASSERT_TRUE(otro.Listo()) << otro.Error();
@@ -25,11 +25,13 @@
 // A test that needs more adds its orders through `ordenes` (see EjecutarPuesto).
 #include "billing/clients/windows/frmclientes.h"
 #include "billing/clients/windows/paginaficha.h"
+#include "billing/clients/windows/registroclientes.h"
 #include "billing/data/programvalues.h"
 #include "billing/fees/windows/paginaalbaranes.h"
 #include "billing/shell/windows/frmcodigo.h"
 #include "billing/shell/windows/frmsplash.h"
 #include "billing/shell/windows/mdiform1.h"
+#include "billing/shell/windows/registroshell.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "billing/widgets/listview.h"
 #include "common/settingsfile.h"
@@ -107,7 +109,7 @@ inline int EjecutarPuesto(const QStringList &args, const std::function<void()> &
     ui::Service<ui::MessageBoxService>::install(std::make_unique<puesto::CajasDelTest>());
     ui::setApplicationTitle(QStringLiteral("ZVK Brenovia"));
     billing::Valores.reset();
-    billing::RegistrarVentanasShell();
+    billing::RegistrarShell();
     registrar();
     billing::frmSplash::EstablecerDuracion(1);
     whenModal(QStringLiteral("FrmCodigo"), [](QWidget *w) {

@@ -3,7 +3,9 @@
 #include "billing/data/conversiones.h"
 #include "billing/data/dbaccess.h"
 #include "billing/data/programvalues.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/widgets/codepickers.h"
+#include "billing/widgets/navegacioncampos.h"
 #include "common/windows/frmreporte.h"
 #include "platform/report/error.h"
 #include "platform/report/windows/printing.h"
@@ -152,7 +154,7 @@ QWidget *arriba_abajo(const QString &nombre, QWidget *padre, const std::function
 
 FrmFacturacion::FrmFacturacion(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FrmFacturación"));
+    setObjectName(kFrmFacturacion);
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(ui::twipsToPixelsX(kAncho), ui::twipsToPixelsY(kAlto));
 
@@ -335,18 +337,7 @@ QWidget *FrmFacturacion::Crear(QWidget *parent)
 
 void FrmFacturacion::Form_Load()
 {
-    if (EsPrefacturacion) {
-        Command2->move(Command1->pos());
-        setWindowTitle(QStringLiteral("Informe de prefacturación"));
-        Label11->setText(QStringLiteral("Proceso de prefacturación"));
-        Command1->hide();
-        Check1->hide();
-        for (QWidget *w : archivo)
-            w->hide();
-    } else {
-        setWindowTitle(QStringLiteral("Proceso de facturación"));
-        Label11->setText(QStringLiteral("Proceso de facturación"));
-    }
+    setPrefacturacion(false);
     // "Imprimir" with the box ticked writes the electronic invoices too.
     Check1->setChecked(false);
     mwCalendario->hide();
@@ -368,6 +359,23 @@ void FrmFacturacion::Form_Load()
         Combo1->addItem(NombreMes(mes));
     Combo1->setCurrentIndex(ui::today().month());
     ActivarBotones();
+}
+
+void FrmFacturacion::setPrefacturacion(bool prefacturacion)
+{
+    prefacturacion_ = prefacturacion;
+    if (prefacturacion) {
+        Command2->move(Command1->pos());
+        setWindowTitle(QStringLiteral("Informe de prefacturación"));
+        Label11->setText(QStringLiteral("Proceso de prefacturación"));
+        Command1->hide();
+        Check1->hide();
+        for (QWidget *w : archivo)
+            w->hide();
+    } else {
+        setWindowTitle(QStringLiteral("Proceso de facturación"));
+        Label11->setText(QStringLiteral("Proceso de facturación"));
+    }
 }
 
 void FrmFacturacion::ActivarBotones()
@@ -441,7 +449,7 @@ EntradaFacturacion FrmFacturacion::Entrada() const
                : OptImpresora->isChecked() ? SalidaFacturacion::Impresora
                                            : SalidaFacturacion::Pantalla;
     e.Combo1 = Combo1->currentText();
-    e.EsPrefacturacion = EsPrefacturacion;
+    e.EsPrefacturacion = prefacturacion_;
     return e;
 }
 
@@ -511,7 +519,6 @@ void FrmFacturacion::cmdCerrar_Click()
 {
     if (enProceso_)
         return;
-    EsPrefacturacion = false;
     close();
 }
 
@@ -519,7 +526,6 @@ void FrmFacturacion::done(int r)
 {
     if (enProceso_)
         return;
-    EsPrefacturacion = false;
     QDialog::done(r);
 }
 
@@ -529,7 +535,6 @@ void FrmFacturacion::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    EsPrefacturacion = false;
     QDialog::closeEvent(event);
 }
 
@@ -595,31 +600,12 @@ bool FrmFacturacion::eventFilter(QObject *watched, QEvent *event)
         salirDeCampo(indice);
         break;
     }
-    case QEvent::ShortcutOverride: {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
         // Enter and the arrows belong to the fields, not to the dialog's buttons.
-        const int k = static_cast<QKeyEvent *>(event)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Up || k == Qt::Key_Down) {
-            event->accept();
-            return true;
-        }
-        break;
-    }
-    case QEvent::KeyPress: {
-        const auto *tecla = static_cast<QKeyEvent *>(event);
-        const int k = tecla->key();
-        const bool intro = k == Qt::Key_Return || k == Qt::Key_Enter;
-        if ((intro || k == Qt::Key_Down) && indice != kSerie) {
-            focusNextChild();
-            return true;
-        }
-        if (k == Qt::Key_Up && indice != 0) {
-            focusPreviousChild();
-            return true;
-        }
-        if (intro || tecla->text() == QLatin1String("+"))
+        if (NavegarCampo(campo, event, {.siguiente = indice != kSerie, .anterior = indice != 0}))
             return true;
         break;
-    }
     default:
         break;
     }

@@ -3,9 +3,9 @@
 // month of fees, the series, number and date of the first invoice and the copies, and starts
 // the run (procesarfacturacion.h) with screen output ("Vista previa") or printer output
 // ("Imprimir"; with "Generar E-Factura" ticked, the electronic-invoice output). Opened with
-// EsPrefacturacion set, it is the pre-billing report: only the preview, which saves nothing.
-// Closing it clears EsPrefacturacion.
+// setPrefacturacion(true), it is the pre-billing report: only the preview, which saves nothing.
 #include "billing/billing-run/procesarfacturacion.h"
+#include "billing/shell/windows/interfacesventanas.h"
 
 #include <QDialog>
 
@@ -25,7 +25,7 @@ class QToolButton;
 
 namespace billing {
 
-class FrmFacturacion : public QDialog, public AnfitrionFacturacion {
+class FrmFacturacion : public QDialog, public AnfitrionFacturacion, public VentanaFacturacion {
     Q_OBJECT
 public:
     explicit FrmFacturacion(QWidget *parent = nullptr);
@@ -81,6 +81,8 @@ public:
     EntradaFacturacion Entrada() const;
     // Whether a run is going on.
     bool EnProceso() const { return enProceso_; }
+    // VentanaFacturacion: the pre-billing layout, or the billing one (as it opens).
+    void setPrefacturacion(bool prefacturacion) override;
 
     // AnfitrionFacturacion
     void MostrarProgreso(int maximo, const QString &estado) override;
@@ -104,6 +106,7 @@ private:
 
     int botonCalendario_ = 0;
     bool enProceso_ = false;
+    bool prefacturacion_ = false;
     // The printer chosen in the print dialog of the last "Imprimir".
     std::unique_ptr<QPrinter> impresora_;
 };

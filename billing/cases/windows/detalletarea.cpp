@@ -5,6 +5,7 @@
 #include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/shell/windows/interfacesventanas.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "billing/widgets/controladorregistros.h"
 #include "control/windows/velnod.h"
@@ -237,23 +238,26 @@ void DetalleTarea::EliminarTarea()
 
 void DetalleTarea::Command1Exp_Click()
 {
-    BuscadorTexto.clear();
-    AbrirVentanaComo<VentanaBuscador>(QStringLiteral("frm_buscador"), Apertura::Modal, expediente_.Anfitrion().Ventana(),
-                                      [](VentanaBuscador &b) { b.setTag(kEmpleados); });
-    if (BuscadorTexto.isEmpty())
+    EleccionBuscador eleccion;
+    AbrirVentanaComo<VentanaBuscador>(kFrmBuscador, Apertura::Modal, expediente_.Anfitrion().Ventana(),
+                                      [&eleccion](VentanaBuscador &b) {
+                                          b.setTag(kEmpleados);
+                                          b.setEleccion(&eleccion);
+                                      });
+    if (eleccion.texto.isEmpty())
         return;
     // A longer name than the field holds is refused, never cut.
-    const qsizetype largo = text::trim(BuscadorTexto).size();
+    const qsizetype largo = text::trim(eleccion.texto).size();
     if (largo > Velnod2Ex[7]->length()) {
         ui::MsgBox(QStringLiteral("El nombre «%1» tiene %2 caracteres y en «Encargado tarea» caben %3. Acórtelo en "
                                   "la tabla de empleados o escriba el encargado a mano.")
-                       .arg(text::trim(BuscadorTexto))
+                       .arg(text::trim(eleccion.texto))
                        .arg(largo)
                        .arg(Velnod2Ex[7]->length()),
                    ui::vbInformation, QStringLiteral("Aviso"), expediente_.Anfitrion().Ventana());
         return;
     }
-    PonerValor(Velnod2Ex[7], BuscadorTexto);
+    PonerValor(Velnod2Ex[7], eleccion.texto);
 }
 
 void DetalleTarea::Velnod2Ex_Change(int indice)

@@ -24,7 +24,7 @@ QLabel *EtiquetaBusquedaClientes(AnfitrionClientes &ventana)
 
 void DisponerEtiquetaBusqueda(AnfitrionClientes &ventana, const MedidasVentana &m)
 {
-    QWidget *pestanas = ventana.Ventana()->findChild<QWidget *>(QStringLiteral("StabClientes"));
+    QWidget *pestanas = ventana.Pestanas();
     if (!pestanas)
         return;
     const CajaTwips &t = ventana.Twips()[pestanas];

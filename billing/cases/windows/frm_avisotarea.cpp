@@ -3,6 +3,7 @@
 #include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/shell/version.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/widgets/listview.h"
 #include "billing/widgets/piccabeza.h"
 #include "common/windows/frmreporte.h"
@@ -32,7 +33,7 @@ frm_AvisoTarea *frm_AvisoTarea::Crear(QWidget *padre)
 
 frm_AvisoTarea::frm_AvisoTarea(const std::vector<TareaAviso> &tareas, QWidget *padre) : QDialog(padre)
 {
-    setObjectName(QStringLiteral("frm_AvisoTarea"));
+    setObjectName(kFrmAvisoTarea);
     setWindowTitle(QStringLiteral("  ") + kTitulo);
     setFixedSize(ui::twipsToPixelsX(kAncho), ui::twipsToPixelsY(5400));
     cabecera = new PicCabeza(this);

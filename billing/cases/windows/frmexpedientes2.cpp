@@ -3,6 +3,7 @@
 #include "billing/cases/expedientes.h"
 #include "billing/cases/windows/detalletarea.h"
 #include "billing/shell/version.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/widgets/listview.h"
 #include "billing/widgets/panelacciones.h"
 #include "billing/widgets/piccabeza.h"
@@ -39,7 +40,7 @@ FrmExpedientes2::FrmExpedientes2(QWidget *parent)
                         QStringLiteral("  Detalle ")},
                        parent)
 {
-    setObjectName(QStringLiteral("FrmExpedientes2"));
+    setObjectName(kFrmExpedientes2);
     setWindowTitle(QStringLiteral(" Expedientes genericos"));
     PicCabeza1->logo->setPixmap(LogoZvk(48));
     ListView1->addColumn(QStringLiteral("Código"), 1440);

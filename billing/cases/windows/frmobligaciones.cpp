@@ -1,6 +1,7 @@
 #include "billing/cases/windows/frmobligaciones.h"
 
 #include "billing/cases/catalogoobligaciones.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/widgets/partesregistro.h"
 #include "billing/shell/version.h"
 #include "billing/widgets/controladorregistros.h"
@@ -35,7 +36,7 @@ FrmObligaciones::FrmObligaciones(QWidget *parent)
                         QStringLiteral("  Detalle ")},
                        parent)
 {
-    setObjectName(QStringLiteral("FrmObligaciones"));
+    setObjectName(kFrmObligaciones);
     setWindowTitle(QStringLiteral(" Obligaciones"));
     PicCabeza1->logo->setPixmap(LogoZvk(48));
     ListView1->addColumn(QStringLiteral("Id"), 1000);

@@ -6,16 +6,14 @@
 #include "billing/clients/windows/controlpestanas.h"
 #include "billing/clients/windows/filtroeventos.h"
 #include "billing/clients/windows/listadocumentos.h"
-#include "billing/clients/windows/frmnotas.h"
 #include "billing/clients/windows/marcoexterior.h"
-#include "billing/clients/windows/paginacontactos.h"
 #include "billing/clients/windows/paginaficha.h"
-#include "billing/clients/windows/paginanotas.h"
-#include "billing/clients/windows/resumencliente.h"
 #include "billing/data/ejecucionventana.h"
+#include "billing/data/ficheroini.h"
 #include "billing/data/programvalues.h"
 #include "billing/shell/arranque.h"
 #include "billing/shell/windows/mdiform1.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "billing/widgets/listview.h"
 #include "common/settingsfile.h"
@@ -47,7 +45,6 @@ namespace {
 
 namespace pc = paginas_clientes;
 
-const QString kFacturacion = QStringLiteral("Facturación");
 const QString kAnchoLista = QStringLiteral("AnchoListaClientes");
 constexpr int kAltoBarra = 360;
 constexpr int kMargenColumna = 300;
@@ -106,7 +103,7 @@ void paso(int numero, const std::function<void()> &accion)
 
 FrmClientes::FrmClientes(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("FrmClientes"));
+    setObjectName(kFrmClientes);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Clientes"));
     fondo_ = ui::vbColor(0x8000000F, palette());
@@ -478,6 +475,8 @@ void FrmClientes::closeEvent(QCloseEvent *event)
 int FrmClientes::PaginaActual() const { return StabClientes->currentIndex(); }
 
 void FrmClientes::SeleccionarPagina(int indice) { StabClientes->setCurrentIndex(indice); }
+
+QWidget *FrmClientes::Pestanas() { return StabClientes; }
 
 void FrmClientes::EstablecerTitulo(const QString &titulo) { setWindowTitle(titulo); }
 
@@ -904,21 +903,6 @@ bool FrmClientes::filtrarLista(QObject *objeto, QEvent *evento)
         return true;
     }
     return false;
-}
-
-void RegistrarVentanasClientes()
-{
-    RegistrarVentana(QStringLiteral("FrmClientes"), [](QWidget *) { return new FrmClientes; });
-    RegistrarVentana(QStringLiteral("frmNotas"), [](QWidget *) { return new frmNotas; });
-    RegistrarPaginaClientes(pc::Notas, [](AnfitrionClientes &ventana, QWidget *pagina) {
-        return std::make_unique<PaginaNotas>(ventana, pagina);
-    });
-    RegistrarPaginaClientes(pc::Contacto, [](AnfitrionClientes &ventana, QWidget *pagina) {
-        return std::make_unique<PaginaContactos>(ventana, pagina);
-    });
-    RegistrarComplementoFicha(QStringLiteral("resumen"), [](AnfitrionClientes &ventana, QWidget *ficha) {
-        return std::make_unique<ResumenCliente>(ventana, ficha);
-    });
 }
 
 } // namespace billing

@@ -85,6 +85,7 @@ public:
     void CerrarFicha() override;
     int PaginaActual() const override;
     void SeleccionarPagina(int indice) override;
+    QWidget *Pestanas() override;
     void EstablecerTitulo(const QString &titulo) override;
     ModeloTwips &Twips() override { return twips_; }
     void Form_Resize() override;
@@ -202,10 +203,5 @@ private:
     QColor fondo_;
     std::unique_ptr<QObject> filtroTeclas_;
 };
-
-// Registers the client window ("FrmClientes") and the notes window ("frmNotas") in the window
-// registry, with the pages and parts of the record that the client file builds itself (the
-// notes and contacts pages, the summary panels).
-void RegistrarVentanasClientes();
 
 } // namespace billing

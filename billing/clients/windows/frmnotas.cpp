@@ -6,6 +6,7 @@
 #include "billing/clients/windows/marcoexterior.h"
 #include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/messagebox.h"
@@ -30,7 +31,7 @@ constexpr int kBotonGrabar = 1, kBotonSalir = 3;
 
 frmNotas::frmNotas(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmNotas"));
+    setObjectName(kFrmNotas);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Notas"));
     IdClienteNotas = IdClienteActual;

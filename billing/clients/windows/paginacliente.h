@@ -171,6 +171,8 @@ public:
     // The page shown, and showing another (as a click on its tab: the change runs).
     virtual int PaginaActual() const = 0;
     virtual void SeleccionarPagina(int indice) = 0;
+    // The main tab control that holds the pages ("StabClientes").
+    virtual QWidget *Pestanas() = 0;
     virtual void EstablecerTitulo(const QString &titulo) = 0;
     // The geometry of the window's controls, in twips.
     virtual ModeloTwips &Twips() = 0;

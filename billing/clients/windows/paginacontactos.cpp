@@ -7,6 +7,7 @@
 #include "billing/data/programvalues.h"
 #include "billing/data/shellservices.h"
 #include "billing/widgets/listview.h"
+#include "billing/widgets/navegacioncampos.h"
 #include "billing/widgets/partesregistro.h"
 #include "platform/text/strings.h"
 #include "platform/ui/colors.h"
@@ -412,26 +413,10 @@ bool PaginaContactos::filtrarCampo(QObject *objeto, QEvent *evento)
     QLabel *etiqueta = LblTelefono[size_t(indice)];
     switch (evento->type()) {
     case QEvent::ShortcutOverride:
-    case QEvent::KeyPress: {
-        auto *k = static_cast<QKeyEvent *>(evento);
-        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))
-            return false;
-        const int codigo = ui::windowsKeyCode(k);
-        if (codigo != ui::vbKeyReturn && codigo != ui::vbKeyDown && codigo != ui::vbKeyUp)
-            return false;
-        if (evento->type() == QEvent::ShortcutOverride) {
-            // The field's keys, not shortcuts of the frame around the window.
-            evento->accept();
-            return true;
-        }
-        if (codigo == ui::vbKeyUp && indice == kNumero)
-            return true;
-        // As Tab and Shift+Tab do.
-        QKeyEvent tab(QEvent::KeyPress, codigo == ui::vbKeyUp ? Qt::Key_Backtab : Qt::Key_Tab,
-                      codigo == ui::vbKeyUp ? Qt::ShiftModifier : Qt::NoModifier);
-        QApplication::sendEvent(campo, &tab);
-        return true;
-    }
+    case QEvent::KeyPress:
+        // The field's keys, not shortcuts of the frame around the window.
+        return NavegarCampo(campo, evento,
+                            {.anterior = indice != kNumero, .quitarMas = false, .soloSinModificadores = true});
     case QEvent::FocusIn:
         colorearEtiqueta(etiqueta, QColor(0, 0, 255));
         campo->selectAll();

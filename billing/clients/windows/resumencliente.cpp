@@ -3,6 +3,7 @@
 #include "billing/clients/paginasclientes.h"
 #include "billing/clients/windows/modelotwips.h"
 #include "billing/data/ejecucionventana.h"
+#include "billing/data/ficheroini.h"
 #include "billing/data/programvalues.h"
 #include "billing/data/shellservices.h"
 #include "billing/shell/arranque.h"
@@ -65,7 +66,7 @@ void ResumenCliente::CargarInfoInteres()
     }
     const int actual = ui::today().year();
     const int primero = InfoInteres::PrimerAnio(
-        LeerIni(ArchivoIni(), QStringLiteral("Facturación"), QStringLiteral("EjercicioInfo"), QString::number(actual)),
+        LeerIni(ArchivoIni(), kFacturacion, QStringLiteral("EjercicioInfo"), QString::number(actual)),
         actual);
     filas_ = InfoInteres::Filas(BdPrincipal, ventana_.IdClienteFicha(), primero, actual);
     QList<QTreeWidgetItem *> filas;

@@ -3,6 +3,7 @@
 #include "billing/fees/importacionunidades.h"
 #include "billing/fees/windows/modelounidades.h"
 #include "billing/shell/version.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/widgets/disposicionregistros.h"
 #include "billing/widgets/listview.h"
 #include "billing/widgets/panelacciones.h"
@@ -35,7 +36,7 @@ Frm_Unidades::Frm_Unidades(QWidget *parent)
                         QStringLiteral("  Detalle  ")},
                        parent)
 {
-    setObjectName(QStringLiteral("Frm_Unidades"));
+    setObjectName(kFrmUnidades);
     setWindowTitle(QStringLiteral("Unidades"));
     PicCabeza1->setObjectName(QStringLiteral("PicCabeza"));
     PicCabeza1->logo->setPixmap(LogoZvk(48));

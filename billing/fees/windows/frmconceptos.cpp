@@ -3,6 +3,7 @@
 #include "billing/data/ejecucionventana.h"
 #include "billing/fees/catalogoconceptos.h"
 #include "billing/shell/version.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/widgets/controladorregistros.h"
 #include "billing/widgets/disposicionregistros.h"
 #include "billing/widgets/listview.h"
@@ -38,7 +39,7 @@ frmConceptos::frmConceptos(QWidget *parent)
                         QStringLiteral("  Detalle    ")},
                        parent)
 {
-    setObjectName(QStringLiteral("frmConceptos"));
+    setObjectName(kFrmConceptos);
     setWindowTitle(QStringLiteral("Conceptos "));
     PicCabeza1->setObjectName(QStringLiteral("PicCabeza"));
     PicCabeza1->logo->setPixmap(LogoZvk(48));

@@ -3,6 +3,7 @@
 #include "billing/data/ejecucionventana.h"
 #include "billing/fees/conversorhonorarios.h"
 #include "billing/shell/windows/interfacesventanas.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "billing/widgets/camposvelnod.h"
 #include "billing/widgets/codepickers.h"
@@ -51,7 +52,7 @@ const DefinicionCampo kFactor{0, "Importe ", velnod::dtValNum, 9, 3, 240, 3630, 
 
 frmConvertirHonorarios::frmConvertirHonorarios(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmConvertirHonorarios"));
+    setObjectName(kFrmConvertirHonorarios);
     setWindowTitle(kTitulo);
     construir();
     ui::centerOnScreen(this);
@@ -174,7 +175,7 @@ void frmConvertirHonorarios::cmdAceptar_Click()
             kTitulo))
         return;
     // The client window shows the fees as they are now.
-    if (auto *clientes = dynamic_cast<VentanaClientes *>(VentanaCargada(QStringLiteral("FrmClientes"))))
+    if (auto *clientes = dynamic_cast<VentanaClientes *>(VentanaCargada(kFrmClientes)))
         clientes->RecargarHonorarios();
     ui::MsgBox(QStringLiteral("Proceso finalizado"), ui::vbInformation, kTitulo, this);
 }

@@ -6,6 +6,7 @@
 #include "billing/fees/honorariosmasivos.h"
 #include "billing/fees/reglasdevengo.h"
 #include "billing/shell/windows/interfacesventanas.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "billing/widgets/codepickers.h"
 #include "billing/widgets/listview.h"
@@ -107,7 +108,7 @@ void elegirConcepto(QLineEdit *codigo, QLabel *texto)
 
 FrmHonorarioMasivo::FrmHonorarioMasivo(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FrmHonorarioMasivo"));
+    setObjectName(kFrmHonorarioMasivo);
     setWindowTitle(QStringLiteral(" Honorario masivo"));
     construir();
     ui::centerOnScreen(this);
@@ -306,7 +307,7 @@ void FrmHonorarioMasivo::aplicar(const QString &pregunta, const std::function<vo
     if (!EjecutarEnVentana(this, cambio))
         return;
     // The client window shows the fees as they are now.
-    if (auto *clientes = dynamic_cast<VentanaClientes *>(VentanaCargada(QStringLiteral("FrmClientes"))))
+    if (auto *clientes = dynamic_cast<VentanaClientes *>(VentanaCargada(kFrmClientes)))
         clientes->RecargarHonorarios();
     ui::MsgBox(QStringLiteral("Proceso concluido"), ui::vbInformation, kAviso, this);
 }

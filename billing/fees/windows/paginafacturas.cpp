@@ -7,6 +7,7 @@
 #include "billing/clients/windows/constructorpagina.h"
 #include "billing/shell/ejerciciodetrabajo.h"
 #include "billing/shell/windows/interfacesventanas.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "billing/widgets/camposvelnod.h"
 #include "billing/widgets/listview.h"
@@ -63,7 +64,7 @@ void PaginaFacturas::construir(QWidget *pagina)
     cmdGrafico = c.crear<QPushButton>(pagina, "cmdGrafico", 9555, 360, 495, 345);
     cmdGrafico->setIcon(cmdGrafico->style()->standardIcon(QStyle::SP_FileDialogContentsView));
     cmdGrafico->setToolTip(QStringLiteral("Gráfico de ventas"));
-    cmdGrafico->setEnabled(VentanaRegistrada(QStringLiteral("frmGrafico")));
+    cmdGrafico->setEnabled(VentanaRegistrada(kFrmGrafico));
 
     QObject::connect(SSTabFacturas, &QTabBar::currentChanged, SSTabFacturas, [this] {
         if (cargando_ == 0)
@@ -94,7 +95,7 @@ QString PaginaFacturas::textoFicha(int indice) const
 
 void PaginaFacturas::CargarFacturas()
 {
-    cmdGrafico->setEnabled(VentanaRegistrada(QStringLiteral("frmGrafico")));
+    cmdGrafico->setEnabled(VentanaRegistrada(kFrmGrafico));
     Label14->setText(FacturasCliente::Resumen({}));
     ventana_.EstablecerTitulo(QStringLiteral("Facturas de ") + textoFicha(kNombre));
     ListViewFacturas->clearRows();
@@ -153,7 +154,7 @@ void PaginaFacturas::cmdGrafico_Click()
     datos.EjercicioHasta = qint16(EjercicioDeTrabajo());
     datos.EjercicioDesde = qint16(datos.EjercicioHasta - 6);
     datos.PieGrafico = textoFicha(kNombre);
-    AbrirVentanaComo<VentanaGrafico>(QStringLiteral("frmGrafico"), Apertura::Modal, ventana_.Ventana(),
+    AbrirVentanaComo<VentanaGrafico>(kFrmGrafico, Apertura::Modal, ventana_.Ventana(),
                                      [&](VentanaGrafico &g) { g.setDatosGrafico(datos); });
 }
 

@@ -13,6 +13,7 @@
 #include "billing/fees/windows/paginahonorarios.h"
 #include "billing/fees/windows/paginaunidades.h"
 #include "billing/shell/windows/mdiform1.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/shell/windows/registroventanas.h"
 
 namespace billing {
@@ -35,26 +36,26 @@ void RegistrarDatosFacturacion()
     RegistrarPaginaClientes(pc::Facturas, [](AnfitrionClientes &ventana, QWidget *pagina) {
         return std::make_unique<PaginaFacturas>(ventana, pagina);
     });
-    RegistrarProcedimiento(QStringLiteral("mnu_mover_albaranes_pdtes"), [] {
+    RegistrarProcedimiento(kMoverAlbaranesPendientes, [] {
         MoverAlbaranesPendientes(FormaTraspaso::TodosLosClientes, 0, MDIForm1::actual());
     });
-    RegistrarVentana(QStringLiteral("frmConceptos"), [](QWidget *padre) -> QWidget * {
+    RegistrarVentana(kFrmConceptos, [](QWidget *padre) -> QWidget * {
         auto *ventana = new frmConceptos(padre);
         ventana->setAttribute(Qt::WA_DeleteOnClose);
         return ventana;
     });
-    RegistrarVentana(QStringLiteral("Frm_Unidades"), [](QWidget *padre) -> QWidget * {
+    RegistrarVentana(kFrmUnidades, [](QWidget *padre) -> QWidget * {
         auto *ventana = new Frm_Unidades(padre);
         ventana->setAttribute(Qt::WA_DeleteOnClose);
         return ventana;
     });
     // Shown modally; every opening starts afresh.
-    RegistrarVentana(QStringLiteral("FrmHonorarioMasivo"), [](QWidget *padre) -> QWidget * {
+    RegistrarVentana(kFrmHonorarioMasivo, [](QWidget *padre) -> QWidget * {
         auto *ventana = new FrmHonorarioMasivo(padre);
         ventana->setAttribute(Qt::WA_DeleteOnClose);
         return ventana;
     });
-    RegistrarVentana(QStringLiteral("frmConvertirHonorarios"), [](QWidget *padre) -> QWidget * {
+    RegistrarVentana(kFrmConvertirHonorarios, [](QWidget *padre) -> QWidget * {
         auto *ventana = new frmConvertirHonorarios(padre);
         ventana->setAttribute(Qt::WA_DeleteOnClose);
         return ventana;

@@ -1,6 +1,6 @@
 #include "billing/invoices/windows/frmfacturasemitidas.h"
 
-#include "billing/data/aviso.h"
+#include "common/aviso.h"
 #include "billing/data/programvalues.h"
 #include "billing/data/conversiones.h"
 #include "billing/data/dbaccess.h"
@@ -8,19 +8,20 @@
 #include "billing/data/esquema.h"
 #include "billing/invoices/comprobacionfactura.h"
 #include "billing/invoices/copiasfactura.h"
-#include "billing/invoices/ejerciciodetrabajo.h"
+#include "billing/shell/ejerciciodetrabajo.h"
 #include "billing/invoices/eliminacionfacturas.h"
 #include "billing/invoices/nombrespdffacturas.h"
 #include "billing/invoices/registrofactura.h"
 #include "billing/invoices/tablafacturastemporal.h"
 #include "billing/invoices/windows/ventanafacturasagrupadas.h"
 #include "billing/shell/version.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/widgets/panelacciones.h"
 #include "billing/shell/windows/mdiform1.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "billing/widgets/codepickers.h"
 #include "billing/widgets/listview.h"
-#include "billing/widgets/panelxp.h"
+#include "billing/widgets/paneltitulado.h"
 #include "billing/widgets/piccabeza.h"
 #include "control/propertybag.h"
 #include "control/types.h"
@@ -101,9 +102,9 @@ QLabel *etiqueta(const QString &texto, QWidget *padre, const char *nombre)
 }
 
 // A caption panel with its caption in the caption strip.
-PanelXP *panel(QWidget *padre, const char *nombre, const QString &titulo, int arriba, int alto)
+PanelTitulado *panel(QWidget *padre, const char *nombre, const QString &titulo, int arriba, int alto)
 {
-    auto *p = new PanelXP(padre);
+    auto *p = new PanelTitulado(padre);
     p->setObjectName(QString::fromLatin1(nombre));
     ui::placeInTwips(p, 120, arriba, kAnchoIzquierda - 240, alto);
     auto *t = ui::titleLabel(titulo, p);
@@ -194,7 +195,7 @@ QFrame *marcoTitulado(QWidget *padre, const char *nombre, const QString &titulo)
 
 FrmFacturasEmitidas::FrmFacturasEmitidas(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("FrmFacturasEmitidas"));
+    setObjectName(kFrmFacturasEmitidas);
     setWindowTitle(QStringLiteral("Facturas emitidas"));
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(ui::twipsToPixelsX(kAnchoMinimo), ui::twipsToPixelsY(kAltoMinimo));
@@ -673,10 +674,10 @@ void FrmFacturasEmitidas::habilitar(int accion, bool si)
         existe = NombresPdf() != nullptr; // an invoice goes with its PDF files
         break;
     case Agrupar:
-        existe = VentanaRegistrada(QStringLiteral("FrmFlex3"));
+        existe = VentanaRegistrada(kFrmFlex3);
         break;
     case Grafico:
-        existe = VentanaRegistrada(QStringLiteral("frmGrafico"));
+        existe = VentanaRegistrada(kFrmGrafico);
         break;
     default:
         break;
@@ -859,7 +860,7 @@ void FrmFacturasEmitidas::CerrarFacturasEmitidas()
 void FrmFacturasEmitidas::AgruparPorCliente()
 {
     const QString consulta = ConsultaAgrupadaPorCliente(anioSeleccionado());
-    AbrirVentanaComo<VentanaFacturasAgrupadas>(QStringLiteral("FrmFlex3"), Apertura::Modal, this,
+    AbrirVentanaComo<VentanaFacturasAgrupadas>(kFrmFlex3, Apertura::Modal, this,
                                                [&](VentanaFacturasAgrupadas &v) { v.setConsulta(consulta); });
 }
 
@@ -871,7 +872,7 @@ void FrmFacturasEmitidas::MostrarGrafico()
     datos.IdClienteGrafico = 0;
     datos.EjercicioHasta = text::toInt16(anioDeTab(0)).value_or(0);
     datos.EjercicioDesde = text::toInt16(anioDeTab(SSTab1->count() - 1)).value_or(0);
-    AbrirVentanaComo<VentanaGrafico>(QStringLiteral("frmGrafico"), Apertura::Modal, this,
+    AbrirVentanaComo<VentanaGrafico>(kFrmGrafico, Apertura::Modal, this,
                                      [&](VentanaGrafico &g) { g.setDatosGrafico(datos); });
 }
 

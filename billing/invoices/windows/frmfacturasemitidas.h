@@ -4,7 +4,7 @@
 // selection filter of the main window's popup menu, a detail page for one invoice and a
 // panel of action labels. One modeless instance, a child window of the main frame:
 //
-//   AbrirVentana(QStringLiteral("FrmFacturasEmitidas"), Apertura::SinEsperar, principal);
+//   AbrirVentana(kFrmFacturasEmitidas, Apertura::SinEsperar, principal);
 //
 // Its controls carry the names the behaviour gives them; the list is read through
 // ListaFacturas (billing/invoices/listafacturas.h). Failures of the database are shown with
@@ -34,7 +34,7 @@ class Velnod;
 namespace billing {
 
 class ListView;
-class PanelXP;
+class PanelTitulado;
 class PicCabeza;
 
 class FrmFacturasEmitidas : public QWidget, public VentanaFacturasEmitidas, public VentanaEjercicio,
@@ -115,7 +115,7 @@ public:
     QLabel *Label1, *Label3, *logo;
     QFrame *Linea;
     QWidget *PICIzquierda;
-    PanelXP *PanelXP1, *PanelXP2, *PanelXP3;
+    PanelTitulado *PanelXP1, *PanelXP2, *PanelXP3;
     QLabel *lblFiltro, *lblcadena, *lblcontador;
     QCheckBox *chkPendientes;
     QTabBar *SSTab1; // years

@@ -2,6 +2,7 @@
 
 #include "billing/data/programvalues.h"
 #include "billing/invoices/facturasagrupadas.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "platform/db/error.h"
 #include "platform/text/parse.h"
 #include "platform/ui/messagebox.h"
@@ -50,7 +51,7 @@ constexpr Boton kBotones[] = {
 
 FrmFlex3::FrmFlex3(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("FrmFlex3"));
+    setObjectName(kFrmFlex3);
     setWindowTitle(QStringLiteral("Facturas agrupadas por cliente"));
     setAttribute(Qt::WA_DeleteOnClose);
 

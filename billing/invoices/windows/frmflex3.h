@@ -5,7 +5,7 @@
 // selected invoice's client the current client and closes. Shown modally by the issued
 // invoices' "Agrupar", which hands it its statement:
 //
-//   AbrirVentanaComo<VentanaFacturasAgrupadas>(QStringLiteral("FrmFlex3"), Apertura::Modal, this,
+//   AbrirVentanaComo<VentanaFacturasAgrupadas>(kFrmFlex3, Apertura::Modal, this,
 //       [&](VentanaFacturasAgrupadas &v) { v.setConsulta(ConsultaAgrupadaPorCliente(2024)); });
 //
 // The grid is addressed as the flexible grid it stands for: row 0 the headings, column 0 the

@@ -3,10 +3,11 @@
 #include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/invoices/copiasfactura.h"
-#include "billing/invoices/ejerciciodetrabajo.h"
+#include "billing/shell/ejerciciodetrabajo.h"
 #include "billing/invoices/imagenesfacturas.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/widgets/panelacciones.h"
-#include "billing/widgets/panelxp.h"
+#include "billing/widgets/paneltitulado.h"
 #include "common/windows/frmreporte.h"
 #include "platform/db/error.h"
 #include "platform/fs/paths.h"
@@ -61,9 +62,9 @@ QPixmap icono(int indice, int lado)
     }
 }
 
-PanelXP *panelTitulado(QWidget *padre, const char *nombre, const QString &titulo, int arriba, int alto)
+PanelTitulado *panelTitulado(QWidget *padre, const char *nombre, const QString &titulo, int arriba, int alto)
 {
-    auto *p = new PanelXP(padre);
+    auto *p = new PanelTitulado(padre);
     p->setObjectName(QString::fromLatin1(nombre));
     ui::placeInTwips(p, 120, arriba, kAnchoPanel, alto);
     auto *t = ui::titleLabel(titulo, p);
@@ -88,7 +89,7 @@ int anioDe(const QString &texto) { return int(text::val(text::trim(texto), false
 
 frmImprimirFacturas::frmImprimirFacturas(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmImprimirFacturas"));
+    setObjectName(kFrmImprimirFacturas);
     setWindowTitle(QStringLiteral("Imágenes de facturas"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(ui::twipsToPixelsX(kAncho), ui::twipsToPixelsY(kAlto));

@@ -4,7 +4,7 @@
 // the actions on the marked entries of the list that last had the focus: open the PDFs,
 // convert the report images to PDF through the report viewer, delete. One modeless instance:
 //
-//   AbrirVentana(QStringLiteral("frmImprimirFacturas"), Apertura::SinEsperar, principal);
+//   AbrirVentana(kFrmImprimirFacturas, Apertura::SinEsperar, principal);
 //
 // Temporary files ("*.TMP") of the year's folder are removed when the window opens and at
 // every close.
@@ -22,7 +22,7 @@ class QTabBar;
 
 namespace billing {
 
-class PanelXP;
+class PanelTitulado;
 
 class frmImprimirFacturas : public QWidget, public VentanaEjercicio {
     Q_OBJECT
@@ -56,7 +56,7 @@ public:
     QListWidget *List1; // "En formato RPT"
     QListWidget *List2; // "En formato PDF"
     QLabel *lblInfo;
-    PanelXP *PanelAcciones, *PanelInformacion;
+    PanelTitulado *PanelAcciones, *PanelInformacion;
     std::map<int, EtiquetaBoton *> opcMenu;
     // "1" while the RPT list had the focus last, "2" for the PDF list.
     QString ListaActiva = QStringLiteral("1");

@@ -3,7 +3,7 @@
 // statement whose rows it groups (client name, invoice number, date, base, client code,
 // ordered by client name and date).
 //
-//   AbrirVentanaComo<VentanaFacturasAgrupadas>(QStringLiteral("FrmFlex3"), Apertura::Modal, this,
+//   AbrirVentanaComo<VentanaFacturasAgrupadas>(kFrmFlex3, Apertura::Modal, this,
 //       [&](VentanaFacturasAgrupadas &v) { v.setConsulta(ConsultaAgrupadaPorCliente(2024)); });
 #include <QString>
 

@@ -2,6 +2,7 @@
 
 #include "billing/data/programvalues.h"
 #include "billing/shell/windows/interfacesventanas.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/shell/windows/registroventanas.h"
 
 namespace billing {
@@ -15,15 +16,16 @@ QString SelectEleccionFactura()
 
 QString ElegirFactura(QWidget *padre)
 {
-    BuscadorTexto.clear();
+    EleccionBuscador eleccion;
     const QString select = SelectEleccionFactura();
-    if (!AbrirVentanaComo<VentanaBuscador>(QStringLiteral("frm_buscador"), Apertura::Modal, padre,
-                                           [&select](VentanaBuscador &b) {
+    if (!AbrirVentanaComo<VentanaBuscador>(kFrmBuscador, Apertura::Modal, padre,
+                                           [&select, &eleccion](VentanaBuscador &b) {
                                                b.Solover(true);
                                                b.setTag(select);
+                                               b.setEleccion(&eleccion);
                                            }))
         return {};
-    return BuscadorTexto;
+    return eleccion.texto;
 }
 
 } // namespace billing

@@ -1,16 +1,17 @@
 #include "billing/remittances/windows/frmasientocontable.h"
 
-#include "billing/data/aviso.h"
+#include "common/aviso.h"
 #include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/remittances/exportacionasiento.h"
 #include "billing/remittances/generadorasiento.h"
 #include "billing/remittances/windows/elegirfactura.h"
 #include "billing/shell/version.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/widgets/accionesprograma.h"
 #include "billing/widgets/listview.h"
 #include "billing/widgets/panelacciones.h"
-#include "billing/widgets/panelxp.h"
+#include "billing/widgets/paneltitulado.h"
 #include "billing/widgets/piccabeza.h"
 #include "common/windows/frmreporte.h"
 #include "platform/db/error.h"
@@ -54,9 +55,9 @@ QLabel *etiqueta(const QString &texto, QWidget *padre, const char *nombre, int x
     return l;
 }
 
-PanelXP *panel(QWidget *padre, const char *nombre, const QString &titulo, int arriba, int alto)
+PanelTitulado *panel(QWidget *padre, const char *nombre, const QString &titulo, int arriba, int alto)
 {
-    auto *p = new PanelXP(padre);
+    auto *p = new PanelTitulado(padre);
     p->setObjectName(QString::fromLatin1(nombre));
     ui::placeInTwips(p, 120, arriba, kAnchoIzquierda - 240, alto);
     p->setCaption(titulo);
@@ -92,7 +93,7 @@ constexpr DefinicionCampo kCampos[] = {
 
 FrmAsientoContable::FrmAsientoContable(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("FrmAsientoContable"));
+    setObjectName(kFrmAsientoContable);
     setWindowTitle(QStringLiteral("Confección de asiento contable"));
 
     Cabecera = new PicCabeza(this);

@@ -24,7 +24,7 @@ namespace billing {
 class AccionesPrograma;
 class EtiquetaBoton;
 class ListView;
-class PanelXP;
+class PanelTitulado;
 class PicCabeza;
 
 class FrmAsientoContable : public QWidget, private AnfitrionInforme {
@@ -56,7 +56,7 @@ public:
     // Controls, under the names the window gives them.
     PicCabeza *Cabecera;
     QLabel *Label24;
-    PanelXP *PanelSeleccion, *PanelOpciones, *PanelInformacion;
+    PanelTitulado *PanelSeleccion, *PanelOpciones, *PanelInformacion;
     std::map<int, QLineEdit *> txt;            // 0 and 1
     std::array<QPushButton *, 2> CmdListaFactura{};
     QDateEdit *DTPicker1;

@@ -2,9 +2,12 @@
 
 #include "billing/data/conversiones.h"
 #include "billing/data/dbaccess.h"
+#include "billing/data/ficheroini.h"
 #include "billing/data/programvalues.h"
 #include "billing/remittances/windows/elegirfactura.h"
 #include "billing/shell/version.h"
+#include "billing/shell/windows/nombresventanas.h"
+#include "billing/widgets/navegacioncampos.h"
 #include "billing/widgets/piccabeza.h"
 #include "common/settingsfile.h"
 #include "common/windows/frmreporte.h"
@@ -84,7 +87,7 @@ int filaY(int fila) { return 330 + fila * kFila; }
 
 QString cuentaDeSettings(int k)
 {
-    const QString ini = fs::programFile(QStringLiteral("ZVK.INI"));
+    const QString ini = ArchivoIni();
     const QString sufijo = k == 1 ? QString() : QString::number(k);
     QString cuenta;
     bool alguna = false;
@@ -92,7 +95,7 @@ QString cuentaDeSettings(int k)
         {"EntidadAbono", 4}, {"AgenciaAbono", 4}, {"DígitosAbono", 2}, {"CuentaAbono", 10}};
     for (const auto &[clave, ancho] : partes) {
         const QString nombre = QString::fromUtf8(clave) + sufijo;
-        const QString valor = LeerIni(ini, QStringLiteral("Facturación"), nombre, QStringLiteral("\x01"));
+        const QString valor = LeerIni(ini, kFacturacion, nombre, QStringLiteral("\x01"));
         if (valor != QLatin1String("\x01"))
             alguna = true;
         cuenta += QString::number(ValorNumerico(valor == QLatin1String("\x01") ? QString() : valor))
@@ -137,7 +140,7 @@ void devolverVelnod(velnod::Velnod *v, const QString &valor)
 
 FrmRemesas::FrmRemesas(QWidget *parent) : QDialog(parent), proceso_(*this)
 {
-    setObjectName(QStringLiteral("FrmRemesas"));
+    setObjectName(kFrmRemesas);
     setWindowTitle(QStringLiteral("Remesas en soporte magnético"));
 
     cabecera = new PicCabeza(this);
@@ -296,9 +299,9 @@ void FrmRemesas::Form_Load()
     } catch (const db::Error &) {
     }
     txt[1]->setText(QString::number(siguiente - 1));
-    const QString ini = fs::programFile(QStringLiteral("ZVK.INI"));
-    txt[4]->setText(LeerIni(ini, QStringLiteral("Facturación"), QStringLiteral("Ordenante"), QString()));
-    txt[5]->setText(LeerIni(ini, QStringLiteral("Facturación"), QStringLiteral("CIFOrdenante"), QString()));
+    const QString ini = ArchivoIni();
+    txt[4]->setText(LeerIni(ini, kFacturacion, QStringLiteral("Ordenante"), QString()));
+    txt[5]->setText(LeerIni(ini, kFacturacion, QStringLiteral("CIFOrdenante"), QString()));
     bool valida = false;
     const QString hoy = ValidarFecha(text::formatDate(ui::today(), text::kShortDate), false, valida);
     txt[2]->setText(hoy);
@@ -318,7 +321,7 @@ void FrmRemesas::Form_Load()
     txt[12]->clear();
     txt[13]->setText(FicheroPorDefecto());
     Option1->setChecked(true);
-    const QString formato = LeerIni(ini, QStringLiteral("Facturación"), QStringLiteral("FormatoRecibo"),
+    const QString formato = LeerIni(ini, kFacturacion, QStringLiteral("FormatoRecibo"),
                                     QStringLiteral("0"));
     OpcFormatoRecibo[ValorNumerico(formato) == 1 ? 1 : 0]->setChecked(true);
     mWcalendario2->hide();
@@ -491,30 +494,11 @@ bool FrmRemesas::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusOut:
         txt_LostFocus(indice, static_cast<QFocusEvent *>(event)->reason());
         break;
-    case QEvent::ShortcutOverride: {
-        auto *k = static_cast<QKeyEvent *>(event);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            event->accept();
-            return true;
-        }
-        break;
-    }
-    case QEvent::KeyPress: {
-        auto *k = static_cast<QKeyEvent *>(event);
-        const int codigo = ui::windowsKeyCode(k);
-        if (codigo == ui::vbKeyReturn || codigo == ui::vbKeyDown) {
-            focusNextChild();
-            return true;
-        }
-        if (codigo == ui::vbKeyUp) {
-            if (indice != 0)
-                focusPreviousChild();
-            return true;
-        }
-        if (k->text() == QLatin1String("+"))
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+        if (NavegarCampo(static_cast<QWidget *>(watched), event, {.anterior = indice != 0}))
             return true;
         break;
-    }
     default:
         break;
     }

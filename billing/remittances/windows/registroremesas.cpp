@@ -2,19 +2,20 @@
 
 #include "billing/remittances/windows/frmasientocontable.h"
 #include "billing/remittances/windows/frmremesas.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/shell/windows/registroventanas.h"
 
 namespace billing {
 
 void RegistrarRemesas()
 {
-    RegistrarVentana(QStringLiteral("FrmRemesas"), [](QWidget *padre) -> QWidget * {
+    RegistrarVentana(kFrmRemesas, [](QWidget *padre) -> QWidget * {
         auto *ventana = new FrmRemesas(padre);
         // Every opening starts from the settings and the year's invoices as they are then.
         ventana->setAttribute(Qt::WA_DeleteOnClose);
         return ventana;
     });
-    RegistrarVentana(QStringLiteral("FrmAsientoContable"), [](QWidget *padre) -> QWidget * {
+    RegistrarVentana(kFrmAsientoContable, [](QWidget *padre) -> QWidget * {
         auto *ventana = new FrmAsientoContable(padre);
         // The entry lives while the window is open; closing discards it.
         ventana->setAttribute(Qt::WA_DeleteOnClose);

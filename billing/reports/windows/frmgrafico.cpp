@@ -2,6 +2,7 @@
 
 #include "billing/data/programvalues.h"
 #include "billing/reports/windows/comuninformes.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "platform/report/error.h"
 #include "platform/report/windows/printing.h"
 #include "platform/ui/dialogs.h"
@@ -77,7 +78,7 @@ QValueAxis *ejeValores(const RejillaVentas &r)
 
 frmGrafico::frmGrafico(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmGrafico"));
+    setObjectName(kFrmGrafico);
     setWindowTitle(QStringLiteral(" Gráfico de evolución"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 

@@ -4,6 +4,7 @@
 #include "billing/reports/seleccion.h"
 #include "billing/reports/windows/comuninformes.h"
 #include "billing/reports/windows/rangocodigos.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "common/windows/frmreporte.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/windows/dialoglayout.h"
@@ -26,7 +27,7 @@ constexpr int kAnchoMarco = 5655;
 
 frmINFAlbaranes::frmINFAlbaranes(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmINFAlbaranes"));
+    setObjectName(kFrmINFAlbaranes);
     setWindowTitle(QStringLiteral("Listas"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 

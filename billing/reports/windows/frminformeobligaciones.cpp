@@ -4,6 +4,7 @@
 #include "billing/reports/informeobligaciones.h"
 #include "billing/reports/seleccion.h"
 #include "billing/reports/windows/comuninformes.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "common/windows/frmreporte.h"
 #include "control/types.h"
 #include "control/windows/velnod.h"
@@ -44,7 +45,7 @@ int seleccionada(const QListWidget *lista)
 
 frmInformeObligaciones::frmInformeObligaciones(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmInformeObligaciones"));
+    setObjectName(kFrmInformeObligaciones);
     setWindowTitle(QStringLiteral("Informe de obligaciones"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 

@@ -5,6 +5,7 @@
 #include "billing/reports/windows/comuninformes.h"
 #include "billing/reports/windows/rangocodigos.h"
 #include "billing/shell/windows/frm_buscador.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "common/windows/frmreporte.h"
 #include "platform/fs/programdir.h"
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+
+#include <utility>
 
 namespace billing {
 
@@ -37,9 +40,9 @@ constexpr int kMargen = 120;
 } // namespace
 
 frmListaClientes::frmListaClientes(QWidget *parent)
-    : QDialog(parent), datos_(&DatosDeModo(ModoListaClientes))
+    : QDialog(parent), datos_(&DatosDeModo(QString()))
 {
-    setObjectName(QStringLiteral("frmListaClientes"));
+    setObjectName(kFrmListaClientes);
     setWindowTitle(QStringLiteral("Listas"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
@@ -99,7 +102,15 @@ frmListaClientes::frmListaClientes(QWidget *parent)
 
     Option2[0]->setChecked(true);
     Option1[0]->setChecked(true);
-    Form_Load();
+}
+
+void frmListaClientes::setModo(const QString &modo) { datos_ = &DatosDeModo(modo); }
+
+void frmListaClientes::showEvent(QShowEvent *event)
+{
+    if (!std::exchange(cargada_, true))
+        Form_Load();
+    QDialog::showEvent(event);
 }
 
 QWidget *frmListaClientes::Crear(QWidget *parent)
@@ -170,12 +181,14 @@ void frmListaClientes::BuscarClientes(int index) { rango->BuscarClientes(index);
 
 void frmListaClientes::CmdListaFactura_Click(int index)
 {
+    EleccionBuscador eleccion;
     frm_buscador &buscador = frm_buscador::instancia();
     buscador.Solover(true);
     buscador.setTag(SeleccionBuscadorFacturas(TablaFacturas));
+    buscador.setEleccion(&eleccion);
     MostrarModal(&buscador);
-    if (!BuscadorTexto.isEmpty())
-        txt[size_t(index)]->setText(BuscadorTexto);
+    if (!eleccion.texto.isEmpty())
+        txt[size_t(index)]->setText(eleccion.texto);
 }
 
 void frmListaClientes::cmdAceptar_Click()

@@ -1,8 +1,9 @@
 #pragma once
 // "Listas": the client relation, the fee relation, address labels or the e-mail address list,
-// as ModoListaClientes says when the window opens. A new window at every opening, so each
-// one is laid out for the kind then stored.
+// as setModo says before the window is first shown. A new window at every opening, so each
+// one is laid out for the kind it was given.
 #include "billing/reports/listaclientes.h"
+#include "billing/shell/windows/interfacesventanas.h"
 
 #include <QDialog>
 
@@ -19,7 +20,7 @@ namespace billing {
 
 class RangoCodigos;
 
-class frmListaClientes : public QDialog {
+class frmListaClientes : public QDialog, public VentanaListaClientes {
     Q_OBJECT
 public:
     explicit frmListaClientes(QWidget *parent = nullptr);
@@ -39,10 +40,15 @@ public:
 
     // The kind of list the window was opened for.
     TipoListaClientes tipo() const { return datos_->tipo; }
+    // VentanaListaClientes: the kind, laid out when the window is first shown.
+    void setModo(const QString &modo) override;
 
     void BuscarClientes(int index);
     void CmdListaFactura_Click(int index);
     void cmdAceptar_Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void Form_Load();
@@ -51,6 +57,7 @@ private:
     void disposicionCompacta();
 
     const DatosListaClientes *datos_;
+    bool cargada_ = false;
 };
 
 } // namespace billing

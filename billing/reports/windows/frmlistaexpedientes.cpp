@@ -4,6 +4,7 @@
 #include "billing/reports/listaexpedientes.h"
 #include "billing/reports/seleccion.h"
 #include "billing/reports/windows/comuninformes.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "common/windows/frmreporte.h"
 #include "control/types.h"
 #include "control/windows/velnod.h"
@@ -22,7 +23,7 @@ namespace billing {
 
 frmListaExpedientes::frmListaExpedientes(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmListaExpedientes"));
+    setObjectName(kFrmListaExpedientes);
     setWindowTitle(QStringLiteral("Lista de expedientes"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 

@@ -1,10 +1,11 @@
 #include "billing/reports/windows/frmlistafacturas.h"
 
-#include "billing/data/aviso.h"
+#include "common/aviso.h"
 #include "billing/data/conversiones.h"
 #include "billing/data/programvalues.h"
 #include "billing/reports/listafacturas.h"
 #include "billing/reports/windows/comuninformes.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "common/windows/frmreporte.h"
 #include "control/types.h"
 #include "control/windows/velnod.h"
@@ -35,7 +36,7 @@ QRadioButton *opcion(const char *nombre, const QString &texto, QWidget *padre)
 
 FrmListaFacturas::FrmListaFacturas(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FrmListaFacturas"));
+    setObjectName(kFrmListaFacturas);
     setWindowTitle(QStringLiteral("Lista de facturas "));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 

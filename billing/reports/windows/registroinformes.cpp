@@ -6,18 +6,19 @@
 #include "billing/reports/windows/frmlistaclientes.h"
 #include "billing/reports/windows/frmlistaexpedientes.h"
 #include "billing/reports/windows/frmlistafacturas.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/shell/windows/registroventanas.h"
 
 namespace billing {
 
 void RegistrarInformes()
 {
-    RegistrarVentana(QStringLiteral("FrmListaFacturas"), &FrmListaFacturas::Crear);
-    RegistrarVentana(QStringLiteral("frmInformeObligaciones"), &frmInformeObligaciones::Crear);
-    RegistrarVentana(QStringLiteral("frmListaExpedientes"), &frmListaExpedientes::Crear);
-    RegistrarVentana(QStringLiteral("frmListaClientes"), &frmListaClientes::Crear);
-    RegistrarVentana(QStringLiteral("frmINFAlbaranes"), &frmINFAlbaranes::Crear);
-    RegistrarVentana(QStringLiteral("frmGrafico"), &frmGrafico::Crear);
+    RegistrarVentana(kFrmListaFacturas, &FrmListaFacturas::Crear);
+    RegistrarVentana(kFrmInformeObligaciones, &frmInformeObligaciones::Crear);
+    RegistrarVentana(kFrmListaExpedientes, &frmListaExpedientes::Crear);
+    RegistrarVentana(kFrmListaClientes, &frmListaClientes::Crear);
+    RegistrarVentana(kFrmINFAlbaranes, &frmINFAlbaranes::Crear);
+    RegistrarVentana(kFrmGrafico, &frmGrafico::Crear);
 }
 
 } // namespace billing

@@ -1,8 +1,9 @@
 #include "billing/shell/windows/frm_buscador.h"
 
-#include "billing/data/aviso.h"
+#include "common/aviso.h"
 #include "billing/data/programvalues.h"
 #include "billing/data/versionfila.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "common/reinicioprograma.h"
 #include "control/types.h"
@@ -71,7 +72,7 @@ frm_buscador &frm_buscador::instancia()
 
 frm_buscador::frm_buscador(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frm_buscador"));
+    setObjectName(kFrmBuscador);
     setWindowTitle(QStringLiteral("Selección"));
     setModal(true);
     setFixedSize(ui::twipsToPixelsX(kAncho), ui::twipsToPixelsY(kAlto));
@@ -363,16 +364,19 @@ void frm_buscador::seleccionar()
         Aviso(QStringLiteral("No ha seleccionado ningún registro. Acción cancelada"), this);
         return;
     }
-    BuscadorId = lv_datos->tag(fila).toDouble();
-    BuscadorTexto = lv_datos->rowText(fila);
+    if (eleccion_) {
+        eleccion_->id = lv_datos->tag(fila).toDouble();
+        eleccion_->texto = lv_datos->rowText(fila);
+    }
     elegido_ = true;
     accept();
 }
 
 void frm_buscador::done(int result)
 {
-    if (!elegido_)
-        BuscadorTexto.clear();
+    if (!elegido_ && eleccion_)
+        eleccion_->texto.clear();
+    eleccion_ = nullptr;
     elegido_ = false;
     soloVer_ = false;
     mostrarRegistro(false);
@@ -553,11 +557,6 @@ bool frm_buscador::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void RegistrarFrmBuscador()
-{
-    RegistrarVentana(QStringLiteral("frm_buscador"), [](QWidget *) -> QWidget * { return &frm_buscador::instancia(); });
 }
 
 } // namespace billing

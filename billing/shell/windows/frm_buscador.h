@@ -2,14 +2,16 @@
 // The generic table editor: one modal window of the program that lists the records of the
 // SELECT in its Tag, lets the user choose one, and (unless it was asked to be view-only)
 // add, change and delete records through a record form of data-entry fields built from
-// the SELECT's columns. The choice is returned in BuscadorTexto and BuscadorId
-// (tablabuscador.h), read by the caller once the window has closed:
+// the SELECT's columns (tablabuscador.h). The choice is written where the caller asked,
+// read once the window has closed:
 //
+//   EleccionBuscador eleccion;
 //   frm_buscador &b = frm_buscador::instancia();
 //   b.Solover(true);
 //   b.setTag(QStringLiteral("SELECT ..."));
+//   b.setEleccion(&eleccion);
 //   MostrarModal(&b);
-//   if (!BuscadorTexto.isEmpty()) ...
+//   if (!eleccion.texto.isEmpty()) ...
 #include "billing/widgets/listview.h"
 #include "billing/shell/tablabuscador.h"
 #include "billing/shell/windows/interfacesventanas.h"
@@ -40,6 +42,8 @@ public:
     void setTag(const QString &select) override { tag_ = select; }
     // View-only for the next showing: rows can be chosen, not added, changed or deleted.
     void Solover(bool soloVer) override { soloVer_ = soloVer; }
+    // Where the next showing writes its choice (interfacesventanas.h).
+    void setEleccion(EleccionBuscador *eleccion) override { eleccion_ = eleccion; }
 
     // Fills `lista` from `select` on the main database; the first row ends selected.
     // Throws db::Error when the statement fails.
@@ -89,6 +93,7 @@ private:
     QString tag_;
     bool soloVer_ = false;
     bool elegido_ = false;
+    EleccionBuscador *eleccion_ = nullptr;
     bool modificando_ = false;
     std::unique_ptr<TablaBuscador> tabla_;
     int columnaColor_ = -1;
@@ -97,8 +102,5 @@ private:
     std::vector<QVariant> mostrados_;
     std::vector<QString> cargados_;
 };
-
-// Registers the window under "frm_buscador" with the main window's window registry.
-void RegistrarFrmBuscador();
 
 } // namespace billing

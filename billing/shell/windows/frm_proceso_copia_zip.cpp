@@ -1,5 +1,6 @@
 #include "billing/shell/windows/frm_proceso_copia_zip.h"
 
+#include "billing/shell/windows/nombresventanas.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/windows/dialoglayout.h"
 
@@ -15,7 +16,7 @@ namespace billing {
 
 frm_proceso_copia_zip::frm_proceso_copia_zip(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frm_proceso_copia_zip"));
+    setObjectName(kFrmProcesoCopiaZip);
     setWindowTitle(QStringLiteral("Proceso de copia de seguridad"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 

@@ -1,6 +1,6 @@
 #include "billing/shell/windows/frm_usuario.h"
 
-#include "billing/data/aviso.h"
+#include "common/aviso.h"
 #include "billing/data/ejecucionventana.h"
 #include "billing/data/programvalues.h"
 #include "billing/data/versionfila.h"

@@ -1,6 +1,8 @@
 #include "billing/shell/windows/frmacercade.h"
 
+#include "billing/data/ficheroini.h"
 #include "billing/shell/version.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "common/settingsfile.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/programdir.h"
@@ -37,7 +39,7 @@ QString ejecutable(const QString &programa)
 QString ProgramaInformacionSistema()
 {
     const QString ajuste = fs::fromWindowsPath(
-        LeerIni(fs::programFile(QStringLiteral("ZVK.INI")), QStringLiteral("Facturación"),
+        LeerIni(ArchivoIni(), kFacturacion,
                 QString::fromLatin1(kClaveInformacionSistema), QString()));
     if (!ajuste.isEmpty())
         return ejecutable(ajuste);
@@ -50,7 +52,7 @@ QString ProgramaInformacionSistema()
 
 FrmAcercaDe::FrmAcercaDe(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FrmAcercaDe"));
+    setObjectName(kFrmAcercaDe);
     setWindowTitle(QStringLiteral("Acerca de ") + ui::applicationTitle());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);

@@ -1,8 +1,10 @@
 #include "billing/shell/windows/frmfechagestion.h"
 
+#include "billing/data/ficheroini.h"
 #include "billing/data/programvalues.h"
 #include "billing/shell/arranque.h"
 #include "billing/shell/windows/mdiform1.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "common/settingsfile.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/messagebox.h"
@@ -16,7 +18,7 @@ namespace billing {
 
 frmFechaGestion::frmFechaGestion(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmFechaGestion"));
+    setObjectName(kFrmFechaGestion);
     setWindowTitle(QStringLiteral(" Calendario"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
@@ -72,7 +74,7 @@ void frmFechaGestion::MonthView1_DateClick(const QDate &fecha)
                    ui::vbYesNo, QStringLiteral("Cambio de ejercicio"), this)
         != ui::vbYes)
         return;
-    GrabarIni(ArchivoIni(), QStringLiteral("Facturación"), QStringLiteral("Ejercicio"), ano);
+    GrabarIni(ArchivoIni(), kFacturacion, QStringLiteral("Ejercicio"), ano);
     if (MDIForm1 *principal = MDIForm1::actual())
         principal->mnu_nuevo_usuario_Click();
 }

@@ -1,5 +1,8 @@
 #include "billing/shell/windows/frmopciones.h"
 
+#include "billing/data/ficheroini.h"
+#include "billing/shell/windows/nombresventanas.h"
+#include "billing/widgets/navegacioncampos.h"
 #include "control/propertybag.h"
 #include "control/types.h"
 #include "control/windows/velnod.h"
@@ -46,7 +49,7 @@ void ponerColoresEtiqueta(QLabel *etiqueta, bool enfoque)
 
 frmOpciones::frmOpciones(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmOpciones"));
+    setObjectName(kFrmOpciones);
     setWindowTitle(QStringLiteral("Parámetros de configuración"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
@@ -187,7 +190,7 @@ QWidget *frmOpciones::Crear(QWidget *parent)
     return dialogo;
 }
 
-QString frmOpciones::ficheroIni() const { return fs::programFile(QStringLiteral("ZVK.INI")); }
+QString frmOpciones::ficheroIni() const { return ArchivoIni(); }
 
 void frmOpciones::Form_Load()
 {
@@ -282,19 +285,11 @@ bool frmOpciones::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusOut:
         ponerColoresEtiqueta(etiqueta, false);
         break;
-    case QEvent::KeyPress: {
-        const auto *tecla = static_cast<QKeyEvent *>(event);
-        const int k = tecla->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Down || k == Qt::Key_Up) {
-            QKeyEvent tab(QEvent::KeyPress, k == Qt::Key_Up ? Qt::Key_Backtab : Qt::Key_Tab,
-                          k == Qt::Key_Up ? Qt::ShiftModifier : Qt::NoModifier);
-            QApplication::sendEvent(caja, &tab);
-            return true;
-        }
-        if (tecla->text() == QLatin1String("+"))
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+        if (NavegarCampo(caja, event))
             return true;
         break;
-    }
     default:
         break;
     }

@@ -1,10 +1,11 @@
 #include "billing/shell/windows/frmpermisos.h"
 
-#include "billing/data/aviso.h"
+#include "common/aviso.h"
 #include "billing/data/ejecucionventana.h"
 #include "billing/shell/usuarios.h"
 #include "billing/shell/windows/frm_usuario.h"
 
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/widgets/listfill.h"
 #include "billing/widgets/listview.h"
 #include "platform/ui/messagebox.h"
@@ -30,7 +31,7 @@ const QString kAviso = QStringLiteral("Aviso");
 
 FrmPermisos::FrmPermisos(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FrmPermisos"));
+    setObjectName(kFrmPermisos);
     setWindowTitle(QStringLiteral("Administración de permisos"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);

@@ -5,7 +5,7 @@
 //
 //   class FrmClientes : public QWidget, public billing::VentanaClientes { ... };
 //
-//   if (auto *clientes = billing::VentanaComo<billing::VentanaClientes>(QStringLiteral("FrmClientes")))
+//   if (auto *clientes = billing::VentanaComo<billing::VentanaClientes>(kFrmClientes))
 //       clientes->ImpresionRecibo();
 #include <QString>
 
@@ -88,6 +88,13 @@ public:
     virtual void setDatosGrafico(const DatosGrafico &datos) = 0;
 };
 
+// The choice of the generic table editor: the chosen row's text (the SELECT's second column)
+// and its key (the first column).
+struct EleccionBuscador {
+    QString texto;
+    double id = 0;
+};
+
 // The generic table editor "frm_buscador".
 class VentanaBuscador {
 public:
@@ -96,6 +103,27 @@ public:
     virtual void setTag(const QString &select) = 0;
     // View-only for the next showing: rows can be chosen, not added, changed or deleted.
     virtual void Solover(bool soloVer) = 0;
+    // Where the next showing writes its choice when it closes: the text "" when it closed
+    // without a choice, the key then left as it was. `eleccion` must outlive the showing.
+    virtual void setEleccion(EleccionBuscador *eleccion) = 0;
+};
+
+// The billing window "FrmFacturación", a new one at each opening.
+class VentanaFacturacion {
+public:
+    virtual ~VentanaFacturacion() = default;
+    // Before it is shown: true makes it the pre-billing report (only the preview, which
+    // saves nothing).
+    virtual void setPrefacturacion(bool prefacturacion) = 0;
+};
+
+// The client lists "frmListaClientes", a new one at each opening.
+class VentanaListaClientes {
+public:
+    virtual ~VentanaListaClientes() = default;
+    // Before it is shown: the kind of list, "RELACIONCLIENTES", "RELACIONHONORARIOS",
+    // "DIRECCIONESYTELEFONOS" or "ETIQUETAS"; any other is the client relation.
+    virtual void setModo(const QString &modo) = 0;
 };
 
 } // namespace billing

@@ -2,19 +2,15 @@
 
 #include "billing/data/dbaccess.h"
 #include "billing/data/ejecucionventana.h"
+#include "billing/data/ficheroini.h"
 #include "billing/data/programvalues.h"
 #include "billing/data/shellservices.h"
-#include "billing/shell/windows/frmacercade.h"
 #include "billing/shell/arranque.h"
-#include "billing/shell/windows/frm_proceso_copia_zip.h"
-#include "billing/shell/windows/frm_buscador.h"
 #include "billing/shell/windows/frmcodigo.h"
-#include "billing/shell/windows/frmfechagestion.h"
-#include "billing/shell/windows/frmpermisos.h"
 #include "billing/shell/windows/frmsplash.h"
 #include "billing/shell/windows/interfacesventanas.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/shell/windows/registroventanas.h"
-#include "billing/shell/windows/frmopciones.h"
 #include "common/settingsfile.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/programdir.h"
@@ -60,7 +56,6 @@ namespace billing {
 namespace {
 QPointer<MDIForm1> gActual;
 
-const QString kFacturacion = QStringLiteral("Facturación");
 const QString kCr = QStringLiteral("\r");
 
 double numeroIni(const QString &seccion, const QString &clave)
@@ -279,21 +274,21 @@ void MDIForm1::construirMenus()
     using A = Apertura;
     const auto listaClientes = [this](const char *modo) {
         return [this, modo = QString::fromUtf8(modo)] {
-            ModoListaClientes = modo;
-            abrir(QStringLiteral("frmListaClientes"), Apertura::Modal);
+            AbrirVentanaComo<VentanaListaClientes>(kFrmListaClientes, Apertura::Modal, this,
+                                                   [&modo](VentanaListaClientes &l) { l.setModo(modo); });
         };
     };
     const auto editarTabla = [this](const char *select) {
         return [this, select = QString::fromUtf8(select)] {
-            AbrirVentanaComo<VentanaBuscador>(QStringLiteral("frm_buscador"), Apertura::Modal, this,
+            AbrirVentanaComo<VentanaBuscador>(kFrmBuscador, Apertura::Modal, this,
                                               [&select](VentanaBuscador &b) { b.setTag(select); });
         };
     };
     const auto clientes = [](auto operacion, auto... argumentos) {
-        return enVentana("FrmClientes", operacion, argumentos...);
+        return enVentana(kFrmClientes, operacion, argumentos...);
     };
     const auto facturasEmitidas = [](void (VentanaFacturasEmitidas::*operacion)()) {
-        return enVentana("FrmFacturasEmitidas", operacion);
+        return enVentana(kFrmFacturasEmitidas, operacion);
     };
 
     const struct {
@@ -314,71 +309,71 @@ void MDIForm1::construirMenus()
         {"mnu_entregasacuenta", "", false},
     };
     const Entrada entradas[] = {
-        {"MnuFicheros", "FicherosClientes", "Clientes", 'C', 0, "FrmClientes", [this] { CargarClientes(); }},
-        {"MnuFicheros", "FicherosConceptosValorados", "Conceptos", 0, 0, "frmConceptos", A::NuevaSinEsperar},
-        {"MnuFicheros", "mnu_unidades", "Unidades", 0, 0, "Frm_Unidades", A::NuevaSinEsperar},
-        {"MnuFicheros", "FicherosFacturas", "Facturas emitidas", 0, 0, "FrmFacturasEmitidas", A::SinEsperar},
+        {"MnuFicheros", "FicherosClientes", "Clientes", 'C', 0, kFrmClientes, [this] { CargarClientes(); }},
+        {"MnuFicheros", "FicherosConceptosValorados", "Conceptos", 0, 0, kFrmConceptos, A::NuevaSinEsperar},
+        {"MnuFicheros", "mnu_unidades", "Unidades", 0, 0, kFrmUnidades, A::NuevaSinEsperar},
+        {"MnuFicheros", "FicherosFacturas", "Facturas emitidas", 0, 0, kFrmFacturasEmitidas, A::SinEsperar},
         {"MnuFicheros", "RAYA", "-"},
-        {"MnuFicheros", "FicherosObligaciones", "Obligaciones genéricas", 'O', 0, "FrmObligaciones", A::SinEsperar},
-        {"MnuFicheros", "FicherosExpedientes", "Expedientes genéricos", 'E', 0, "FrmExpedientes2",
+        {"MnuFicheros", "FicherosObligaciones", "Obligaciones genéricas", 'O', 0, kFrmObligaciones, A::SinEsperar},
+        {"MnuFicheros", "FicherosExpedientes", "Expedientes genéricos", 'E', 0, kFrmExpedientes2,
          [this] { abrirExpedientesGenericos(); }},
-        {"MnuFicheros", "FicherosEmpleados", "Empleados", 0, kOculta, "frm_buscador",
+        {"MnuFicheros", "FicherosEmpleados", "Empleados", 0, kOculta, kFrmBuscador,
          editarTabla("Select * from empleados order by empleado;")},
         {"MnuFicheros", "FicherosRaya1", "-"},
-        {"MnuFicheros", "FicherosImprimirFacturas", "Imágenes de facturas", 0, 0, "frmImprimirFacturas",
+        {"MnuFicheros", "FicherosImprimirFacturas", "Imágenes de facturas", 0, 0, kFrmImprimirFacturas,
          A::SinEsperar},
         {"MnuFicheros", "mnu_nuevo_usuario", "Nuevo usuario", 0, kOculta, "", [this] { mnu_nuevo_usuario_Click(); }},
         {"MnuFicheros", "SEP2", "-"},
         {"MnuFicheros", "FicherosSalir", "Salir", 0, 0, "", [this] { Salir(); }},
 
-        {"mnuProcesos", "ProcesosFacturación", "Facturación", 'F', 0, "FrmFacturación",
+        {"mnuProcesos", "ProcesosFacturación", "Facturación", 'F', 0, kFrmFacturacion,
          [this] { abrirFacturacion(false); }},
-        {"mnuProcesos", "ProcesosRemesas", "Remesas", 'R', 0, "FrmRemesas", A::Modal},
+        {"mnuProcesos", "ProcesosRemesas", "Remesas", 'R', 0, kFrmRemesas, A::Modal},
         {"mnuProcesos", "mnuraya5", "-"},
         {"mnuProcesos", "mnuFacturasEmail", "Envío de facturas por e-mail", 0, 0, "",
          [this] { enviarFacturasPorEmail(); }},
-        {"mnuProcesos", "mnu_asiento_contable", "Asiento contable", 0, 0, "FrmAsientoContable", A::SinEsperar},
+        {"mnuProcesos", "mnu_asiento_contable", "Asiento contable", 0, 0, kFrmAsientoContable, A::SinEsperar},
 
-        {"mnuInformes", "InformesRelacionClientes", "Relación de clientes", 0, 0, "frmListaClientes",
+        {"mnuInformes", "InformesRelacionClientes", "Relación de clientes", 0, 0, kFrmListaClientes,
          listaClientes("RELACIONCLIENTES")},
-        {"mnuInformes", "mnuInformeHonorarios", "Relación de honorarios", 0, 0, "frmListaClientes",
+        {"mnuInformes", "mnuInformeHonorarios", "Relación de honorarios", 0, 0, kFrmListaClientes,
          listaClientes("RELACIONHONORARIOS")},
-        {"mnuInformes", "informerelacionalbarenes", "Relación de albaranes", 0, 0, "frmINFAlbaranes", A::Modal},
-        {"mnuInformes", "mnuInformeDireccYTelefonos", "Direcciones e-mail", 0, 0, "frmListaClientes",
+        {"mnuInformes", "informerelacionalbarenes", "Relación de albaranes", 0, 0, kFrmINFAlbaranes, A::Modal},
+        {"mnuInformes", "mnuInformeDireccYTelefonos", "Direcciones e-mail", 0, 0, kFrmListaClientes,
          listaClientes("DIRECCIONESYTELEFONOS")},
-        {"mnuInformes", "infEtiquetas", "Etiquetas ", 0, 0, "frmListaClientes", listaClientes("ETIQUETAS")},
+        {"mnuInformes", "infEtiquetas", "Etiquetas ", 0, 0, kFrmListaClientes, listaClientes("ETIQUETAS")},
         {"mnuInformes", "mnuRaya", "-"},
-        {"mnuInformes", "InformesFacturasEmitidas", "Facturas emitidas", 0, 0, "FrmListaFacturas", A::Modal},
-        {"mnuInformes", "mnuFacturasPendientesCobro", "Facturas pendientes de cobro", 0, 0, "FrmListaFacturas",
+        {"mnuInformes", "InformesFacturasEmitidas", "Facturas emitidas", 0, 0, kFrmListaFacturas, A::Modal},
+        {"mnuInformes", "mnuFacturasPendientesCobro", "Facturas pendientes de cobro", 0, 0, kFrmListaFacturas,
          [this] {
-             AbrirVentanaComo<VentanaListaFacturas>(QStringLiteral("FrmListaFacturas"), Apertura::Modal, this,
+             AbrirVentanaComo<VentanaListaFacturas>(kFrmListaFacturas, Apertura::Modal, this,
                                                     [](VentanaListaFacturas &l) { l.setOption9(true); });
          }},
         {"mnuInformes", "mnuRaya2", "-"},
-        {"mnuInformes", "InformesObligaciones", "Lista de obligaciones por cliente", 0, 0, "frmInformeObligaciones",
+        {"mnuInformes", "InformesObligaciones", "Lista de obligaciones por cliente", 0, 0, kFrmInformeObligaciones,
          A::Modal},
-        {"mnuInformes", "InfListaExpedientes", "Lista de expedientes por cliente", 0, 0, "frmListaExpedientes",
+        {"mnuInformes", "InfListaExpedientes", "Lista de expedientes por cliente", 0, 0, kFrmListaExpedientes,
          A::Modal},
         {"mnuInformes", "Raya3", "-"},
-        {"mnuInformes", "InformesPrefacturacion", "Prefacturación", 0, 0, "FrmFacturación",
+        {"mnuInformes", "InformesPrefacturacion", "Prefacturación", 0, 0, kFrmFacturacion,
          [this] { abrirFacturacion(true); }},
 
-        {"muUtilidades", "UtilidadesParámetros", "Parámetros", 0, 0, "frmOpciones", [this] { abrirParametros(); }},
-        {"muUtilidades", "mnu_rev_expediente", "Revisión de expedientes", 0, 0, "frm_AvisoTarea", A::Modal},
+        {"muUtilidades", "UtilidadesParámetros", "Parámetros", 0, 0, kFrmOpciones, [this] { abrirParametros(); }},
+        {"muUtilidades", "mnu_rev_expediente", "Revisión de expedientes", 0, 0, kFrmAvisoTarea, A::Modal},
         {"muUtilidades", "UtilidadesCalculadora", "Calculadora", 0, 0, "", [this] { calculadora(); }},
-        {"muUtilidades", "mnuCalendario", "Cambiar año de trabajo", 0, 0, "frmFechaGestion", A::SinEsperar},
-        {"muUtilidades", "mnuPermisos", "Política de seguridad", 0, 0, "FrmPermisos", A::Modal},
+        {"muUtilidades", "mnuCalendario", "Cambiar año de trabajo", 0, 0, kFrmFechaGestion, A::SinEsperar},
+        {"muUtilidades", "mnuPermisos", "Política de seguridad", 0, 0, kFrmPermisos, A::Modal},
         {"muUtilidades", "mnuRayaUtilidades", "-"},
-        {"muUtilidades", "mnu_backup", "Copia de seguridad", 0, 0, "frm_proceso_copia_zip", A::Modal},
+        {"muUtilidades", "mnu_backup", "Copia de seguridad", 0, 0, kFrmProcesoCopiaZip, A::Modal},
         {"muUtilidades", "sep3", "-"},
-        {"muUtilidades", "mnuConvertir", "Convertir honorarios", 0, 0, "frmConvertirHonorarios", A::Modal},
-        {"muUtilidades", "mnu_honorarios_masivo", "Gestión masiva de honorarios", 0, 0, "FrmHonorarioMasivo",
+        {"muUtilidades", "mnuConvertir", "Convertir honorarios", 0, 0, kFrmConvertirHonorarios, A::Modal},
+        {"muUtilidades", "mnu_honorarios_masivo", "Gestión masiva de honorarios", 0, 0, kFrmHonorarioMasivo,
          A::Modal},
-        {"muUtilidades", "mnu_estados_facturas", "Definir estados de facturas", 0, kOculta, "frm_buscador",
+        {"muUtilidades", "mnu_estados_facturas", "Definir estados de facturas", 0, kOculta, kFrmBuscador,
          editarTabla("Select * from estados order by estado;")},
         {"muUtilidades", "mnu_mover_albaranes_pdtes", "Mover albaranes pendientes del ejercicio anterior", 0, 0,
-         "mnu_mover_albaranes_pdtes",
-         [] { EjecutarProcedimiento(QStringLiteral("mnu_mover_albaranes_pdtes")); }},
+         kMoverAlbaranesPendientes,
+         [] { EjecutarProcedimiento(kMoverAlbaranesPendientes); }},
 
         {"mnuVer", "mnu_barra", "Barra de herramientas", 0, kMarcable | kMarcada, "", [this] { alternarBarra(); }},
         {"mnuVer", "mnu_solo", "Sólo clientes en alta", 0, kMarcable | kOculta, "", [this] { alternarSoloEnAlta(); }},
@@ -393,7 +388,7 @@ void MDIForm1::construirMenus()
         {"mnuAyuda", "mnu_asistencia_remota", "Solicitar asistencia remota...", 0, 0, "",
          [this] { asistenciaRemota(); }},
         {"mnuAyuda", "Raya4", "-"},
-        {"mnuAyuda", "AyudaAcerca", "Acerca de...", 0, 0, "FrmAcercaDe", A::Modal},
+        {"mnuAyuda", "AyudaAcerca", "Acerca de...", 0, 0, kFrmAcercaDe, A::Modal},
 
         {"mnu_opciones", "mnu_filtro_por_seleccion", "Filtrar por selección", 0, 0, "",
          facturasEmitidas(&VentanaFacturasEmitidas::filtro_por_seleccion)},
@@ -644,7 +639,7 @@ void MDIForm1::Form_Activate()
         // it loads is shown, and the activation goes on.
         if (numeroIni(QStringLiteral("EXPEDIENTES"), QStringLiteral("DIASAVISO")) != 0
             && numeroIni(QStringLiteral("EXPEDIENTES"), QStringLiteral("AVISOFECHATOPE")) != 0)
-            ejecutar([this] { abrir(QStringLiteral("frm_AvisoTarea"), Apertura::Modal); });
+            ejecutar([this] { abrir(kFrmAvisoTarea, Apertura::Modal); });
     }
     // The files a saved billing run left owing (killed after its commit, a full disk) are
     // written once a user is in, before the work of the day begins.
@@ -656,10 +651,10 @@ void MDIForm1::Form_Activate()
     // The client window opens once a user has logged in. Later activations (closing a message
     // box or another window activates this one) leave it as it is: an open one keeps its state,
     // one the user closed stays closed, one that failed to load is not tried again.
-    if (trasIdentificarse && !VentanaCargada(QStringLiteral("FrmClientes")))
-        ejecutar([this] { abrir(QStringLiteral("FrmClientes"), Apertura::SinEsperar); });
+    if (trasIdentificarse && !VentanaCargada(kFrmClientes))
+        ejecutar([this] { abrir(kFrmClientes, Apertura::SinEsperar); });
     if (QAction *expedientes = boton(QStringLiteral("Expedientes")))
-        expedientes->setEnabled(VentanaRegistrada(QStringLiteral("FrmExpedientes2")));
+        expedientes->setEnabled(VentanaRegistrada(kFrmExpedientes2));
     activando_ = false;
 }
 
@@ -759,8 +754,8 @@ void MDIForm1::abrir(const QString &ventana, Apertura modo,
 
 void MDIForm1::CargarClientes()
 {
-    AbrirVentana(QStringLiteral("FrmClientes"), Apertura::SinEsperar, this);
-    if (QMdiSubWindow *sub = subventana(VentanaCargada(QStringLiteral("FrmClientes"))))
+    AbrirVentana(kFrmClientes, Apertura::SinEsperar, this);
+    if (QMdiSubWindow *sub = subventana(VentanaCargada(kFrmClientes)))
         sub->showMaximized();
 }
 
@@ -768,22 +763,19 @@ void MDIForm1::abrirExpedientesGenericos()
 {
     IdClienteActual = 0;
     NombreClienteActual = QStringLiteral("Expedientes genéricos");
-    OrigenExpedientes.clear();
-    abrir(QStringLiteral("FrmExpedientes2"), Apertura::SinEsperar);
+    abrir(kFrmExpedientes2, Apertura::SinEsperar);
 }
 
 void MDIForm1::abrirFacturacion(bool prefacturacion)
 {
-    EsPrefacturacion = prefacturacion;
-    abrir(QStringLiteral("FrmFacturación"), Apertura::Modal);
-    if (prefacturacion)
-        EsPrefacturacion = false;
+    AbrirVentanaComo<VentanaFacturacion>(kFrmFacturacion, Apertura::Modal, this,
+                                         [prefacturacion](VentanaFacturacion &f) { f.setPrefacturacion(prefacturacion); });
 }
 
 void MDIForm1::abrirParametros()
 {
     const QString ejercicio = EjercicioActual;
-    abrir(QStringLiteral("frmOpciones"), Apertura::Modal);
+    abrir(kFrmOpciones, Apertura::Modal);
     // A changed working year, its tables and the status bar take effect at once, and so in
     // the open windows that show it.
     if (CargarIniEnVariables() && EjercicioActual != ejercicio)
@@ -820,7 +812,7 @@ void MDIForm1::verClientesEnAlta(bool soloEnAlta)
         VerSoloClientesEnAlta = false;
     GrabarIni(ArchivoIni(), kFacturacion, QStringLiteral("SoloClientesEnAlta"),
               soloEnAlta ? QStringLiteral("S") : QStringLiteral("N"));
-    if (auto *clientes = VentanaComo<VentanaClientes>(QStringLiteral("FrmClientes"))) {
+    if (auto *clientes = VentanaComo<VentanaClientes>(kFrmClientes)) {
         bool argumento = soloEnAlta;
         clientes->CargarLvClientesIzquierda(argumento);
     }
@@ -913,18 +905,7 @@ void MDIForm1::Toolbar1_ButtonClick(const QString &clave)
 void MDIForm1::StatusBar1_PanelClick(int numero)
 {
     if (numero == 7)
-        ejecutar([this] { abrir(QStringLiteral("frmFechaGestion"), Apertura::SinEsperar); });
-}
-
-void RegistrarVentanasShell()
-{
-    RegistrarVentana(QStringLiteral("FrmPermisos"), &FrmPermisos::Crear);
-    RegistrarVentana(QStringLiteral("frmFechaGestion"),
-                     [](QWidget *) { return new frmFechaGestion; });
-    RegistrarFrmBuscador();
-    RegistrarVentana(QStringLiteral("frmOpciones"), &frmOpciones::Crear);
-    RegistrarVentana(QStringLiteral("frm_proceso_copia_zip"), &frm_proceso_copia_zip::Crear);
-    RegistrarVentana(QStringLiteral("FrmAcercaDe"), &FrmAcercaDe::Crear);
+        ejecutar([this] { abrir(kFrmFechaGestion, Apertura::SinEsperar); });
 }
 
 } // namespace billing

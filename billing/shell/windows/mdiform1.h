@@ -128,7 +128,4 @@ private:
 // the window, or nullptr when the program was ended on the way.
 MDIForm1 *MostrarVentanaPrincipal();
 
-// Registers the shell's own windows ("FrmPermisos", "frmFechaGestion") in the registry.
-void RegistrarVentanasShell();
-
 } // namespace billing

@@ -2,10 +2,11 @@
 // The windows and procedures that the main window reaches by name ("FrmClientes",
 // "frmOpciones", "mnu_mover_albaranes_pdtes" ...). Each subsystem registers its windows once,
 // at program start, before the main window is created; a menu command or toolbar button whose
-// window or procedure is not registered stays disabled.
+// window or procedure is not registered stays disabled. The names are the constants of
+// nombresventanas.h.
 //
-//   billing::RegistrarVentana("FrmRemesas", [](QWidget *padre) { return new FrmRemesas(padre); });
-//   billing::RegistrarProcedimiento("mnu_mover_albaranes_pdtes", &MoverAlbaranesPendientes);
+//   billing::RegistrarVentana(kFrmRemesas, [](QWidget *padre) { return new FrmRemesas(padre); });
+//   billing::RegistrarProcedimiento(kMoverAlbaranesPendientes, &MoverAlbaranesPendientes);
 //
 // A window has at most one shared instance at a time: it is created by the first command that
 // needs it and lives until the window is destroyed (a window that should start afresh at every
@@ -17,9 +18,9 @@
 // What a window offers other windows is an interface it implements (interfacesventanas.h),
 // reached by the window's name:
 //
-//   if (auto *facturas = billing::VentanaComo<VentanaFacturasEmitidas>("FrmFacturasEmitidas"))
+//   if (auto *facturas = billing::VentanaComo<VentanaFacturasEmitidas>(kFrmFacturasEmitidas))
 //       facturas->quitar_filtro();
-//   billing::AbrirVentanaComo<VentanaListaFacturas>("FrmListaFacturas", Apertura::Modal, this,
+//   billing::AbrirVentanaComo<VentanaListaFacturas>(kFrmListaFacturas, Apertura::Modal, this,
 //                                                   [](VentanaListaFacturas &l) { l.setOption9(true); });
 #include <QString>
 #include <QStringList>
@@ -55,9 +56,6 @@ void RegistrarProcedimiento(const QString &nombre, std::function<void()> procedi
 bool ProcedimientoRegistrado(const QString &nombre);
 // Runs the procedure; false when none is registered under that name.
 bool EjecutarProcedimiento(const QString &nombre);
-// The procedure the main window runs once a user has logged in: it writes the files saved
-// billing runs still owe to the disk.
-inline const QString kCompletarFicherosPendientes = QStringLiteral("CompletarFicherosPendientes");
 
 // Forgets every registration (the shared instances stay as they are).
 void OlvidarRegistros();

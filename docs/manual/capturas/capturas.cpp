@@ -1,17 +1,19 @@
 #include "docs/manual/capturas/capturas.h"
 
-#include "billing/billing-run/windows/ventanasfacturacion.h"
+#include "billing/billing-run/windows/registrofacturacion.h"
 #include "billing/cases/windows/registroexpedientes.h"
 #include "billing/clients/windows/frmclientes.h"
+#include "billing/clients/windows/registroclientes.h"
 #include "billing/data/programvalues.h"
 #include "billing/fees/windows/registrodatosfacturacion.h"
-#include "billing/invoices/windows/ventanasfacturas.h"
+#include "billing/invoices/windows/registrofacturas.h"
 #include "billing/remittances/windows/frmasientocontable.h"
 #include "billing/remittances/windows/registroremesas.h"
 #include "billing/reports/windows/registroinformes.h"
 #include "billing/shell/windows/frmcodigo.h"
 #include "billing/shell/windows/frmsplash.h"
 #include "billing/shell/windows/mdiform1.h"
+#include "billing/shell/windows/registroshell.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "billing/widgets/partesregistro.h"
 #include "docs/manual/capturas/capturador.h"
@@ -196,12 +198,12 @@ void Capturas::utilidades()
 
 bool Capturas::Hacer()
 {
-    RegistrarVentanasShell();
-    RegistrarVentanasFacturacion();
-    RegistrarVentanasFacturas();
+    RegistrarShell();
+    RegistrarFacturacion();
+    RegistrarFacturas();
     RegistrarRemesas();
     RegistrarInformes();
-    RegistrarVentanasClientes();
+    RegistrarClientes();
     RegistrarDatosFacturacion();
     RegistrarExpedientes();
     frmSplash::EstablecerDuracion(0);

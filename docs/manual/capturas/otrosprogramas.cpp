@@ -6,7 +6,7 @@
 #include "mailer/windows/frmconfiguracion.h"
 #include "mailer/windows/frmprincipal.h"
 #include "mailer/windows/frmservidor.h"
-#include "mailer/windows/ventanascorreo.h"
+#include "mailer/windows/registrocorreo.h"
 #include "platform/ui/messagebox.h"
 #include "remote/windows/frmnubrisca.h"
 #include "updater/windows/frm_principal.h"
@@ -31,7 +31,7 @@ void CapturarOtrosProgramas(Capturador &c)
 {
     ui::setApplicationTitle(QStringLiteral("Corvessa"));
     mailer::RegistrarAccionesDocumentos();
-    mailer::RegistrarVentanasCorreo();
+    mailer::RegistrarCorreo();
     {
         frmPrincipal corvessa;
         if (!corvessa.Form_Load())

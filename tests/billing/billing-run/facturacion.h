@@ -14,7 +14,7 @@
 #include "billing/data/dbaccess.h"
 #include "billing/data/esquema.h"
 #include "billing/data/programvalues.h"
-#include "common/informepeticion.h"
+#include "common/preparacioninforme.h"
 #include "common/peticioninforme.h"
 #include "common/settingsfile.h"
 #include "platform/db/database.h"

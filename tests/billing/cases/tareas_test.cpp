@@ -5,6 +5,7 @@
 #include "billing/cases/liquidacionexpediente.h"
 #include "billing/cases/tareas.h"
 
+#include "billing/data/ficheroini.h"
 #include "billing/shell/arranque.h"
 #include "common/settingsfile.h"
 #include "tests/billing/cases/baseexpedientes.h"

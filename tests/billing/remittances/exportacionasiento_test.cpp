@@ -4,7 +4,7 @@
 #include "billing/remittances/exportacionasiento.h"
 
 #include "billing/data/programvalues.h"
-#include "common/informepeticion.h"
+#include "common/preparacioninforme.h"
 #include "common/peticioninforme.h"
 #include "platform/report/report.h"
 #include "tests/billing/remittances/apuntes.h"

@@ -2,18 +2,19 @@
 // screen of 1600 x 1000: at the main window's opening size and at the window's minimum size,
 // its frame lies inside the area that holds it and no text it shows is cut, on every page of
 // its tab controls. Pictures of each window go into the folder of ZVK_CAPTURAS when it is set.
-#include "billing/billing-run/windows/ventanasfacturacion.h"
+#include "billing/billing-run/windows/registrofacturacion.h"
 #include "billing/cases/windows/detalleexpediente.h"
 #include "billing/cases/windows/detalletarea.h"
 #include "billing/cases/windows/frmexpedientes2.h"
 #include "billing/cases/windows/registroexpedientes.h"
 #include "billing/clients/windows/frmclientes.h"
+#include "billing/clients/windows/registroclientes.h"
 #include "billing/data/programvalues.h"
 #include "billing/widgets/codepickers.h"
 #include "billing/fees/windows/registrodatosfacturacion.h"
 #include "billing/invoices/listafacturas.h"
 #include "billing/invoices/windows/ventanafacturasagrupadas.h"
-#include "billing/invoices/windows/ventanasfacturas.h"
+#include "billing/invoices/windows/registrofacturas.h"
 #include "billing/remittances/windows/registroremesas.h"
 #include "billing/reports/windows/registroinformes.h"
 #include "billing/shell/windows/interfacesventanas.h"
@@ -267,11 +268,11 @@ protected:
         ui::useDialogFont(); // as the program does at its start
         static const bool medidor = (test::AnadirMedidor(&medirVelnod), true);
         (void)medidor;
-        billing::RegistrarVentanasFacturacion();
-        billing::RegistrarVentanasFacturas();
+        billing::RegistrarFacturacion();
+        billing::RegistrarFacturas();
         billing::RegistrarRemesas();
         billing::RegistrarInformes();
-        billing::RegistrarVentanasClientes();
+        billing::RegistrarClientes();
         billing::RegistrarDatosFacturacion();
         billing::RegistrarExpedientes();
         const QString ruta = baseConfigurada(2026);

@@ -10,7 +10,7 @@
 #include "mailer/windows/etiquetasaccion.h"
 #include "mailer/windows/frmprincipal.h"
 #include "mailer/windows/listacorreo.h"
-#include "mailer/windows/ventanascorreo.h"
+#include "mailer/windows/registrocorreo.h"
 #include "tests/support/modal.h"
 #include "platform/ui/twips.h"
 #include "tests/support/instalacioncorreo.h"
@@ -356,7 +356,7 @@ namespace {
 TEST_F(Principal, TheSettingsAndNoticeWindowsOpenModallyFromTheirLabels)
 {
     facturas();
-    mailer::RegistrarVentanasCorreo();
+    mailer::RegistrarCorreo();
     cargar();
     struct Caso {
         int etiqueta;

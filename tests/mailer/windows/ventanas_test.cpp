@@ -11,7 +11,7 @@
 #include "mailer/windows/frmprincipal.h"
 #include "mailer/windows/frmservidor.h"
 #include "mailer/windows/listacorreo.h"
-#include "mailer/windows/ventanascorreo.h"
+#include "mailer/windows/registrocorreo.h"
 #include "platform/report/windows/previewwidget.h"
 #include "platform/ui/appfont.h"
 #include "tests/support/instalacioncorreo.h"
@@ -55,7 +55,7 @@ protected:
 TEST_F(Ventanas, TheMainWindowAndTheWindowsItOpensShowTheirTextsWhole)
 {
     mailer::RegistrarAccionesDocumentos();
-    mailer::RegistrarVentanasCorreo();
+    mailer::RegistrarCorreo();
     frmPrincipal principal;
     ASSERT_TRUE(principal.Form_Load());
     // The recipient and the address share what the other columns leave: each a good part of it.

@@ -2,7 +2,7 @@
 // the keys of its fields, the exit checks of the dates and the series, the pickers, the
 // print dialog before a printed run, and what closing it clears.
 #include "billing/billing-run/windows/frmfacturacion.h"
-#include "billing/billing-run/windows/ventanasfacturacion.h"
+#include "billing/billing-run/windows/registrofacturacion.h"
 #include "billing/shell/windows/frmopciones.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "common/windows/frmreporte.h"
@@ -51,8 +51,8 @@ protected:
     void abrir(bool prefacturacion = false)
     {
         ui::useDialogFont(); // the program's font, which the layout in twips is measured for
-        billing::EsPrefacturacion = prefacturacion;
         w = std::make_unique<FrmFacturacion>();
+        w->setPrefacturacion(prefacturacion);
         w->show();
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -505,33 +505,41 @@ TEST_F(Ventana, DuringARunTheButtonsDoNotReact)
     EXPECT_EQ(w->Text[4]->text(), QStringLiteral("1"));
 }
 
-TEST_F(Ventana, ClosingClearsThePreBillingFlagHoweverTheWindowCloses)
+TEST_F(Ventana, AfterPreBillingClosesHoweverItClosesTheNextWindowBills)
 {
     abrir(true);
     QTest::mouseClick(w->cmdCerrar, Qt::LeftButton);
-    EXPECT_FALSE(billing::EsPrefacturacion);
     EXPECT_FALSE(w->isVisible());
     w.reset();
     abrir(true);
     w->close();
-    EXPECT_FALSE(billing::EsPrefacturacion);
+    EXPECT_FALSE(w->isVisible());
+    w.reset();
+    abrir();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Proceso de facturación"));
+    EXPECT_FALSE(w->Entrada().EsPrefacturacion);
 }
 
 TEST_F(Ventana, IsRegisteredForTheMainWindowAndOpensAfreshEachTime)
 {
-    billing::RegistrarVentanasFacturacion();
+    billing::RegistrarFacturacion();
     EXPECT_TRUE(billing::VentanaRegistrada(QStringLiteral("FrmFacturación")));
     for (bool prefacturacion : {true, false}) {
-        billing::EsPrefacturacion = prefacturacion;
         QString titulo;
         test::whenModal(QStringLiteral("FrmFacturación"), [&](QWidget *v) {
             titulo = v->windowTitle();
             static_cast<FrmFacturacion *>(v)->cmdCerrar->click();
         });
-        EXPECT_TRUE(billing::AbrirVentana(QStringLiteral("FrmFacturación"), billing::Apertura::Modal, nullptr));
+        // The pre-billing one through its hand-off; the next, opened without one, bills.
+        if (prefacturacion) {
+            EXPECT_TRUE(billing::AbrirVentanaComo<billing::VentanaFacturacion>(
+                QStringLiteral("FrmFacturación"), billing::Apertura::Modal, nullptr,
+                [](billing::VentanaFacturacion &f) { f.setPrefacturacion(true); }));
+        } else {
+            EXPECT_TRUE(billing::AbrirVentana(QStringLiteral("FrmFacturación"), billing::Apertura::Modal, nullptr));
+        }
         EXPECT_EQ(titulo, prefacturacion ? QStringLiteral("Informe de prefacturación")
                                          : QStringLiteral("Proceso de facturación"));
-        EXPECT_FALSE(billing::EsPrefacturacion);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(billing::VentanaCargada(QStringLiteral("FrmFacturación")), nullptr);
     }

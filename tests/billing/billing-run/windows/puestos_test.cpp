@@ -32,7 +32,6 @@ void facturarEnElPuesto(const QStringList &palabras, billing::FrmClientes &)
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(fs::programFile(QStringLiteral("impreso.pdf")));
     };
-    billing::EsPrefacturacion = false;
     billing::FrmFacturacion w;
     w.show();
     w.Text[4]->setText(palabras.value(0));
@@ -47,7 +46,7 @@ ZVK_TEST_CHILD(puestoFacturacion)
     return test::EjecutarPuesto(
         args,
         [] {
-            billing::RegistrarVentanasClientes();
+            billing::RegistrarClientes();
             billing::RegistrarDatosFacturacion();
         },
         {{QStringLiteral("facturar"), facturarEnElPuesto}});
@@ -100,8 +99,7 @@ protected:
             p.setOutputFormat(QPrinter::PdfFormat);
             p.setOutputFileName(dir.file(QStringLiteral("impreso.pdf")));
         };
-        billing::EsPrefacturacion = false;
-        w = std::make_unique<billing::FrmFacturacion>();
+            w = std::make_unique<billing::FrmFacturacion>();
         w->show();
         w->Text[4]->setText(primero);
         w->Text[6]->setText(QStringLiteral("1"));

@@ -2,9 +2,10 @@
 // Brenovia started: every e-mail copy, archive image and invoice copy of the saved invoices is
 // on the disk with the text an uninterrupted run gives it, none is written twice, nothing is
 // left owing, and the start's one box says what was completed.
-#include "billing/billing-run/windows/ventanasfacturacion.h"
+#include "billing/billing-run/windows/registrofacturacion.h"
 #include "billing/shell/windows/frmsplash.h"
 #include "billing/shell/windows/mdiform1.h"
+#include "billing/shell/windows/registroshell.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "tests/billing/billing-run/hijofacturacion.h"
 #include "tests/platform/report/support.h"
@@ -62,8 +63,8 @@ protected:
         billing::BdPrincipal.close();
         ASSERT_TRUE(QFile::copy(base, original));
         ASSERT_TRUE(QFile::copy(temporal, temporalOriginal));
-        billing::RegistrarVentanasShell();
-        billing::RegistrarVentanasFacturacion();
+        billing::RegistrarShell();
+        billing::RegistrarFacturacion();
         billing::RegistrarVentana(QStringLiteral("FrmClientes"), [](QWidget *) { return new QWidget; });
         billing::frmSplash::EstablecerDuracion(1);
         ui::setApplicationTitle(QStringLiteral("ZVK Brenovia"));

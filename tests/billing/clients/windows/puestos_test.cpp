@@ -17,7 +17,7 @@
 ZVK_TEST_CHILD(puestoClientes)
 {
     return test::EjecutarPuesto(args, [] {
-        billing::RegistrarVentanasClientes();
+        billing::RegistrarClientes();
         billing::RegistrarDatosFacturacion();
     });
 }

@@ -15,7 +15,7 @@
 #include "billing/fees/windows/paginahonorarios.h"
 #include "billing/fees/windows/registrodatosfacturacion.h"
 #include "billing/invoices/windows/frmfacturasemitidas.h"
-#include "billing/invoices/windows/ventanasfacturas.h"
+#include "billing/invoices/windows/registrofacturas.h"
 #include "billing/remittances/windows/frmremesas.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "billing/widgets/partesregistro.h"
@@ -89,7 +89,7 @@ protected:
         VentanaClientes::SetUp();
         billing::RegistrarDatosFacturacion();
         billing::RegistrarExpedientes();
-        billing::RegistrarVentanasFacturas();
+        billing::RegistrarFacturas();
         test::clock().current = QDateTime(QDate(2026, 3, 10), QTime(9, 30));
         // Bank settings present but empty: the remittance window offers zeros.
         for (const char *clave : {"EntidadAbono", "AgenciaAbono", "DígitosAbono", "CuentaAbono"})

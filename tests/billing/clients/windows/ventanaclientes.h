@@ -5,6 +5,7 @@
 #include "billing/clients/paginasclientes.h"
 #include "billing/clients/windows/controlpestanas.h"
 #include "billing/clients/windows/frmclientes.h"
+#include "billing/clients/windows/registroclientes.h"
 #include "billing/clients/windows/paginaficha.h"
 #include "billing/widgets/listview.h"
 #include "tests/billing/shell/windows/programa.h"
@@ -32,7 +33,7 @@ protected:
     void SetUp() override
     {
         Programa::SetUp();
-        billing::RegistrarVentanasClientes();
+        billing::RegistrarClientes();
         ruta = baseConfigurada(2026);
     }
 

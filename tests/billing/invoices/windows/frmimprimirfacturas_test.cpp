@@ -6,7 +6,7 @@
 #include "tests/billing/invoices/windows/ventanafacturas.h"
 
 #include "billing/data/programvalues.h"
-#include "billing/invoices/windows/ventanasfacturas.h"
+#include "billing/invoices/windows/registrofacturas.h"
 #include "billing/shell/windows/mdiform1.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "billing/widgets/etiquetaboton.h"

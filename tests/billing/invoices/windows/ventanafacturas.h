@@ -6,7 +6,7 @@
 
 #include "billing/data/programvalues.h"
 #include "billing/invoices/windows/ventanafacturasagrupadas.h"
-#include "billing/invoices/windows/ventanasfacturas.h"
+#include "billing/invoices/windows/registrofacturas.h"
 #include "billing/widgets/etiquetaboton.h"
 #include "billing/shell/windows/mdiform1.h"
 #include "billing/shell/windows/registroventanas.h"
@@ -63,7 +63,7 @@ protected:
     void SetUp() override
     {
         billing::Valores.reset();
-        billing::RegistrarVentanasFacturas();
+        billing::RegistrarFacturas();
         gGraficos.clear();
         gConsultas.clear();
         ruta = test::BaseFacturas(dir, 2024);

@@ -8,7 +8,7 @@
 #include "billing/shell/windows/registroventanas.h"
 #include "billing/widgets/etiquetaboton.h"
 #include "billing/widgets/listview.h"
-#include "billing/widgets/panelxp.h"
+#include "billing/widgets/paneltitulado.h"
 #include "billing/widgets/piccabeza.h"
 #include "platform/ui/twips.h"
 #include "tests/billing/remittances/golden.h"

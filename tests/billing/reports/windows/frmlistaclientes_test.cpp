@@ -79,7 +79,6 @@ TEST_F(ListaClientesVentana, EachKindHasItsCaptionHeadingAndLayout)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.modo);
-        billing::ModoListaClientes = QString::fromLatin1(c.modo);
         bool vista = false;
         test::whenModal(QStringLiteral("frmListaClientes"), [&](QWidget *w) {
             auto *v = static_cast<frmListaClientes *>(w);
@@ -110,7 +109,9 @@ TEST_F(ListaClientesVentana, EachKindHasItsCaptionHeadingAndLayout)
             v->close();
             vista = true;
         });
-        EXPECT_TRUE(billing::AbrirVentana(QStringLiteral("frmListaClientes"), billing::Apertura::Modal, nullptr));
+        EXPECT_TRUE(billing::AbrirVentanaComo<billing::VentanaListaClientes>(
+            QStringLiteral("frmListaClientes"), billing::Apertura::Modal, nullptr,
+            [&c](billing::VentanaListaClientes &l) { l.setModo(QString::fromLatin1(c.modo)); }));
         EXPECT_TRUE(vista);
     }
 }
@@ -140,8 +141,8 @@ TEST_F(ListaClientesVentana, CodeFieldsAreCheckedWhenLeft)
 
 TEST_F(ListaClientesVentana, TheListFieldKeepsOnlyCodesAndChoosesItsOption)
 {
-    billing::ModoListaClientes = QStringLiteral("ETIQUETAS");
     frmListaClientes v;
+    v.setModo(QStringLiteral("ETIQUETAS"));
     test::mostrar(v);
     QLineEdit *lista = v.txt[2];
     lista->setFocus();
@@ -171,8 +172,8 @@ TEST_F(ListaClientesVentana, TheListFieldKeepsOnlyCodesAndChoosesItsOption)
 
 TEST_F(ListaClientesVentana, TheClientRelationActiveOnlyOrAll)
 {
-    billing::ModoListaClientes = QStringLiteral("RELACIONCLIENTES");
     frmListaClientes v;
+    v.setModo(QStringLiteral("RELACIONCLIENTES"));
     test::mostrar(v);
     dejar(v.rango->Text[0], QStringLiteral("3"));
     dejar(v.rango->Text[1], QStringLiteral("8"));
@@ -194,8 +195,8 @@ TEST_F(ListaClientesVentana, TheClientRelationActiveOnlyOrAll)
 
 TEST_F(ListaClientesVentana, LabelsForAListOfCodes)
 {
-    billing::ModoListaClientes = QStringLiteral("ETIQUETAS");
     frmListaClientes v;
+    v.setModo(QStringLiteral("ETIQUETAS"));
     test::mostrar(v);
     test::teclear(v.txt[2], QStringLiteral("3, 8"));
     test::InformePedido p = aceptar(v);
@@ -209,8 +210,8 @@ TEST_F(ListaClientesVentana, LabelsForAListOfCodes)
 
 TEST_F(ListaClientesVentana, LabelsForARangeOfInvoicesChosenInThePicker)
 {
-    billing::ModoListaClientes = QStringLiteral("ETIQUETAS");
     frmListaClientes v;
+    v.setModo(QStringLiteral("ETIQUETAS"));
     test::mostrar(v);
     test::elegir(v.Option2[1]);
     bool visto = false;
@@ -260,8 +261,8 @@ TEST_F(ListaClientesVentana, TheFeeRelation)
                                     "VALUES (8, ?, 'M', ?, ?)"),
                      {k, db::Money(100 * k), k == 3});
     bd().execute(QStringLiteral("INSERT INTO HONORARIOS (IdCliente, IdConcepto, Devengo, Importe) VALUES (3, 1, 'T', 9)"));
-    billing::ModoListaClientes = QStringLiteral("RELACIONHONORARIOS");
     frmListaClientes v;
+    v.setModo(QStringLiteral("RELACIONHONORARIOS"));
     test::mostrar(v);
     const test::InformePedido p = aceptar(v);
     EXPECT_EQ(p.titulo, QStringLiteral("Honorarios"));
@@ -278,8 +279,8 @@ TEST_F(ListaClientesVentana, TheEmailList)
     for (const auto &[c, n] : std::initializer_list<std::pair<int, const char *>>{
              {4, "Admin@Cuatro.ES"}, {4, "otra@cuatro.es"}, {9, "NUEVE@nueve.com"}})
         bd().execute(QStringLiteral("INSERT INTO CLITELEFONOS (IdEmpresa, Tipo, Numero) VALUES (?, 'E', ?)"), {c, n});
-    billing::ModoListaClientes = QStringLiteral("DIRECCIONESYTELEFONOS");
     frmListaClientes v;
+    v.setModo(QStringLiteral("DIRECCIONESYTELEFONOS"));
     test::mostrar(v);
     const test::InformePedido p = aceptar(v);
     EXPECT_EQ(p.baseDatos, temporal);

@@ -1,6 +1,7 @@
 // The start-up, settings load, close and relogin of the main window, in-process with
 // scripted boxes and a real program folder.
 #include "billing/shell/arranque.h"
+#include "billing/data/ficheroini.h"
 #include "billing/shell/windows/frmfechagestion.h"
 #include "tests/billing/shell/windows/programa.h"
 

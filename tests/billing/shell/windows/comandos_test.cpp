@@ -37,7 +37,9 @@ class Registrada : public QDialog,
                    public billing::VentanaClientes,
                    public billing::VentanaFacturasEmitidas,
                    public billing::VentanaListaFacturas,
-                   public billing::VentanaBuscador {
+                   public billing::VentanaBuscador,
+                   public billing::VentanaFacturacion,
+                   public billing::VentanaListaClientes {
     Q_OBJECT
 public:
     explicit Registrada(const QString &nombre) : nombre_(nombre), instancia_(++gInstancias[nombre])
@@ -69,6 +71,9 @@ public:
     }
     void setTag(const QString &select) override { tag_ = select; }
     void Solover(bool) override {}
+    void setEleccion(billing::EleccionBuscador *) override {}
+    void setPrefacturacion(bool prefacturacion) override { prefacturacion_ = prefacturacion; }
+    void setModo(const QString &modo) override { modo_ = modo; }
 
 protected:
     void showEvent(QShowEvent *e) override
@@ -77,11 +82,11 @@ protected:
         using namespace billing;
         QString mano;
         if (nombre_ == QLatin1String("frmListaClientes"))
-            mano = ModoListaClientes;
+            mano = modo_;
         else if (nombre_ == QStringLiteral("FrmFacturación"))
-            mano = EsPrefacturacion ? QStringLiteral("prefacturación") : QStringLiteral("facturación");
+            mano = prefacturacion_ ? QStringLiteral("prefacturación") : QStringLiteral("facturación");
         else if (nombre_ == QLatin1String("FrmExpedientes2"))
-            mano = QStringLiteral("%1|%2|%3").arg(IdClienteActual).arg(NombreClienteActual, OrigenExpedientes);
+            mano = QStringLiteral("%1|%2").arg(IdClienteActual).arg(NombreClienteActual);
         else if (nombre_ == QLatin1String("frm_buscador"))
             mano = tag_;
         else if (nombre_ == QLatin1String("FrmListaFacturas"))
@@ -102,6 +107,8 @@ private:
 
     QString nombre_;
     QString tag_;
+    QString modo_;
+    bool prefacturacion_ = false;
     int instancia_;
     bool visto_ = false;
 };
@@ -178,7 +185,7 @@ TEST_F(Comandos, EveryMenuEntryHasItsCaptionPlaceAndWindow)
         {"MnuFicheros", "RAYA", "", 0, true, nullptr},
         {"MnuFicheros", "FicherosObligaciones", "Obligaciones genéricas", 'O', true, "FrmObligaciones sin esperar"},
         {"MnuFicheros", "FicherosExpedientes", "Expedientes genéricos", 'E', true,
-         "FrmExpedientes2 sin esperar [0|Expedientes genéricos|]"},
+         "FrmExpedientes2 sin esperar [0|Expedientes genéricos]"},
         {"MnuFicheros", "FicherosEmpleados", "Empleados", 0, false,
          "frm_buscador modal [Select * from empleados order by empleado;]"},
         {"MnuFicheros", "FicherosRaya1", "", 0, true, nullptr},
@@ -269,7 +276,9 @@ TEST_F(Comandos, EveryMenuEntryHasItsCaptionPlaceAndWindow)
             EXPECT_EQ(abierta(), *e.abre ? QString::fromUtf8(e.abre) : QStringLiteral("0 openings"));
         }
     }
-    EXPECT_FALSE(billing::EsPrefacturacion) << "reset once the pre-billing window has closed";
+    entrada("ProcesosFacturación")->trigger();
+    EXPECT_EQ(abierta(), QStringLiteral("FrmFacturación modal [facturación]"))
+        << "the pre-billing hand-off ends with its window";
     EXPECT_EQ(gLlamadas, QStringList{QStringLiteral("mover albaranes")});
 }
 
@@ -371,7 +380,7 @@ TEST_F(Comandos, ToolbarButtonsInOrderWithTheirTooltipsAndCommands)
         {"Clientes", "Clientes", "FrmClientes sin esperar", false},
         {"Conceptos", "Conceptos predefinidos", "frmConceptos sin esperar", false},
         {"Obligaciones", "Definir obligaciones ", "FrmObligaciones sin esperar", false},
-        {"Expedientes", "Expedientes", "FrmExpedientes2 sin esperar [0|Expedientes genéricos|]", true},
+        {"Expedientes", "Expedientes", "FrmExpedientes2 sin esperar [0|Expedientes genéricos]", true},
         {"Facturacion", "Facturación", "FrmFacturación modal [facturación]", false},
         {"Remesas", "Remesas bancarias según Norma 19", "FrmRemesas modal", true},
         {"Facturas", "Relación de facturas emitidas", "FrmListaFacturas modal", true},

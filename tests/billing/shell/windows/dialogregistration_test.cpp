@@ -1,4 +1,5 @@
 #include "billing/shell/windows/mdiform1.h"
+#include "billing/shell/windows/registroshell.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "tests/support/modal.h"
 #include "tests/support/scripted.h"
@@ -15,7 +16,7 @@ namespace {
 TEST(DialogRegistration, SettingsBackupAndAboutOpenByNameModallyAndStartAfreshEachTime)
 {
     test::TempProgramDir program;
-    billing::RegistrarVentanasShell();
+    billing::RegistrarShell();
     for (const char *name : {"frmOpciones", "frm_proceso_copia_zip", "FrmAcercaDe"}) {
         SCOPED_TRACE(name);
         QString shown;

@@ -1,6 +1,7 @@
 // The generic table editor window driven with keys and clicks over a real database:
 // employees kept, the view-only invoice choice, the refusals and the kinds of fields.
 #include "billing/shell/windows/frm_buscador.h"
+#include "billing/shell/windows/registroshell.h"
 
 #include "billing/data/programvalues.h"
 #include "billing/data/versionfila.h"
@@ -21,14 +22,15 @@
 namespace {
 
 using billing::BdPrincipal;
-using billing::BuscadorId;
-using billing::BuscadorTexto;
 using billing::frm_buscador;
 
 const QString kEmpleados = QStringLiteral("Select * from empleados order by empleado;");
 
 class Editor : public test::ScriptedTest {
 protected:
+    // Where the editor writes its choice.
+    billing::EleccionBuscador eleccion;
+
     void SetUp() override
     {
         BdPrincipal = db::Database::create(dir.file(QStringLiteral("Tarvelo.mdb")));
@@ -37,8 +39,7 @@ protected:
         for (auto [id, name] : {std::pair{3, "Carmen Sanz"}, std::pair{7, "Bea Gil"}, std::pair{9, "Zoe Ruiz"}})
             BdPrincipal.execute(QStringLiteral("INSERT INTO EMPLEADOS VALUES (?, ?, ?)"),
                                 {id, name, QStringLiteral("%1@despacho.es").arg(id)});
-        BuscadorTexto = QStringLiteral("elección anterior");
-        BuscadorId = 0;
+        eleccion = {QStringLiteral("elección anterior"), 0};
     }
     void TearDown() override
     {
@@ -48,12 +49,13 @@ protected:
 
     // Shows the shared editor on `select` and lets `drive` work it; a window still open
     // afterwards is closed by its close box.
-    static void open(const QString &select, bool viewOnly, const std::function<void(frm_buscador &)> &drive)
+    void open(const QString &select, bool viewOnly, const std::function<void(frm_buscador &)> &drive)
     {
         frm_buscador &b = frm_buscador::instancia();
         if (viewOnly)
             b.Solover(true);
         b.setTag(select);
+        b.setEleccion(&eleccion);
         bool shown = false;
         test::whenModal([&](QWidget *) {
             shown = true;
@@ -153,7 +155,7 @@ TEST_F(Editor, EmployeesAreAddedChangedByKeyAndDeleted)
         EXPECT_EQ(rowWithKey(b, 3), 0);
         b.cmdCerrar->click();
     });
-    EXPECT_EQ(BuscadorTexto, QString());
+    EXPECT_EQ(eleccion.texto, QString());
     EXPECT_EQ(stored("Empleado", added), QStringLiteral("Ana María de los Ángeles Ruiz de la Fuente y Gil"));
     EXPECT_EQ(stored("Email", added), QStringLiteral("ana@despacho.es"));
     EXPECT_EQ(stored("Empleado", 7), QStringLiteral("Beatriz Gil"));
@@ -268,16 +270,16 @@ TEST_F(Editor, ViewOnlyInvoiceChoiceReturnsTheChosenKeyForOneShowing)
         b.cmdSeleccionar->click();
         EXPECT_FALSE(b.isVisible());
     });
-    EXPECT_EQ(BuscadorTexto, QStringLiteral("102"));
-    EXPECT_EQ(BuscadorId, 102.0);
+    EXPECT_EQ(eleccion.texto, QStringLiteral("102"));
+    EXPECT_EQ(eleccion.id, 102.0);
 
     // The next caller did not ask for view-only; closing by the close box chooses nothing.
     open(kEmpleados, false, [&](frm_buscador &b) {
         EXPECT_FALSE(b.cmdAnadir->isHidden());
         EXPECT_FALSE(b.cmdEliminar->isHidden());
     });
-    EXPECT_EQ(BuscadorTexto, QString());
-    EXPECT_EQ(BuscadorId, 102.0);
+    EXPECT_EQ(eleccion.texto, QString());
+    EXPECT_EQ(eleccion.id, 102.0);
 }
 
 TEST_F(Editor, RefusedWritesKeepThePanelOpenAndWriteNothing)
@@ -373,7 +375,7 @@ TEST_F(Editor, YesNoDateAndColourColumnsGetTheirOwnFields)
 
 TEST_F(Editor, OpensFromTheWindowRegistryWithTheStatementInItsTag)
 {
-    billing::RegistrarFrmBuscador();
+    billing::RegistrarShell();
     bool shown = false;
     test::whenModal([&](QWidget *w) {
         shown = true;
@@ -387,7 +389,7 @@ TEST_F(Editor, OpensFromTheWindowRegistryWithTheStatementInItsTag)
 
 TEST_F(Editor, TakesItsStatementThroughItsInterface)
 {
-    billing::RegistrarFrmBuscador();
+    billing::RegistrarShell();
     int rows = -1;
     test::whenModal([&](QWidget *w) {
         rows = static_cast<frm_buscador *>(w)->lv_datos->rows();

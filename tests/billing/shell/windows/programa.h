@@ -7,6 +7,7 @@
 #include "billing/shell/windows/frmopciones.h"
 #include "billing/shell/windows/frmsplash.h"
 #include "billing/shell/windows/mdiform1.h"
+#include "billing/shell/windows/registroshell.h"
 #include "billing/shell/windows/registroventanas.h"
 #include "common/settingsfile.h"
 #include "control/windows/velnod.h"
@@ -40,7 +41,7 @@ protected:
     void SetUp() override
     {
         billing::Valores.reset();
-        billing::RegistrarVentanasShell();
+        billing::RegistrarShell();
         billing::frmSplash::EstablecerDuracion(1);
         ui::setApplicationTitle(QStringLiteral("ZVK Brenovia"));
     }

@@ -1,4 +1,4 @@
-#include "mailer/windows/ventanascorreo.h"
+#include "mailer/windows/registrocorreo.h"
 
 #include "mailer/registroacciones.h"
 #include "mailer/windows/frmconfigmsgfactura.h"
@@ -18,7 +18,7 @@ Accion abrirModal()
 }
 } // namespace
 
-void RegistrarVentanasCorreo()
+void RegistrarCorreo()
 {
     RegistrarAccion(QStringLiteral("ConfigurarServidor"), abrirModal<FrmServidor>());
     RegistrarAccion(QStringLiteral("ConfigurarMensaje"), abrirModal<frmConfigMsgFactura>());

@@ -1,6 +1,6 @@
 #pragma once
-// The report of the request in force (peticioninforme.h) as the viewer prepares it, for the
-// viewer and for what produces reports without a window (the PDF files of the billing run):
+// Preparing the report of the request in force (the values of peticioninforme.h), for the
+// report viewer and for what produces reports without a window (the billing run's PDF files):
 //
 //   report::Report r = PrepararInformePeticion(RutaPlantillaPeticion(), NombreDespacho, true);
 //   report::writePdf(r.run(), InformeFicheroExportacion);

@@ -1,4 +1,4 @@
-#include "billing/widgets/panelxp.h"
+#include "billing/widgets/paneltitulado.h"
 
 #include "platform/ui/twips.h"
 #include "platform/ui/windows/dialoglayout.h"
@@ -64,7 +64,7 @@ QLabel *imagen(QWidget *parent, const QPixmap &pixmap, const QString &nombre)
 
 } // namespace
 
-PanelXP::PanelXP(QWidget *parent)
+PanelTitulado::PanelTitulado(QWidget *parent)
     : QWidget(parent),
       picture1_(imagen(this, franjaCabecera(), QStringLiteral("Picture1"))),
       image1_(imagen(this, cuerpo(), QStringLiteral("Image1"))),
@@ -80,7 +80,7 @@ PanelXP::PanelXP(QWidget *parent)
     resize(ui::twipsToPixelsX(3225), ui::twipsToPixelsY(1500));
 }
 
-void PanelXP::setCaption(const QString &text)
+void PanelTitulado::setCaption(const QString &text)
 {
     if (!caption_) {
         caption_ = ui::titleLabel(text, this);
@@ -92,13 +92,13 @@ void PanelXP::setCaption(const QString &text)
     caption_->setText(text);
 }
 
-QString PanelXP::caption() const { return caption_ ? caption_->text() : QString(); }
+QString PanelTitulado::caption() const { return caption_ ? caption_->text() : QString(); }
 
-QRect PanelXP::picture1Twips() const { return ui::pixelsToTwips(picture1_->geometry()); }
-QRect PanelXP::image1Twips() const { return ui::pixelsToTwips(image1_->geometry()); }
-QRect PanelXP::picture2Twips() const { return ui::pixelsToTwips(picture2_->geometry()); }
+QRect PanelTitulado::picture1Twips() const { return ui::pixelsToTwips(picture1_->geometry()); }
+QRect PanelTitulado::image1Twips() const { return ui::pixelsToTwips(image1_->geometry()); }
+QRect PanelTitulado::picture2Twips() const { return ui::pixelsToTwips(picture2_->geometry()); }
 
-void PanelXP::resizeEvent(QResizeEvent *event)
+void PanelTitulado::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const int ancho = width();

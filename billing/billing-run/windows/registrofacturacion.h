@@ -5,6 +5,6 @@ namespace billing {
 
 // Registers "FrmFacturación", which enables the billing commands and the pre-billing report,
 // and the procedure that writes at start-up what saved runs still owe to the disk.
-void RegistrarVentanasFacturacion();
+void RegistrarFacturacion();
 
 } // namespace billing

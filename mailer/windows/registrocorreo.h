@@ -6,6 +6,6 @@ namespace mailer {
 
 // Registers "ConfigurarServidor", "ConfigurarMensaje" and "MensajesMasivos" in the action
 // registry.
-void RegistrarVentanasCorreo();
+void RegistrarCorreo();
 
 } // namespace mailer

@@ -1,4 +1,4 @@
-#include "common/informepeticion.h"
+#include "common/preparacioninforme.h"
 
 #include "common/peticioninforme.h"
 #include "platform/db/database.h"

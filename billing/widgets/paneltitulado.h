@@ -11,10 +11,10 @@ namespace billing {
 // pictures follow its size: all take its width, the bottom edge sits at its foot and the
 // body fills the space between the caption strip and the bottom edge. setCaption() puts a
 // bold caption into the caption strip (none until then).
-class PanelXP : public QWidget {
+class PanelTitulado : public QWidget {
     Q_OBJECT
 public:
-    explicit PanelXP(QWidget *parent = nullptr);
+    explicit PanelTitulado(QWidget *parent = nullptr);
 
     // The background colour as a stored colour value (0x00BBGGRR).
     static constexpr int kBackColor = (248 << 16) | (223 << 8) | 214;

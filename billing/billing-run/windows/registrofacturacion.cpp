@@ -1,15 +1,16 @@
-#include "billing/billing-run/windows/ventanasfacturacion.h"
+#include "billing/billing-run/windows/registrofacturacion.h"
 
 #include "billing/billing-run/ficherospendientes.h"
 #include "billing/billing-run/windows/frmfacturacion.h"
 #include "billing/shell/windows/mdiform1.h"
+#include "billing/shell/windows/nombresventanas.h"
 #include "billing/shell/windows/registroventanas.h"
 
 namespace billing {
 
-void RegistrarVentanasFacturacion()
+void RegistrarFacturacion()
 {
-    RegistrarVentana(QStringLiteral("FrmFacturación"), &FrmFacturacion::Crear);
+    RegistrarVentana(kFrmFacturacion, &FrmFacturacion::Crear);
     RegistrarProcedimiento(kCompletarFicherosPendientes, [] { CompletarFicherosPendientes(MDIForm1::actual()); });
 }
 

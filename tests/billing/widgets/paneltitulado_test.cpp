@@ -1,4 +1,4 @@
-#include "billing/widgets/panelxp.h"
+#include "billing/widgets/paneltitulado.h"
 #include "platform/ui/twips.h"
 
 #include <QSignalSpy>
@@ -8,13 +8,13 @@ namespace {
 
 int px(int twips) { return ui::twipsToPixelsX(twips); }
 
-TEST(PanelXP, PicturesFollowTheSizeAndTheBodyNeverGetsANegativeHeight)
+TEST(PanelTitulado, PicturesFollowTheSizeAndTheBodyNeverGetsANegativeHeight)
 {
-    billing::PanelXP panel;
+    billing::PanelTitulado panel;
     EXPECT_EQ(panel.BackColor(), 0xF8DFD6);
     EXPECT_EQ(panel.size(), QSize(px(3225), ui::twipsToPixelsY(1500)));
     EXPECT_EQ(panel.image1Twips(), QRect(0, 360, 3225, 495)) << "initial layout";
-    QSignalSpy resize(&panel, &billing::PanelXP::Resize);
+    QSignalSpy resize(&panel, &billing::PanelTitulado::Resize);
 
     panel.show();
     panel.resize(px(6000), ui::twipsToPixelsY(2100));
