@@ -24,6 +24,12 @@
 
 namespace updater {
 
+// A file of the download folder.
+struct FicheroCarpeta {
+    QString nombre;
+    QString ruta;
+};
+
 const QColor ComprobacionVersiones::kColorPendientes(242, 39, 11);
 const QColor ComprobacionVersiones::kColorAlDia(0, 192, 0);
 
@@ -54,12 +60,6 @@ bool carpetaEscribible(const QString &carpeta)
     prueba.remove();
     return escrito;
 }
-
-// A file of the download folder.
-struct FicheroCarpeta {
-    QString nombre;
-    QString ruta;
-};
 
 // The files of `carpeta` as QDir lists them with QDir::Files (hidden ones left out, links to
 // files in), ordered by name without regard to case; through readdir, which gives the type
@@ -132,15 +132,35 @@ void ComprobacionVersiones::finB()
 void ComprobacionVersiones::ComprobarVersiones()
 {
     const SesionLog sesion; // a line per module
-    ListaModulos &lista = estado_.Lista;
     const bool residente = servicio_.ModoResidente();
     ventana_.MostrarCancelar(true);
     CancelarProceso = false;
     PunteroEspera();
     PermitirEventos();
+    int pendientes = 0;
+    if (!CargarLista(residente, pendientes))
+        return;
+    const QString carpeta = RutaDescarga;
+    if (!PrepararCarpeta(carpeta))
+        return;
+    const std::vector<FicheroCarpeta> ficheros = ficherosDe(carpeta);
+    if (ficheros.empty()) {
+        OfrecerDescargaCompleta(residente);
+        return;
+    }
+    CompararModulos(ficheros, residente, pendientes);
+    if (CancelarProceso) {
+        finB();
+        return;
+    }
+    Concluir(residente, pendientes);
+}
+
+bool ComprobacionVersiones::CargarLista(bool residente, int &pendientes)
+{
+    ListaModulos &lista = estado_.Lista;
     lista.Vaciar();
     estado_.LineasDescartadas = 0;
-    int pendientes = 0;
 
     const QString nombreLista = fs::findEntry(fs::programDir(), QStringLiteral("versiones.md6"));
     QFile fichero(QDir(fs::programDir()).filePath(nombreLista));
@@ -149,7 +169,7 @@ void ComprobacionVersiones::ComprobarVersiones()
         if (!residente)
             ui::MsgBox(QStringLiteral("Fichero de versiones MD5 no localizado."), ui::vbExclamation, QStringLiteral(" Aviso"));
         finB();
-        return;
+        return false;
     }
     EscribirLogActualizacion(QStringLiteral("cargamos el fichero versiones.md6 en el listview"));
     const ListaVersiones versiones = ListaVersiones::Leer(fichero.read(kLargoMaximoLista));
@@ -159,7 +179,7 @@ void ComprobacionVersiones::ComprobarVersiones()
                                   "servidor. Revise su conexión a internet"),
                    ui::vbInformation, QStringLiteral("Aviso"));
         finB();
-        return;
+        return false;
     }
     for (const QString &descartada : versiones.Descartadas())
         EscribirLogActualizacion(descartada);
@@ -171,37 +191,45 @@ void ComprobacionVersiones::ComprobarVersiones()
         ++pendientes;
     }
     PermitirEventos();
+    return true;
+}
 
+bool ComprobacionVersiones::PrepararCarpeta(const QString &carpeta)
+{
     // The download folder must be writable, or made.
-    const QString carpeta = RutaDescarga;
     if (!carpetaEscribible(carpeta) && !QDir().mkdir(carpeta)) {
         ui::MsgBox(QStringLiteral("No se puede acceder a la ruta de descarga. Compruebe que tiene permisos de acceso a "
                                   "la ruta especificada."),
                    ui::vbInformation, QStringLiteral("Aviso"));
         ventana_.MostrarCancelar(false);
         PunteroNormal();
-        return;
+        return false;
     }
+    return true;
+}
 
-    const std::vector<FicheroCarpeta> ficheros = ficherosDe(carpeta);
-    if (ficheros.empty()) {
-        ventana_.HabilitarDescargarModulos(true);
-        PunteroNormal();
-        if (residente) {
-            ventana_.MostrarAviso(kColorPendientes, QStringLiteral("Existen módulos pendientes de actualizar"), true);
-            servicio_.IconoEnBarraDeTareas(kIconoPendientes, QString(), false, 0);
-        } else if (ui::MsgBox(ConLineasDescartadas(QStringLiteral("No existe ningún módulo en la carpeta de descarga. Se "
-                                                                  "procederá con la descarga completa de la aplicación ")
-                                                       + kCr + QStringLiteral("¿Desea descargarlos ahora?"),
-                                                   estado_.LineasDescartadas),
-                              ui::vbYesNo + ui::vbInformation, kTituloComprobacion)
-                   == ui::vbYes) {
-            descarga_.DescargaDeActualizaciones();
-        }
-        finB();
-        return;
+void ComprobacionVersiones::OfrecerDescargaCompleta(bool residente)
+{
+    ventana_.HabilitarDescargarModulos(true);
+    PunteroNormal();
+    if (residente) {
+        ventana_.MostrarAviso(kColorPendientes, QStringLiteral("Existen módulos pendientes de actualizar"), true);
+        servicio_.IconoEnBarraDeTareas(kIconoPendientes, QString(), false, 0);
+    } else if (ui::MsgBox(ConLineasDescartadas(QStringLiteral("No existe ningún módulo en la carpeta de descarga. Se "
+                                                              "procederá con la descarga completa de la aplicación ")
+                                                   + kCr + QStringLiteral("¿Desea descargarlos ahora?"),
+                                               estado_.LineasDescartadas),
+                          ui::vbYesNo + ui::vbInformation, kTituloComprobacion)
+               == ui::vbYes) {
+        descarga_.DescargaDeActualizaciones();
     }
+    finB();
+}
 
+void ComprobacionVersiones::CompararModulos(const std::vector<FicheroCarpeta> &ficheros, bool residente,
+                                            int &pendientes)
+{
+    ListaModulos &lista = estado_.Lista;
     ventana_.MostrarBarra(true);
     ventana_.MaximoBarra(qint64(ficheros.size()) + 1);
     ventana_.ValorBarra(1);
@@ -254,11 +282,11 @@ void ComprobacionVersiones::ComprobarVersiones()
     ventana_.MostrarBarra(false);
     ventana_.EstablecerEstado(2, QString());
     ventana_.EstablecerEstado(3, QString());
-    if (CancelarProceso) {
-        finB();
-        return;
-    }
+}
 
+void ComprobacionVersiones::Concluir(bool residente, int pendientes)
+{
+    ListaModulos &lista = estado_.Lista;
     ventana_.HabilitarDescargarModulos(true);
     ventana_.VaciarDetalle();
     ventana_.MostrarCancelar(false);
