@@ -96,7 +96,13 @@ protected:
         ASSERT_TRUE(pag().txtImporte->hasFocus()) << "Enter in the concept moves to the amount";
         escribir(importe);
     }
-    void clicOpcion(int opcion) { QTest::mouseClick(pag().Option[size_t(opcion - 1)], Qt::LeftButton); }
+    // On the option's round mark: a click in the blank right of a short caption selects nothing,
+    // and how far the caption reaches depends on the font.
+    void clicOpcion(int opcion)
+    {
+        QRadioButton *o = pag().Option[size_t(opcion - 1)];
+        QTest::mouseClick(o, Qt::LeftButton, {}, QPoint(6, o->height() / 2));
+    }
 };
 
 TEST_F(Honorarios, StoredCodesOpenTheirPeriodAndSaveBackInCapitalsAnyOtherAsMonthly)
