@@ -5,6 +5,7 @@
 // The two sides in turn. Goal: the run costs at most 3 times the bare API.
 //
 //   bench_billing_run [clients] [rounds]      (5 000 clients with 3 notes each, 7 rounds when not given)
+#include "bench/facturacion.h"
 #include "bench/rounds.h"
 #include "billing/billing-run/procesarfacturacion.h"
 #include "billing/data/comprobacionbbdd.h"
@@ -33,20 +34,6 @@ constexpr double Goal = 3;
 
 using bench::seconds;
 
-// The run up to its invoices, committed at once: no output, no question.
-class SoloGrabar final : public billing::ProcesarFacturacion {
-public:
-    using ProcesarFacturacion::ProcesarFacturacion;
-
-protected:
-    void Completar() override { Grabar(); }
-};
-
-class SinInformes final : public billing::SalidaInformes {
-public:
-    void Solicitar() override {}
-};
-
 // A program folder with its settings, the report database and a main database of `clients`
 // clients with their notes, made once and copied for every round.
 struct Fixture {
@@ -61,21 +48,7 @@ struct Fixture {
         QFile::remove(db::lockFilePath(original()));
         QFile::remove(db::lockFilePath(temporalOriginal()));
         db::Database d = db::Database::open(original());
-        db::Transaction t(d);
-        for (int c = 1; c <= clients; ++c) {
-            d.execute(QStringLiteral("INSERT INTO CLIENTES (IdCliente, nombre, \"Dirección\", Ciudad, CIF, Banco, "
-                                     "AGENCIA, CCC, Girar, Remesa) VALUES (?,?,?,?,?,?,?,?,?,?)"),
-                      {c, QStringLiteral("CLIENTE %1 SL").arg(c), QStringLiteral("C/ Mayor %1").arg(c),
-                       QStringLiteral("Zaragoza"), QStringLiteral("B%1").arg(c, 8, 10, QLatin1Char('0')),
-                       QStringLiteral("2100"), QStringLiteral("0418"), QStringLiteral("45"), c % 2 == 0,
-                       QStringLiteral("1")});
-            for (int n = 0; n < NotesPerClient; ++n)
-                d.execute(QStringLiteral("INSERT INTO Albaranes2026 (IdCliente, Fecha, Texto, Importe, Suplido) "
-                                         "VALUES (?,?,?,?,?)"),
-                          {c, QDate(2026, 3, 1 + n), QStringLiteral("Honorarios de asesoría, línea %1").arg(n + 1),
-                           db::Money::fromUnits(1000000 + 2500 * c + n), n == 2});
-        }
-        t.commit();
+        bench::LlenarDespacho(d, clients, NotesPerClient);
         d.close();
         QFile::remove(db::lockFilePath(original()));
     }
@@ -94,29 +67,7 @@ struct Fixture {
     }
 };
 
-double throughRun(const Fixture &f)
-{
-    const QString main = f.copies();
-    billing::BdPrincipal = db::Database::open(main);
-    billing::CarpetaDatos = QFileInfo(main).absolutePath();
-    billing::TablaFacturas = QStringLiteral("Facturas2026");
-    billing::TablaAlbaranes = QStringLiteral("Albaranes2026");
-    billing::EntradaFacturacion e;
-    e.Text[4] = QStringLiteral("1");
-    e.Text[5] = QStringLiteral("31/03/2026");
-    e.Text[6] = QStringLiteral("0");
-    e.chkFichero = false;
-    SinInformes informes;
-    billing::AnfitrionFacturacion anfitrion;
-    const auto start = std::chrono::steady_clock::now();
-    SoloGrabar run(e, informes, anfitrion);
-    run.Ejecutar();
-    const double t = seconds(start);
-    if (run.fin() != billing::ProcesarFacturacion::Fin::Grabado || int(run.Facturas().size()) == 0)
-        std::fprintf(stderr, "the run did not commit\n");
-    billing::BdPrincipal.close();
-    return t;
-}
+double throughRun(const Fixture &f) { return bench::EjecutarFacturacion(f.copies()); }
 
 // One prepared statement of the baseline.
 class Statement {

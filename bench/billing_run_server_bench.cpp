@@ -9,6 +9,7 @@
 //
 // The server is a cluster of its own in a temporary folder (initdb and pg_ctl of the installed
 // PostgreSQL, as the tests start theirs), stopped at the end.
+#include "bench/facturacion.h"
 #include "billing/billing-run/procesarfacturacion.h"
 #include "billing/data/comprobacionbbdd.h"
 #include "billing/data/programvalues.h"
@@ -38,23 +39,7 @@ constexpr int DefaultClients = 5000;
 constexpr int NotesPerClient = 3;
 constexpr int Rounds = 5;
 
-double seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-class SoloGrabar final : public billing::ProcesarFacturacion {
-public:
-    using ProcesarFacturacion::ProcesarFacturacion;
-
-protected:
-    void Completar() override { Grabar(); }
-};
-
-class SinInformes final : public billing::SalidaInformes {
-public:
-    void Solicitar() override {}
-};
+using bench::seconds;
 
 struct Fixture {
     QTemporaryDir dir;
@@ -64,24 +49,7 @@ struct Fixture {
     QString file() const { return dir.filePath(QStringLiteral("original.mdb")); }
     QString temporalOriginal() const { return dir.filePath(QStringLiteral("temporal-original.mdb")); }
 
-    static void fill(db::Database &d, int clients)
-    {
-        db::Transaction t(d);
-        for (int c = 1; c <= clients; ++c) {
-            d.execute(QStringLiteral("INSERT INTO CLIENTES (IdCliente, nombre, \"Dirección\", Ciudad, CIF, Banco, "
-                                     "AGENCIA, CCC, Girar, Remesa) VALUES (?,?,?,?,?,?,?,?,?,?)"),
-                      {c, QStringLiteral("CLIENTE %1 SL").arg(c), QStringLiteral("C/ Mayor %1").arg(c),
-                       QStringLiteral("Zaragoza"), QStringLiteral("B%1").arg(c, 8, 10, QLatin1Char('0')),
-                       QStringLiteral("2100"), QStringLiteral("0418"), QStringLiteral("45"), c % 2 == 0,
-                       QStringLiteral("1")});
-            for (int n = 0; n < NotesPerClient; ++n)
-                d.execute(QStringLiteral("INSERT INTO Albaranes2026 (IdCliente, Fecha, Texto, Importe, Suplido) "
-                                         "VALUES (?,?,?,?,?)"),
-                          {c, QDate(2026, 3, 1 + n), QStringLiteral("Honorarios de asesoría, línea %1").arg(n + 1),
-                           db::Money::fromUnits(1000000 + 2500 * c + n), n == 2});
-        }
-        t.commit();
-    }
+    static void fill(db::Database &d, int clients) { bench::LlenarDespacho(d, clients, NotesPerClient); }
 
     void make(int clients)
     {
@@ -122,29 +90,6 @@ struct Fixture {
         return main;
     }
 };
-
-double throughRun(const QString &database)
-{
-    billing::BdPrincipal = db::Database::open(database);
-    billing::CarpetaDatos = db::isServerAddress(database) ? QString() : QFileInfo(database).absolutePath();
-    billing::TablaFacturas = QStringLiteral("Facturas2026");
-    billing::TablaAlbaranes = QStringLiteral("Albaranes2026");
-    billing::EntradaFacturacion e;
-    e.Text[4] = QStringLiteral("1");
-    e.Text[5] = QStringLiteral("31/03/2026");
-    e.Text[6] = QStringLiteral("0");
-    e.chkFichero = false;
-    SinInformes informes;
-    billing::AnfitrionFacturacion anfitrion;
-    const auto start = std::chrono::steady_clock::now();
-    SoloGrabar run(e, informes, anfitrion);
-    run.Ejecutar();
-    const double t = seconds(start);
-    if (run.fin() != billing::ProcesarFacturacion::Fin::Grabado || run.Facturas().empty())
-        std::fprintf(stderr, "the run did not commit\n");
-    billing::BdPrincipal.close();
-    return t;
-}
 
 PGresult *prepared(PGconn *c, const char *name, const std::vector<std::string> &values)
 {
@@ -305,10 +250,10 @@ int main(int argc, char **argv)
 
     Times server, bare, file;
     for (int round = 0; round < Rounds; ++round) {
-        server.all.push_back(throughRun(f.serverCopy()));
+        server.all.push_back(bench::EjecutarFacturacion(f.serverCopy()));
         const QString copy = f.serverCopy();
         bare.all.push_back(throughBareLibpq(copy, f.dir.filePath(QStringLiteral("TEMPORAL.MDB"))));
-        file.all.push_back(throughRun(f.fileCopy()));
+        file.all.push_back(bench::EjecutarFacturacion(f.fileCopy()));
     }
     std::printf("goal: the run on the server at most 3 times the bare libpq loop (median rounds)\n");
     std::printf("size: %d clients x %d notes: %d invoices, %d work-table copies, %d marks in each of two "
