@@ -263,6 +263,20 @@ protected:
         return bd.lastInsertId();
     }
 
+    // Clients 1 and 3 billed on paper, 2 by e-mail, each with one note.
+    void tresClientes()
+    {
+        for (int id : {1, 2, 3}) {
+            Cliente c;
+            c.id = id;
+            c.nombre = QStringLiteral("CLIENTE %1").arg(id);
+            c.cif = QStringLiteral("B0000000%1").arg(id);
+            c.email = id == 2;
+            cliente(c);
+            albaran(id, QDate(2026, 3, id), QStringLiteral("Trabajo %1").arg(id), 100 * id);
+        }
+    }
+
     void concepto(int id, const QString &texto)
     {
         bd.execute(QStringLiteral("INSERT INTO CONCEPTOS (IdConcepto, Texto) VALUES (?, ?)"), {id, texto});

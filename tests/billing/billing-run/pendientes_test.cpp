@@ -56,15 +56,7 @@ protected:
     void SetUp() override
     {
         test::Facturacion::SetUp();
-        for (int id : {1, 2, 3}) {
-            test::Cliente c;
-            c.id = id;
-            c.nombre = QStringLiteral("CLIENTE %1").arg(id);
-            c.cif = QStringLiteral("B0000000%1").arg(id);
-            c.email = id == 2;
-            cliente(c);
-            albaran(id, QDate(2026, 3, id), QStringLiteral("Trabajo %1").arg(id), 100 * id);
-        }
+        tresClientes();
         QDir().mkpath(datos + QStringLiteral("/impresiones"));
     }
     QStringList argumentos(const char *copias, const char *muerte) const

@@ -27,19 +27,6 @@ const QString kConcluido = QStringLiteral("Proceso concluido");
 
 class Salida : public test::Facturacion {
 protected:
-    // Clients 1 and 3 billed on paper, 2 by e-mail, each with one note.
-    void tresClientes()
-    {
-        for (int id : {1, 2, 3}) {
-            test::Cliente c;
-            c.id = id;
-            c.nombre = QStringLiteral("CLIENTE %1").arg(id);
-            c.cif = QStringLiteral("B0000000%1").arg(id);
-            c.email = id == 2;
-            cliente(c);
-            albaran(id, QDate(2026, 3, id), QStringLiteral("Trabajo %1").arg(id), 100 * id);
-        }
-    }
     billing::EntradaFacturacion impresa(const QString &copias = QStringLiteral("0")) const
     {
         billing::EntradaFacturacion e = entrada(SalidaFacturacion::Impresora);
